@@ -1,0 +1,8 @@
+#include "core/storage/AcceleratedIniFile.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t)
+{
+    return 0;
+}

@@ -1,0 +1,7 @@
+#include <cstdio>
+
+int main()
+{
+    std::puts("glyphsmith-cli");
+    return 0;
+}
