@@ -19,7 +19,7 @@ enum class PromptAnswer {
     NoToAll = 10,
 };
 
-enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, YesNoAllCancel };
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 
 enum class PromptIcon { None, Information, Warning, Error, Question };
 
