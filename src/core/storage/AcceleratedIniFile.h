@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/shell/BasicTypes.h"
 #include "core/shell/DebugLog.h"
+#include "core/shell/Exceptions.h"
+#include "core/storage/HashedStringList.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -11,33 +14,21 @@
 
 namespace gs {
 
-class TStringList;
-
 // Passed as the default of a read to tell a missing key from an empty value.
 // A key equal to it is never written, and lines beginning with it are never saved.
 inline constexpr std::string_view AbsenceMarker = "#@!$$UNIQUE$STRING$$!@#";
-
-struct TPoint {
-    int X = 0;
-    int Y = 0;
-    bool operator==(const TPoint&) const = default;
-};
-
-struct TRect {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-    bool operator==(const TRect&) const = default;
-};
-
-// 0x00BBGGRR: red in the low byte.
-using TColor = std::int32_t;
 
 // Days since 1899-12-30, the fraction being the time of day.
 using TDateTime = double;
 
 using TStrings = std::vector<std::string>;
+
+// A write into the file on disk failed: "Unable to write to <file name>".
+class EIniWriteError : public Exception {
+public:
+    using Exception::Exception;
+    const char* ClassName() const noexcept override { return "EIniWriteError"; }
+};
 
 // The abstract INI file: typed reads and writes built on ReadString and
 // WriteString, which derived classes provide.
@@ -139,7 +130,10 @@ public:
     void SetModified() override;
     virtual void ClearModified();
     // Writes the file when Modified: the header (split at every "\n"), then
-    // every section. Throws EFileError when the file cannot be written.
+    // every section, lines ending CR LF. Throws EFileError when the file
+    // cannot be written; with useProfileApi every key is written into the
+    // file as it is instead, and a failure throws EIniWriteError. Modified
+    // stays true after a failure.
     virtual void SaveFile(bool useProfileApi, const std::string& header);
     // Creates the section if absent, empties it and appends the lines unchanged.
     virtual void WriteSectionValues(const std::string& section, const TStrings& lines);
@@ -162,8 +156,12 @@ public:
 
 private:
     struct TParseState;
-    void ParseLines(const TStrings& lines, bool overwrite, bool fromEditor);
-    TStringList* FindSection(const std::string& name) const;
+    void ReadBytes(std::string bytes, bool overwrite);
+    void BeginRead(TParseState& state) const;
+    void ParseLine(TParseState& state, std::string_view line, int lineNumber);
+    void OpenSection(TParseState& state, std::string_view name, int lineNumber);
+    TStringList* FindSection(std::string_view name) const;
+    std::string FileNameForMessages() const;
 
     bool FModified = false;
     bool FHashSections = false;
@@ -185,7 +183,8 @@ public:
                      const std::string& value) override;
     void EraseSection(const std::string& section) override;
     void DeleteKey(const std::string& section, const std::string& key) override;
-    // Memory and file are always in step; nothing to flush.
+    // Each write went to the file when it was made; the file is never
+    // rewritten whole, so this does nothing.
     void UpdateFile() override;
 };
 
