@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ ccache pkg-config qt6-base-dev libpng-dev libjpeg62-turbo-dev
           zlib1g-dev libzip-dev)
 if [ "${1:-}" = test ]; then
-    packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+               libmagick++-6.q16-dev imagemagick)
 fi
 
 missing=()
