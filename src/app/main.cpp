@@ -1,11 +1,78 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "core/shell/Application.h"
+#include "core/shell/Exceptions.h"
+#include "core/shell/InstanceChannel.h"
+#include "gui/shell/GuardedApplication.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/shell/MessageBoxPrompt.h"
+#include "platform/ApplicationPaths.h"
+#include "platform/IniRegistry.h"
+#include "platform/XdgShellIntegration.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> CommandLineArguments()
+{
+    std::vector<std::string> arguments;
+    const QStringList all = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < all.size(); ++i)
+        arguments.push_back(all[i].toStdString());
+    return arguments;
+}
+
+// Shows the main window and runs the event loop; the exit code of the loop.
+int RunMainWindow(gs::GuardedApplication& qtApplication, gs::Application& application)
+{
+    gs::MessageBoxPrompt prompt;
+    gs::MainWindow window(application, prompt);
+    if (window.TerminateRequested())
+        return 1;
+    prompt.SetParent(&window);
+    window.show();
+    try {
+        return qtApplication.exec();
+    } catch (const gs::Exception& error) {
+        gs::ReportEscapedException(error);
+        return 1;
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Harrowgate Glyphsmith");
-    window.show();
-    return application.exec();
+    gs::GuardedApplication qtApplication(argc, argv);
+    QCoreApplication::setApplicationName(QString::fromUtf8(gs::ProductName.data(),
+                                                           static_cast<qsizetype>(gs::ProductName.size())));
+
+    const auto paths = gs::ApplicationPaths::Detect();
+    paths.EnsureSettingsFolder();
+    gs::IniRegistry registry(paths.RegistryFileName());
+    gs::XdgShellIntegration shell(paths.ProgramPath());
+    gs::NoInstanceChannel instances;
+    gs::Application application(paths.ApplicationFolder(), paths.SettingsFileName(), registry, shell,
+                                instances);
+
+    int exitCode = 0;
+    try {
+        switch (application.Startup(CommandLineArguments())) {
+        case gs::RunMode::Forward:
+        case gs::RunMode::Uninstall:
+            break;
+        case gs::RunMode::Install:
+            // The installer learns whether the settings file could be written.
+            return application.Shutdown() ? 0 : 1;
+        case gs::RunMode::Converter:
+        case gs::RunMode::Normal:
+            exitCode = RunMainWindow(qtApplication, application);
+            break;
+        }
+    } catch (const gs::Exception& error) {
+        gs::ReportEscapedException(error);
+        exitCode = 1;
+    }
+    application.Shutdown();
+    return exitCode;
 }

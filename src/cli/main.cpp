@@ -1,7 +1,21 @@
-#include <cstdio>
+#include "cli/CliCommands.h"
+#include "core/shell/AppSettings.h"
+#include "core/shell/ApplicationIdentity.h"
+#include "core/storage/AcceleratedIniFile.h"
+#include "platform/ApplicationPaths.h"
 
-int main()
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
 {
-    std::puts("glyphsmith-cli");
-    return 0;
+    // The edition of this installation names the program in its about line,
+    // which also goes into the PNG files the commands write.
+    const auto paths = gs::ApplicationPaths::Detect();
+    const gs::TAcceleratedIniFile settings(paths.SettingsFileName(), gs::IniOptions::Settings);
+    gs::SetCurrentApplicationIdentity(gs::ApplicationIdentity(gs::ReadEditionName(settings)));
+
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return gs::RunCli(gs::ParseCliOptions(arguments), std::cout, std::cerr);
 }

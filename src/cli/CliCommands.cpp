@@ -1,0 +1,104 @@
+#include "cli/CliCommands.h"
+
+#include "core/shell/ApplicationIdentity.h"
+
+#include <ostream>
+
+namespace gs {
+
+namespace {
+
+using TCommandFunction = int (*)(const std::vector<std::string>& arguments, std::ostream& out,
+                                 std::ostream& err);
+
+struct TCliCommand {
+    const char* Name;
+    const char* Usage;
+    const char* Summary;
+    TCommandFunction Run; // nullptr: not built yet
+};
+
+const TCliCommand Commands[] = {
+    {"info", "info FILE", "list the formats of an icon, icon library or program", nullptr},
+    {"extract", "extract FILE[,N] OUT.ico", "write one icon of a library or program as an icon file", nullptr},
+    {"create", "create OUT.ico IMAGE...", "make an icon from image files", nullptr},
+    {"icl", "icl OUT.icl ICON...", "make an icon library from icon files", nullptr},
+    {"image", "image IN -o OUT [--resize WxH] [--filter NAME|INDEX] [--colors 2|16|256] [--dither NAME|INDEX]",
+     "convert an image file, optionally resampled and reduced in colours", CommandImage},
+    {"convert", "convert IN OUT", "convert between icon and image formats", nullptr},
+    {"batch", "batch FOLDER", "make icons from every image file in a folder", nullptr},
+    {"recolor", "recolor FILE|FOLDER|ZIP ...", "recolour icons and images", nullptr},
+    {"skin", "skin FILE|FOLDER ...", "put backgrounds and overlays on icons", nullptr},
+};
+
+const TCliCommand* FindCommand(const std::string& name)
+{
+    for (const auto& command : Commands)
+        if (name == command.Name)
+            return &command;
+    return nullptr;
+}
+
+} // namespace
+
+TCliOptions ParseCliOptions(const std::vector<std::string>& arguments)
+{
+    TCliOptions options;
+    for (const auto& argument : arguments) {
+        if (!options.Command.empty())
+            options.Arguments.push_back(argument);
+        else if (argument == "--help" || argument == "-h")
+            options.ShowHelp = true;
+        else if (argument == "--version")
+            options.ShowVersion = true;
+        else if (argument.starts_with("-") && argument.size() > 1)
+            options.UnknownOption = argument;
+        else
+            options.Command = argument;
+    }
+    return options;
+}
+
+int CommandVersion(std::ostream& out)
+{
+    out << AboutLine() << '\n';
+    return 0;
+}
+
+int CommandHelp(std::ostream& out)
+{
+    out << "Usage: glyphsmith-cli COMMAND [ARGUMENTS]\n"
+           "       glyphsmith-cli --help | --version\n\n"
+           "Commands:\n";
+    for (const auto& command : Commands)
+        out << "  " << command.Usage << "\n      " << command.Summary << '\n';
+    return 0;
+}
+
+int RunCli(const TCliOptions& options, std::ostream& out, std::ostream& err)
+{
+    if (!options.UnknownOption.empty()) {
+        err << "glyphsmith-cli: unknown option '" << options.UnknownOption << "' (see --help)\n";
+        return 1;
+    }
+    if (options.ShowHelp)
+        return CommandHelp(out);
+    if (options.ShowVersion)
+        return CommandVersion(out);
+    if (options.Command.empty()) {
+        err << "glyphsmith-cli: no command given (see --help)\n";
+        return 1;
+    }
+    const TCliCommand* command = FindCommand(options.Command);
+    if (!command) {
+        err << "glyphsmith-cli: unknown command '" << options.Command << "' (see --help)\n";
+        return 1;
+    }
+    if (!command->Run) {
+        err << "glyphsmith-cli: the command '" << command->Name << "' is not available yet\n";
+        return 1;
+    }
+    return command->Run(options.Arguments, out, err);
+}
+
+} // namespace gs

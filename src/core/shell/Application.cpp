@@ -1,0 +1,104 @@
+#include "core/shell/Application.h"
+
+#include "core/shell/DebugLog.h"
+#include "core/shell/Exceptions.h"
+#include "core/shell/FileServices.h"
+#include "core/shell/InstanceChannel.h"
+#include "core/shell/ShellAssociations.h"
+#include "core/storage/AcceleratedIniFile.h"
+
+#include <utility>
+
+namespace gs {
+
+Application::Application(std::string applicationFolder, std::string settingsFileName,
+                         const Registry& registry, ShellIntegration& shell, InstanceChannel& instances,
+                         EnvironmentLookup environment)
+    : FApplicationFolder(IncludeTrailingPathDelimiter(applicationFolder)),
+      FSettingsFileName(std::move(settingsFileName)),
+      FRegistry(registry),
+      FShell(shell),
+      FInstances(instances),
+      FEnvironment(std::move(environment))
+{
+}
+
+Application::~Application() = default;
+
+RunMode Application::Startup(const std::vector<std::string>& arguments)
+{
+    FArguments = arguments;
+    FSwitches = ParseCommandLineSwitches(arguments);
+
+    FFolders.Clear();
+    FFolders.SetPath(Folder::TGM, FApplicationFolder);
+    FFolders.SetPath(Folder::TEMP, TemporaryFolder(FEnvironment));
+
+    // A missing settings file is no error: every read gives its default and
+    // the file is created when the settings are written back.
+    FSettings = std::make_unique<TAcceleratedIniFile>(FSettingsFileName, IniOptions::Settings);
+    FLinkListFileName = "gsm_links.cfg";
+    FFolders.SetPath(Folder::LANGUAGE, LanguageFolder(FApplicationFolder, ReadLanguageName(*FSettings)));
+
+    FIdentity = ApplicationIdentity(ReadEditionName(*FSettings));
+    SetCurrentApplicationIdentity(FIdentity);
+
+    SetApplicationFolders(FFolders, FApplicationFolder);
+    ResetUntitledNumbers();
+    ReadAppSettings(*FSettings, FAppSettings);
+    ReadPathSettings(*FSettings, FFolders);
+    DebugLog::SetDebugMode(FAppSettings.Debug);
+
+    LookUpRegistryFolders(FFolders, FRegistry, FApplicationFolder, FEnvironment);
+    FFolders.AddTrailingDelimiters();
+
+    FMode = DecideRunMode();
+    if (FMode == RunMode::Uninstall)
+        RemoveShellRegistrations(FShell);
+    return FMode;
+}
+
+RunMode Application::DecideRunMode()
+{
+    // An installer's or uninstaller's call does its own work even while the
+    // program runs; handing "/uninstall" to the running instance as a file to
+    // open would leave the registrations in place.
+    if (FSwitches.UninstallMode)
+        return RunMode::Uninstall;
+    if (FSwitches.InstallMode)
+        return RunMode::Install;
+    if (FInstances.ForwardToRunningInstance("BringToFront", std::string())) {
+        if (!FArguments.empty())
+            FInstances.ForwardToRunningInstance("OpenSkin", FileArgument(FArguments));
+        return RunMode::Forward;
+    }
+    return FSwitches.ConverterMode ? RunMode::Converter : RunMode::Normal;
+}
+
+bool Application::Shutdown()
+{
+    if (!FSettings)
+        return false;
+    // An installation leaves every setting in the file, so that users and
+    // administrators find them all.
+    const auto scope = FMode == RunMode::Install ? SettingsWriteScope::EveryKey : SettingsWriteScope::Shutdown;
+    WriteAppSettings(*FSettings, FAppSettings, FFolders, scope);
+    bool written = true;
+    try {
+        FSettings->UpdateFile();
+    } catch (const Exception& error) {
+        DebugMessageImportant(DescribeEscapedException(error));
+        written = false;
+    }
+    FSettings.reset();
+    return written;
+}
+
+TAcceleratedIniFile& Application::Settings()
+{
+    if (!FSettings)
+        throw Exception("The settings file is open only between start-up and shutdown");
+    return *FSettings;
+}
+
+} // namespace gs

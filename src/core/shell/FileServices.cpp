@@ -1,0 +1,271 @@
+#include "core/shell/FileServices.h"
+
+#include "core/shell/TextCase.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+namespace gs {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int& UntitledCounter()
+{
+    static int counter = 0;
+    return counter;
+}
+
+// Work folder names only need to differ from each other, not to be secret;
+// a fixed seed keeps them reproducible, as they always were.
+constexpr std::minstd_rand::result_type WorkNameSeed = 1;
+
+std::minstd_rand& WorkNameRandom()
+{
+    static std::minstd_rand generator(WorkNameSeed);
+    return generator;
+}
+
+bool Exists(const std::string& path)
+{
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(path, ignored));
+}
+
+bool IsRealFolder(const fs::path& path)
+{
+    std::error_code ignored;
+    return fs::symlink_status(path, ignored).type() == fs::file_type::directory;
+}
+
+void CopyIgnoringFailure(const std::string& from, const std::string& to)
+{
+    std::error_code ignored;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ignored);
+}
+
+std::string NumberedCopy(const std::string& path, int n) { return path + "~" + std::to_string(n); }
+
+// The first "<path>~n", n >= 1, that does not exist.
+std::string FirstFreeNumberedCopy(const std::string& path)
+{
+    for (int n = 1;; ++n) {
+        std::string candidate = NumberedCopy(path, n);
+        if (!Exists(candidate))
+            return candidate;
+    }
+}
+
+void KeepNumberedCopies(const std::string& path, int count)
+{
+    if (!Exists(NumberedCopy(path, count))) {
+        CopyIgnoringFailure(path, FirstFreeNumberedCopy(path));
+        return;
+    }
+    std::error_code ignored;
+    fs::remove(NumberedCopy(path, 1), ignored);
+    for (int k = 2; k <= count; ++k)
+        fs::rename(NumberedCopy(path, k), NumberedCopy(path, k - 1), ignored);
+    CopyIgnoringFailure(path, NumberedCopy(path, count));
+}
+
+void KeepCopiesInFolder(const std::string& path, const std::string& backupFolder)
+{
+    const std::string folder = IncludeTrailingPathDelimiter(ExtractFilePath(path) + backupFolder);
+    std::error_code ignored;
+    if (!folder.empty())
+        fs::create_directories(folder, ignored);
+    CopyIgnoringFailure(path, FirstFreeNumberedCopy(folder + ExtractFileName(path)));
+}
+
+struct TFolderEntry {
+    std::string Name;
+    bool IsFolder = false;
+};
+
+// The entries of a folder sorted by name; symbolic links never count as folders.
+std::vector<TFolderEntry> ListFolder(const fs::path& folder)
+{
+    std::vector<TFolderEntry> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        entries.push_back({it->path().filename().string(), IsRealFolder(it->path())});
+    std::sort(entries.begin(), entries.end(),
+              [](const TFolderEntry& a, const TFolderEntry& b) { return a.Name < b.Name; });
+    return entries;
+}
+
+bool IsSkippedName(const std::string& name) { return name.starts_with("~!") || name.starts_with("."); }
+
+void FindFilesIn(const std::string& folder, const std::string& relative, const std::string& mask,
+                 std::vector<std::string>& files, bool recurse, bool fullPaths)
+{
+    const auto entries = ListFolder(folder + relative);
+    for (const auto& entry : entries)
+        if (!IsSkippedName(entry.Name) && MatchesMask(entry.Name, mask))
+            files.push_back((fullPaths ? folder : std::string()) + relative + entry.Name);
+    if (!recurse)
+        return;
+    for (const auto& entry : entries)
+        if (entry.IsFolder && !IsSkippedName(entry.Name))
+            FindFilesIn(folder, relative + entry.Name + PathDelimiter, mask, files, recurse, fullPaths);
+}
+
+} // namespace
+
+std::string IncludeTrailingPathDelimiter(const std::string& path)
+{
+    if (path.empty() || path.back() == PathDelimiter)
+        return path;
+    return path + PathDelimiter;
+}
+
+std::string ExcludeTrailingPathDelimiter(const std::string& path)
+{
+    const auto last = path.find_last_not_of(PathDelimiter);
+    return last == std::string::npos ? std::string() : path.substr(0, last + 1);
+}
+
+std::string ExtractFilePath(const std::string& path)
+{
+    const auto slash = path.rfind(PathDelimiter);
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string ExtractFileName(const std::string& path)
+{
+    const auto slash = path.rfind(PathDelimiter);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string WithoutIconIndex(const std::string& name)
+{
+    const auto comma = name.rfind(',');
+    if (comma == std::string::npos || comma + 1 == name.size())
+        return name;
+    const bool digitsOnly = std::all_of(name.begin() + static_cast<std::ptrdiff_t>(comma + 1), name.end(),
+                                        [](char c) { return c >= '0' && c <= '9'; });
+    return digitsOnly ? name.substr(0, comma) : name;
+}
+
+std::string ExtractFileExt(const std::string& path)
+{
+    const std::string name = ExtractFileName(WithoutIconIndex(path));
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string FileNameWithoutExtension(const std::string& path)
+{
+    const std::string name = ExtractFileName(WithoutIconIndex(path));
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+bool SameExtension(const std::string& a, const std::string& b)
+{
+    const auto extensionOf = [](const std::string& name) {
+        const std::string extension = ExtractFileExt(name);
+        return extension.empty() ? name : extension;
+    };
+    return SameText(extensionOf(a), extensionOf(b));
+}
+
+std::string LibraryIconFileName(const std::string& libraryPath, int iconNumber)
+{
+    const std::string library = WithoutIconIndex(libraryPath);
+    return ExtractFilePath(library) + FileNameWithoutExtension(library) + "(Icon " +
+           std::to_string(iconNumber) + ").ico";
+}
+
+int NextUntitledNumber() { return ++UntitledCounter(); }
+
+void ResetUntitledNumbers() { UntitledCounter() = 0; }
+
+std::string MakeWorkDocumentName(const std::string& sourcePath, const std::string& tempFolder)
+{
+    std::string letters(8, 'A');
+    for (char& letter : letters)
+        letter = static_cast<char>('A' + WorkNameRandom()() % 26);
+    return tempFolder + FileNameWithoutExtension(sourcePath) + "_" + letters + PathDelimiter +
+           "definition.ici";
+}
+
+void ResetWorkDocumentNames() { WorkNameRandom().seed(WorkNameSeed); }
+
+void BackupBeforeSave(const std::string& path, const TBackupPolicy& policy)
+{
+    std::error_code ignored;
+    if (!fs::is_regular_file(path, ignored))
+        return;
+    switch (policy.Style) {
+    case 1:
+        CopyIgnoringFailure(path, path + "~");
+        break;
+    case 2:
+        // A count below one would let the numbered copies grow without end.
+        KeepNumberedCopies(path, std::max(policy.Count, 1));
+        break;
+    case 3:
+        KeepCopiesInFolder(path, policy.Folder);
+        break;
+    default:
+        break;
+    }
+}
+
+bool DeleteFolderTree(const std::string& path)
+{
+    const std::string folder = ExcludeTrailingPathDelimiter(path);
+    // A link given as the folder is not a tree of ours to empty.
+    if (folder.empty() || !IsRealFolder(folder))
+        return false;
+    for (const auto& entry : ListFolder(folder)) {
+        const std::string child = folder + PathDelimiter + entry.Name;
+        std::error_code ignored;
+        if (entry.IsFolder)
+            DeleteFolderTree(child);
+        else
+            fs::remove(child, ignored);
+    }
+    std::error_code error;
+    return fs::remove(folder, error) && !error;
+}
+
+bool MatchesMask(std::string_view name, std::string_view mask)
+{
+    if (mask == "*.*")
+        return true;
+    const std::string text = AsciiLowerCase(name);
+    const std::string pattern = AsciiLowerCase(mask);
+    std::size_t t = 0, p = 0;
+    std::size_t starPattern = std::string::npos, starText = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
+            ++t;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starPattern = p++;
+            starText = t;
+        } else if (starPattern != std::string::npos) {
+            p = starPattern + 1;
+            t = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+void FindFiles(const std::string& folder, const std::string& mask, std::vector<std::string>& files,
+               bool recurse, bool fullPaths)
+{
+    FindFilesIn(folder, std::string(), mask, files, recurse, fullPaths);
+}
+
+} // namespace gs

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gs {
+
+inline constexpr char PathDelimiter = '/';
+
+// The path with one trailing delimiter; an empty path stays empty.
+std::string IncludeTrailingPathDelimiter(const std::string& path);
+// The path without trailing delimiters.
+std::string ExcludeTrailingPathDelimiter(const std::string& path);
+// The folder part of a path, delimiter included; empty when there is none.
+std::string ExtractFilePath(const std::string& path);
+// The name after the last delimiter.
+std::string ExtractFileName(const std::string& path);
+// A library icon name "lib.icl,3" without its ",3"; other names unchanged.
+std::string WithoutIconIndex(const std::string& name);
+// The extension of the file name (".ico"), ignoring a library icon index;
+// empty when the name has no dot.
+std::string ExtractFileExt(const std::string& path);
+// The file name without folder and extension ("icon" for "/a/icon.ico").
+std::string FileNameWithoutExtension(const std::string& path);
+
+// True when the extensions of both names are equal without regard to case;
+// a name without a dot counts as an extension as a whole.
+bool SameExtension(const std::string& a, const std::string& b);
+
+// The file that receives icon `iconNumber` taken out of a library:
+// library folder + library name without extension + "(Icon <n>).ico".
+std::string LibraryIconFileName(const std::string& libraryPath, int iconNumber);
+
+// The next number for a new untitled document: 1, 2, 3, ... per process.
+int NextUntitledNumber();
+// Starts the untitled numbers again at 1.
+void ResetUntitledNumbers();
+
+// The document file of a new work folder for a temporary document standing for
+// `sourcePath`: tempFolder + name without extension + "_" + eight random capital
+// letters + "/definition.ici". The caller creates the folder. The letters come
+// from a generator with a fixed seed, so the names repeat from run to run.
+std::string MakeWorkDocumentName(const std::string& sourcePath, const std::string& tempFolder);
+// Restarts the letter sequence of MakeWorkDocumentName from its seed.
+void ResetWorkDocumentNames();
+
+// How copies of a file are kept before it is overwritten ([GENERAL]
+// BackupStyle, BackupFolder and BackupCount).
+struct TBackupPolicy {
+    int Style = 1; // 0 none, 1 one "~" copy, 2 numbered copies beside, 3 numbered copies in a folder
+    std::string Folder = "Backup";
+    int Count = 10;
+};
+
+// Keeps a copy of the existing file `path` as the policy says. Failures of
+// copying, renaming or deleting are ignored; a missing file is not copied.
+void BackupBeforeSave(const std::string& path, const TBackupPolicy& policy);
+
+// Deletes the folder with everything inside it and returns true when the folder
+// itself could be removed. Symbolic links are removed, never followed, so
+// nothing outside the folder is touched. An empty path gives false.
+bool DeleteFolderTree(const std::string& path);
+
+// True when `name` matches a mask of "*" and "?" wildcards, compared without
+// regard to case; "*.*" matches every name.
+bool MatchesMask(std::string_view name, std::string_view mask);
+
+// Appends every entry of `folder` (with trailing delimiter) whose name matches
+// `mask` to `files`, except names beginning with "~!" (work folders) or ".".
+// Entries are given relative to `folder` ("sub/a.ico"), or with `folder` in
+// front when `fullPaths`. With `recurse` the sub-folders are searched too
+// (symbolic links to folders are not followed). Names of one folder come in
+// sorted order; the list itself is neither cleared nor sorted.
+void FindFiles(const std::string& folder, const std::string& mask, std::vector<std::string>& files,
+               bool recurse, bool fullPaths);
+
+} // namespace gs

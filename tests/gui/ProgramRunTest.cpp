@@ -1,0 +1,119 @@
+#include "core/storage/AcceleratedIniFile.h"
+#include "support/TestSupport.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+// The real executables, run the way an installer or a user runs them, with
+// every folder they touch inside a temporary folder.
+namespace gs {
+namespace {
+
+struct TRun {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+};
+
+TRun RunProgram(const std::string& program, const QStringList& arguments, const test::TempDir& home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString folder = QString::fromStdString(home.Path().string());
+    environment.insert("GLYPHSMITH_HOME", folder);
+    environment.insert("HOME", folder);
+    environment.insert("XDG_CONFIG_HOME", folder + "/config");
+    environment.insert("XDG_DATA_HOME", folder + "/data");
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromStdString(test::BinaryPath(program).string()), arguments);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    TRun run;
+    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.Out = process.readAllStandardOutput().toStdString();
+    run.Err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+std::size_t KeyCount(const TAcceleratedIniFile& ini, const std::string& section)
+{
+    TStrings keys;
+    ini.ReadSection(section, keys);
+    return keys.size();
+}
+
+TEST(ProgramRunTest, InstallLeavesASettingsFileWithEverySetting)
+{
+    test::TempDir home;
+    const TRun run = RunProgram("glyphsmith", {"/install"}, home);
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+
+    const TAcceleratedIniFile settings(home.File("gsm.ini"), IniOptions::Settings);
+    EXPECT_EQ(KeyCount(settings, "GENERAL"), 33u);
+    EXPECT_EQ(KeyCount(settings, "Paths"), 4u);
+    for (const char* key : {"Debug", "SectionBehaviour", "RemeberGrouping", "WMPKPXPaint", "WMPNoThumbs"})
+        EXPECT_TRUE(settings.KeyExists("GENERAL", key)) << key;
+    EXPECT_EQ(settings.ReadString("GENERAL", "CustomColourSupport", ""), "0");
+    EXPECT_EQ(settings.ReadString("GENERAL", "BackupFolder", ""), "Backup");
+    EXPECT_EQ(settings.ReadString("Paths", "USFFolder", ""), home.Path().string() + "/Universal Skins/");
+}
+
+TEST(ProgramRunTest, UninstallEndsAtOnceAndStillWritesTheSettings)
+{
+    test::TempDir home;
+    const TRun run = RunProgram("glyphsmith", {"/uninstall"}, home);
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const TAcceleratedIniFile settings(home.File("gsm.ini"), IniOptions::Settings);
+    EXPECT_TRUE(settings.KeyExists("GENERAL", "BackupStyle"));
+    EXPECT_FALSE(settings.KeyExists("GENERAL", "Debug"));
+}
+
+TEST(ProgramRunTest, CliVersionPrintsTheAboutLineOfTheEdition)
+{
+    test::TempDir home;
+    test::WriteFileBytes(home.File("gsm.ini"), "[Branding]\nEditionName=Studio\n");
+    const TRun run = RunProgram("glyphsmith-cli", {"--version"}, home);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Out.rfind("Harrowgate Glyphsmith - Studio Edition ver ", 0), 0u) << run.Out;
+    EXPECT_NE(run.Out.find(", Build "), std::string::npos) << run.Out;
+}
+
+TEST(ProgramRunTest, CliHelpListsEveryCommand)
+{
+    test::TempDir home;
+    const TRun run = RunProgram("glyphsmith-cli", {"--help"}, home);
+    EXPECT_EQ(run.ExitCode, 0);
+    for (const char* command : {"info", "extract", "create", "icl", "image", "convert", "batch", "recolor", "skin"})
+        EXPECT_NE(run.Out.find(std::string("  ") + command + " "), std::string::npos) << command;
+}
+
+TEST(ProgramRunTest, CliUsageErrorsExitWithOneAndOneLine)
+{
+    struct Case {
+        const char* Name;
+        QStringList Arguments;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"unknown command", {"frobnicate"}, "unknown command 'frobnicate'"},
+        {"unknown option", {"--frobnicate"}, "unknown option '--frobnicate'"},
+        {"no command", {}, "no command given"},
+    };
+    test::TempDir home;
+    for (const auto& c : cases) {
+        const TRun run = RunProgram("glyphsmith-cli", c.Arguments, home);
+        EXPECT_EQ(run.ExitCode, 1) << c.Name;
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << c.Name << ": " << run.Err;
+        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << c.Name;
+        EXPECT_TRUE(run.Out.empty()) << c.Name;
+    }
+}
+
+} // namespace
+} // namespace gs
