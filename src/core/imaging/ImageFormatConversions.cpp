@@ -1,0 +1,140 @@
+#include "core/imaging/ImageFormatConversions.h"
+
+#include "core/shell/DebugLog.h"
+#include "core/shell/FileServices.h"
+#include "core/shell/TextCase.h"
+#include "core/storage/FilesCopyRoutines.h"
+#include "core/storage/SafeSave.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <vector>
+
+namespace gs {
+
+namespace {
+
+// Whole files are read into memory; nothing the decoders accept comes near this.
+constexpr std::uintmax_t MaxImageFileBytes = std::uintmax_t{1} << 31;
+
+std::vector<std::uint8_t> ReadFileBytes(const std::string& fileName)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+    if (error)
+        throw EImageFileError("Error Opening File " + fileName + "!");
+    if (size > MaxImageFileBytes)
+        throw EImageFileError("image file too large: " + fileName);
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        throw EImageFileError("Error Opening File " + fileName + "!");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size)
+        throw EImageFileError("Error Reading File " + fileName + "!");
+    return bytes;
+}
+
+bool SameFolder(const std::string& a, const std::string& b)
+{
+    auto normal = [](const std::string& folder) {
+        return ExcludeTrailingPathDelimiter(std::filesystem::path(folder).lexically_normal().string());
+    };
+    return SameText(normal(a), normal(b));
+}
+
+} // namespace
+
+TImageKind ImageKindOfFileName(const std::string& fileName)
+{
+    const std::string name = AsciiLowerCase(fileName);
+    for (const TImageFileKind& entry : ImageFileKinds())
+        for (const std::string& ending : entry.Endings)
+            if (name.ends_with(ending))
+                return entry.Kind;
+    return ikOther;
+}
+
+std::string ImageKindExtension(int kind)
+{
+    const TImageFileKind* entry = FindImageFileKind(kind);
+    return entry ? entry->Extension : "";
+}
+
+TBitmap ReadImageFile(const std::string& fileName, const TImageLimits& limits)
+{
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(fileName);
+    const TImageFileKind* entry = ImageFileKindOfBytes(bytes);
+    if (!entry)
+        entry = FindImageFileKind(ImageKindOfFileName(fileName));
+    if (!entry || !entry->CanRead())
+        throw EImageFileError("unsupported image file: " + fileName);
+    return entry->Decode(bytes, limits);
+}
+
+bool LoadImageFile(const std::string& fileName, TBitmap& target)
+{
+    try {
+        target = ReadImageFile(fileName);
+        return true;
+    } catch (const std::exception& error) {
+        DebugMessage("LoadImageFile " + fileName + ": " + error.what());
+        return false;
+    }
+}
+
+bool SaveBitmapToFile(const TBitmap& bitmap, const std::string& fileName, bool ask, TFileReplacer* replacer)
+{
+    const TImageFileKind* entry = FindImageFileKind(ImageKindOfFileName(fileName));
+    if (!entry || !entry->CanWrite())
+        return false;
+    // Encoded first, so that a failing encoder leaves an existing file alone.
+    const std::string bytes = entry->Encode(bitmap);
+    if (replacer && !replacer->ClearTargetFile(fileName, true, !ask))
+        return false;
+    SaveFileAtomically(fileName, bytes);
+    return true;
+}
+
+std::string SaveBitmapInAcceptedFormat(const TBitmap& bitmap, const std::string& pathWithDot,
+                                       TImageKindSet accepted, bool ask, TFileReplacer* replacer)
+{
+    const bool alpha = bitmap.PixelFormat() == pf32bit;
+    TImageKind kind = ikOther;
+    if ((accepted & ImageKindBit(ikPNG)) || ((accepted & AcceptPngWithAlpha) && alpha))
+        kind = ikPNG;
+    else if ((accepted & ImageKindBit(ikTGA)) || ((accepted & AcceptTgaWithAlpha) && alpha))
+        kind = ikTGA;
+    else if (accepted & ImageKindBit(ikBMP))
+        kind = ikBMP;
+    else
+        return {};
+
+    const std::string path = pathWithDot + ImageKindExtension(kind);
+    if (kind == ikBMP && !alpha) {
+        TBitmap converted = bitmap;
+        converted.SetPixelFormat(pf24bit);
+        return SaveBitmapToFile(converted, path, ask, replacer) ? path : std::string();
+    }
+    return SaveBitmapToFile(bitmap, path, ask, replacer) ? path : std::string();
+}
+
+std::string ImportImageFileToFolder(const std::string& sourceFile, const std::string& folder,
+                                    TImageKindSet accepted, TFileReplacer* replacer)
+{
+    const TImageKind kind = ImageKindOfFileName(sourceFile);
+    if (kind != ikOther && (accepted & ImageKindBit(kind)) && SameFolder(ExtractFilePath(sourceFile), folder))
+        return sourceFile;
+    if (replacer)
+        replacer->ResetReplaceAnswers();
+    TBitmap bitmap;
+    if (!LoadImageFile(sourceFile, bitmap))
+        return {};
+    return SaveBitmapInAcceptedFormat(bitmap,
+                                      IncludeTrailingPathDelimiter(folder) + FileNameWithoutExtension(sourceFile) + ".",
+                                      accepted, true, replacer);
+}
+
+} // namespace gs

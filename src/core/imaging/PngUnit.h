@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/imaging/Bitmap.h"
+#include "core/imaging/ImageFileError.h"
+#include "core/shell/ApplicationIdentity.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace gs {
+
+// True when the bytes begin with the PNG signature.
+bool IsPngFile(std::span<const std::uint8_t> bytes);
+
+// Decodes a PNG file of any colour type, depth and interlacing. Images with
+// alpha (an alpha channel or a tRNS chunk) give 32-bit bitmaps with straight
+// alpha, all others 24-bit bitmaps; grey becomes equal red, green and blue,
+// 16-bit channels are scaled to 8 bits. Throws EImageFileError for a corrupt,
+// truncated or too large file.
+TBitmap DecodePng(std::span<const std::uint8_t> bytes, const TImageLimits& limits = {});
+
+// Encodes a bitmap as an 8-bit PNG: 32-bit bitmaps as RGBA, all others as RGB,
+// with a "Software" text chunk holding `software` (by default the program's
+// about line). Throws EImageFileError for an empty bitmap or a libpng failure.
+std::string EncodePng(const TBitmap& bitmap, const std::string& software = AboutLine());
+
+} // namespace gs
