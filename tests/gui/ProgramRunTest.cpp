@@ -1,8 +1,5 @@
 #include "core/storage/AcceleratedIniFile.h"
-#include "support/TestSupport.h"
-
-#include <QProcess>
-#include <QProcessEnvironment>
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -11,35 +8,8 @@
 namespace gs {
 namespace {
 
-struct TRun {
-    int ExitCode = -1;
-    std::string Out;
-    std::string Err;
-};
-
-TRun RunProgram(const std::string& program, const QStringList& arguments, const test::TempDir& home)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QString folder = QString::fromStdString(home.Path().string());
-    environment.insert("GLYPHSMITH_HOME", folder);
-    environment.insert("HOME", folder);
-    environment.insert("XDG_CONFIG_HOME", folder + "/config");
-    environment.insert("XDG_DATA_HOME", folder + "/data");
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QString::fromStdString(test::BinaryPath(program).string()), arguments);
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    TRun run;
-    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.Out = process.readAllStandardOutput().toStdString();
-    run.Err = process.readAllStandardError().toStdString();
-    return run;
-}
+using test::RunProgram;
+using test::TRun;
 
 std::size_t KeyCount(const TAcceleratedIniFile& ini, const std::string& section)
 {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "support/TestSupport.h"
+
+#include <QStringList>
+
+#include <string>
+
+namespace gs::test {
+
+struct TRun {
+    int ExitCode = -1; // -1 when the program crashed or hung
+    std::string Out;
+    std::string Err;
+};
+
+// Runs one of the built programs the way a user runs it, with every folder it
+// touches (application folder, home, XDG folders) inside `home`.
+TRun RunProgram(const std::string& program, const QStringList& arguments, const TempDir& home);
+
+} // namespace gs::test
