@@ -257,6 +257,28 @@ int TStringList::IndexOfName(std::string_view name) const
 // ---------------------------------------------------------------------------
 // THashedStringList
 
+namespace {
+
+// Buckets for an index of `lines` entries: twice as many, at least 16, at
+// most 2048. Small lists keep small tables, so that the indexes of a file
+// with hundreds of sections stay in the processor's caches.
+int IndexBucketCount(int lines)
+{
+    int buckets = 16;
+    while (buckets < 2048 && buckets < 2 * lines)
+        buckets *= 2;
+    return buckets;
+}
+
+void PrepareIndex(std::optional<TStringHash>& index, int lines)
+{
+    const int buckets = IndexBucketCount(lines);
+    if (!index || index->BucketCount() != static_cast<std::uint32_t>(buckets))
+        index.emplace(buckets, true);
+}
+
+} // namespace
+
 THashedStringList::THashedStringList() = default;
 THashedStringList::~THashedStringList() = default;
 
@@ -268,8 +290,7 @@ void THashedStringList::UpdateValueHash() const
     entries.reserve(static_cast<std::size_t>(Count()));
     for (int i = 0; i < Count(); ++i)
         entries.push_back({Strings(i), i});
-    if (!FValueHash)
-        FValueHash.emplace(2048, true);
+    PrepareIndex(FValueHash, Count());
     FValueHash->Assign(entries);
     FValueHashValid = true;
 }
@@ -285,8 +306,7 @@ void THashedStringList::UpdateNameHash() const
         if (SplitName(Strings(i), name))
             entries.push_back({name, i});
     }
-    if (!FNameHash)
-        FNameHash.emplace(2048, true);
+    PrepareIndex(FNameHash, Count());
     FNameHash->Assign(entries);
     FNameHashValid = true;
 }
@@ -311,6 +331,13 @@ int THashedStringList::IndexOfName(std::string_view name) const
 // would put it, so a valid index can take it without being rebuilt.
 void THashedStringList::LineAppended(int index)
 {
+    // An index that has outgrown its table is rebuilt larger at the next
+    // lookup; the table doubles, so rebuilding costs little per line.
+    const auto wanted = static_cast<std::uint32_t>(IndexBucketCount(Count()));
+    if (FValueHashValid && FValueHash->BucketCount() < wanted)
+        FValueHashValid = false;
+    if (FNameHashValid && FNameHash->BucketCount() < wanted)
+        FNameHashValid = false;
     const std::string& line = Strings(index);
     if (FValueHashValid)
         FValueHash->Add(line, index);

@@ -60,6 +60,7 @@ public:
     // Removes every entry; the bucket count stays. Costs as much as the
     // entries, not the buckets, when the table is sparse.
     void Clear();
+    std::uint32_t BucketCount() const { return FBucketCount; }
     // Starting from 0, for every byte: rotate left by 2 bits, exclusive-or the byte.
     static std::uint32_t HashOf(std::string_view key, bool ignoreCase);
 

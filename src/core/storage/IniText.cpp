@@ -1,5 +1,7 @@
 #include "core/storage/IniText.h"
 
+#include "core/shell/TextEncoding.h"
+
 #include "core/shell/Exceptions.h"
 
 #include <array>
@@ -50,52 +52,6 @@ std::size_t BreakLength(std::string_view text, std::size_t at)
 
 namespace {
 
-void AppendUtf8(std::string& out, std::uint32_t code)
-{
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
-
-constexpr std::uint32_t Replacement = 0xFFFD;
-
-std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian)
-{
-    const std::size_t units = bytes.size() / 2; // an odd last byte is no character
-    auto unitAt = [&](std::size_t i) {
-        const auto first = static_cast<unsigned char>(bytes[2 * i]);
-        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
-        return static_cast<std::uint32_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
-    };
-    std::string out;
-    out.reserve(units);
-    for (std::size_t i = 0; i < units; ++i) {
-        const std::uint32_t unit = unitAt(i);
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units) {
-            const std::uint32_t low = unitAt(i + 1);
-            if (low >= 0xDC00 && low < 0xE000) {
-                AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        AppendUtf8(out, unit >= 0xD800 && unit < 0xE000 ? Replacement : unit);
-    }
-    return out;
-}
-
 // Decodes one UTF-8 character at text[at]; an invalid sequence counts as one
 // byte that decodes to U+FFFD.
 std::uint32_t NextCodePoint(std::string_view text, std::size_t& at)
@@ -121,19 +77,19 @@ std::uint32_t NextCodePoint(std::string_view text, std::size_t& at)
     const std::uint32_t minimum = form.Minimum;
     if (length == 0 || at + length > text.size()) {
         ++at;
-        return Replacement;
+        return ReplacementCharacter;
     }
     for (std::size_t i = 1; i < length; ++i) {
         const auto next = static_cast<unsigned char>(text[at + i]);
         if ((next & 0xC0) != 0x80) {
             ++at;
-            return Replacement;
+            return ReplacementCharacter;
         }
         code = (code << 6) | (next & 0x3Fu);
     }
     if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) {
         ++at;
-        return Replacement;
+        return ReplacementCharacter;
     }
     at += length;
     return code;
