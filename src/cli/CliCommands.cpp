@@ -19,16 +19,16 @@ struct TCliCommand {
 };
 
 const TCliCommand Commands[] = {
-    {"info", "info FILE", "list the formats of an icon, icon library or program", nullptr},
-    {"extract", "extract FILE[,N] OUT.ico", "write one icon of a library or program as an icon file", nullptr},
-    {"create", "create OUT.ico IMAGE...", "make an icon from image files", nullptr},
-    {"icl", "icl OUT.icl ICON...", "make an icon library from icon files", nullptr},
+    {"info", "info FILE[,N]... [--json]", "list the icons and formats of icons, icon libraries and programs", nullptr},
+    {"extract", "extract FILE[,N] -o DIR [--ico]", "write every format as a PNG file, or every icon as an .ico file", nullptr},
+    {"create", "create -o OUT.ico IMAGE[:BITS]...", "make an icon with one format per image", nullptr},
+    {"icl", "icl list FILE | icl pack -o OUT.icl ICO... | icl unpack FILE -o DIR", "list, pack and unpack icon libraries", nullptr},
     {"image", "image IN -o OUT [--resize WxH] [--filter NAME|INDEX] [--colors 2|16|256] [--dither NAME|INDEX]",
      "convert an image file, optionally resampled and reduced in colours", CommandImage},
-    {"convert", "convert IN OUT", "convert between icon and image formats", nullptr},
-    {"batch", "batch FOLDER", "make icons from every image file in a folder", nullptr},
-    {"recolor", "recolor FILE|FOLDER|ZIP ...", "recolour icons and images", nullptr},
-    {"skin", "skin FILE|FOLDER ...", "put backgrounds and overlays on icons", nullptr},
+    {"convert", "convert IMAGE -o OUT.ico [--format WxHxBITS]...", "make a new icon from a picture", nullptr},
+    {"batch", "batch create SRC_DIR DST_DIR [convert options]", "make icons from every picture in a folder", nullptr},
+    {"recolor", "recolor INPUT... -o DIR [options]", "recolour images, icons, libraries, folders and zip archives", nullptr},
+    {"skin", "skin INPUT... -o DIR [options]", "put backgrounds and overlays on icons", nullptr},
 };
 
 const TCliCommand* FindCommand(const std::string& name)

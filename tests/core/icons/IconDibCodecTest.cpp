@@ -186,13 +186,13 @@ class IconDibDecode : public testing::TestWithParam<TDecodeCase> {};
 
 TEST_P(IconDibDecode, GivesExpectedPixels)
 {
-    TDibSpec spec;
-    GetParam().Setup(spec);
-    const std::vector<std::uint8_t> data = MakeDib(spec);
+    TDibSpec layout;
+    GetParam().Setup(layout);
+    const std::vector<std::uint8_t> data = MakeDib(layout);
 
     const TIconDataInfo info = InspectIconData(data);
-    EXPECT_EQ(info.Width, spec.Width);
-    EXPECT_EQ(info.Height, spec.Height);
+    EXPECT_EQ(info.Width, layout.Width);
+    EXPECT_EQ(info.Height, layout.Height);
     EXPECT_EQ(info.BitCount, GetParam().BitCount);
 
     const TBitmap bitmap = DecodeIconDib(data);
@@ -211,11 +211,11 @@ struct TRefusalCase {
 
 std::vector<std::uint8_t> Dib(const std::function<void(TDibSpec&)>& setup)
 {
-    TDibSpec spec;
-    spec.Pixels.assign(4, 0xFF000000);
-    spec.Mask.assign(4, 0);
-    setup(spec);
-    return MakeDib(spec);
+    TDibSpec layout;
+    layout.Pixels.assign(4, 0xFF000000);
+    layout.Mask.assign(4, 0);
+    setup(layout);
+    return MakeDib(layout);
 }
 
 std::vector<TRefusalCase> RefusalCases()

@@ -57,65 +57,65 @@ struct TDibSpec {
     std::vector<int> Mask;  // empty: no mask rows at all
 };
 
-inline TBytes MakeDib(const TDibSpec& spec)
+inline TBytes MakeDib(const TDibSpec& layout)
 {
     TBytes out;
-    const std::int32_t heightField = spec.Height * 2 * (spec.TopDown ? -1 : 1);
-    PutU32(out, spec.HeaderSize);
-    if (spec.HeaderSize == 12) {
-        PutU16(out, spec.Width);
+    const std::int32_t heightField = layout.Height * 2 * (layout.TopDown ? -1 : 1);
+    PutU32(out, layout.HeaderSize);
+    if (layout.HeaderSize == 12) {
+        PutU16(out, layout.Width);
         PutU16(out, static_cast<std::uint32_t>(heightField));
         PutU16(out, 1);
-        PutU16(out, spec.BitCount);
+        PutU16(out, layout.BitCount);
     } else {
-        PutU32(out, spec.Width);
+        PutU32(out, layout.Width);
         PutU32(out, static_cast<std::uint32_t>(heightField));
         PutU16(out, 1);
-        PutU16(out, spec.BitCount);
-        PutU32(out, spec.Compression);
+        PutU16(out, layout.BitCount);
+        PutU32(out, layout.Compression);
         PutU32(out, 0);
         PutU32(out, 0);
         PutU32(out, 0);
-        PutU32(out, spec.ColoursUsed);
+        PutU32(out, layout.ColoursUsed);
         PutU32(out, 0);
-        for (std::uint32_t mask : spec.Masks)
+        for (std::uint32_t mask : layout.Masks)
             PutU32(out, mask);
-        out.resize(std::max<std::size_t>(out.size(), spec.HeaderSize), 0);
+        out.resize(std::max<std::size_t>(out.size(), layout.HeaderSize), 0);
     }
-    for (const TRGBQuad& entry : spec.Palette) {
+    for (const TRGBQuad& entry : layout.Palette) {
         out.insert(out.end(), {entry.Blue, entry.Green, entry.Red});
-        if (spec.HeaderSize != 12)
+        if (layout.HeaderSize != 12)
             out.push_back(0);
     }
-    const std::size_t rowBytes = (static_cast<std::size_t>(spec.Width) * spec.BitCount + 31) / 32 * 4;
-    const std::size_t maskRowBytes = (static_cast<std::size_t>(spec.Width) + 31) / 32 * 4;
-    auto storedRow = [&](int i) { return spec.TopDown ? i : spec.Height - 1 - i; };
-    for (int i = 0; i < spec.Height; ++i) {
+    const std::size_t rowBytes = (static_cast<std::size_t>(layout.Width) * layout.BitCount + 31) / 32 * 4;
+    const std::size_t maskRowBytes = (static_cast<std::size_t>(layout.Width) + 31) / 32 * 4;
+    auto storedRow = [&](int i) { return layout.TopDown ? i : layout.Height - 1 - i; };
+    for (int i = 0; i < layout.Height; ++i) {
         const int y = storedRow(i);
         TBytes row(rowBytes, 0);
-        for (int x = 0; x < spec.Width; ++x) {
-            const std::uint32_t value = spec.Pixels[static_cast<std::size_t>(y) * spec.Width + x];
-            switch (spec.BitCount) {
+        for (int x = 0; x < layout.Width; ++x) {
+            const std::uint32_t value = layout.Pixels[static_cast<std::size_t>(y) * layout.Width + x];
+            switch (layout.BitCount) {
             case 1:
             case 4:
             case 8: {
-                const int bit = x * spec.BitCount;
-                row[bit / 8] |= static_cast<std::uint8_t>(value << (8 - spec.BitCount - bit % 8));
+                const int bit = x * layout.BitCount;
+                row[bit / 8] |= static_cast<std::uint8_t>(value << (8 - layout.BitCount - bit % 8));
                 break;
             }
             default:
-                for (int b = 0; b < spec.BitCount / 8; ++b)
-                    row[x * spec.BitCount / 8 + b] = static_cast<std::uint8_t>(value >> (8 * b));
+                for (int b = 0; b < layout.BitCount / 8; ++b)
+                    row[x * layout.BitCount / 8 + b] = static_cast<std::uint8_t>(value >> (8 * b));
             }
         }
         out.insert(out.end(), row.begin(), row.end());
     }
-    if (!spec.Mask.empty()) {
-        for (int i = 0; i < spec.Height; ++i) {
+    if (!layout.Mask.empty()) {
+        for (int i = 0; i < layout.Height; ++i) {
             const int y = storedRow(i);
             TBytes row(maskRowBytes, 0);
-            for (int x = 0; x < spec.Width; ++x)
-                if (spec.Mask[static_cast<std::size_t>(y) * spec.Width + x] != 0)
+            for (int x = 0; x < layout.Width; ++x)
+                if (layout.Mask[static_cast<std::size_t>(y) * layout.Width + x] != 0)
                     row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
             out.insert(out.end(), row.begin(), row.end());
         }
@@ -170,15 +170,15 @@ inline TBytes MakeIconFile(const std::vector<TEntrySpec>& entries, std::uint16_t
 // A 32-bit DIB of the given size filled with one opaque colour, with mask.
 inline TBytes MakeSolidDib(int width, int height, int bitCount = 32, std::uint32_t value = 0xFF336699)
 {
-    TDibSpec spec;
-    spec.Width = width;
-    spec.Height = height;
-    spec.BitCount = bitCount;
+    TDibSpec layout;
+    layout.Width = width;
+    layout.Height = height;
+    layout.BitCount = bitCount;
     if (bitCount <= 8)
-        spec.Palette.assign(std::size_t{1} << bitCount, TRGBQuad{});
-    spec.Pixels.assign(static_cast<std::size_t>(width) * height, bitCount <= 8 ? 0 : value);
-    spec.Mask.assign(static_cast<std::size_t>(width) * height, 0);
-    return MakeDib(spec);
+        layout.Palette.assign(std::size_t{1} << bitCount, TRGBQuad{});
+    layout.Pixels.assign(static_cast<std::size_t>(width) * height, bitCount <= 8 ? 0 : value);
+    layout.Mask.assign(static_cast<std::size_t>(width) * height, 0);
+    return MakeDib(layout);
 }
 
 // The pixel of a 32-bit bitmap as 0xAARRGGBB.

@@ -31,27 +31,27 @@ struct TPngSpec {
 
 TPngSpec Plain(int colourType, int depth, bool interlaced = false)
 {
-    TPngSpec spec;
-    spec.ColourType = colourType;
-    spec.Depth = depth;
-    spec.Interlaced = interlaced;
-    return spec;
+    TPngSpec layout;
+    layout.ColourType = colourType;
+    layout.Depth = depth;
+    layout.Interlaced = interlaced;
+    return layout;
 }
 
 TPngSpec Paletted(int depth, const std::vector<png_color>& palette, const std::vector<png_byte>& alpha = {})
 {
-    TPngSpec spec = Plain(PNG_COLOR_TYPE_PALETTE, depth);
-    spec.Palette = palette;
-    spec.PaletteAlpha = alpha;
-    return spec;
+    TPngSpec layout = Plain(PNG_COLOR_TYPE_PALETTE, depth);
+    layout.Palette = palette;
+    layout.PaletteAlpha = alpha;
+    return layout;
 }
 
 TPngSpec GreyKeyed(int depth, png_uint_16 key)
 {
-    TPngSpec spec = Plain(PNG_COLOR_TYPE_GRAY, depth);
-    spec.GreyKey = true;
-    spec.GreyKeyValue = key;
-    return spec;
+    TPngSpec layout = Plain(PNG_COLOR_TYPE_GRAY, depth);
+    layout.GreyKey = true;
+    layout.GreyKeyValue = key;
+    return layout;
 }
 
 void AppendToString(png_structp png, png_bytep data, std::size_t length)
@@ -60,23 +60,23 @@ void AppendToString(png_structp png, png_bytep data, std::size_t length)
 }
 
 // Writes a PNG with libpng directly, in forms the program never writes.
-std::string WriteTestPng(int width, int height, const TPngSpec& spec,
+std::string WriteTestPng(int width, int height, const TPngSpec& layout,
                          const std::function<std::vector<unsigned>(int x, int y)>& samples)
 {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, AppendToString, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), spec.Depth,
-                 spec.ColourType, spec.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), layout.Depth,
+                 layout.ColourType, layout.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.Palette.empty())
-        png_set_PLTE(png, info, spec.Palette.data(), static_cast<int>(spec.Palette.size()));
+    if (!layout.Palette.empty())
+        png_set_PLTE(png, info, layout.Palette.data(), static_cast<int>(layout.Palette.size()));
     png_color_16 key{};
-    key.gray = spec.GreyKeyValue;
-    if (!spec.PaletteAlpha.empty())
-        png_set_tRNS(png, info, spec.PaletteAlpha.data(), static_cast<int>(spec.PaletteAlpha.size()), nullptr);
-    else if (spec.GreyKey)
+    key.gray = layout.GreyKeyValue;
+    if (!layout.PaletteAlpha.empty())
+        png_set_tRNS(png, info, layout.PaletteAlpha.data(), static_cast<int>(layout.PaletteAlpha.size()), nullptr);
+    else if (layout.GreyKey)
         png_set_tRNS(png, info, nullptr, 0, &key);
     png_write_info(png, info);
 
@@ -89,13 +89,13 @@ std::string WriteTestPng(int width, int height, const TPngSpec& spec,
         std::size_t bit = 0;
         for (int x = 0; x < width; ++x)
             for (const unsigned sample : samples(x, y)) {
-                if (spec.Depth == 16) {
+                if (layout.Depth == 16) {
                     row[bit / 8] = static_cast<png_byte>(sample >> 8);
                     row[bit / 8 + 1] = static_cast<png_byte>(sample);
                 } else {
-                    row[bit / 8] |= static_cast<png_byte>(sample << (8 - spec.Depth - bit % 8));
+                    row[bit / 8] |= static_cast<png_byte>(sample << (8 - layout.Depth - bit % 8));
                 }
-                bit += static_cast<std::size_t>(spec.Depth);
+                bit += static_cast<std::size_t>(layout.Depth);
             }
         pointers.push_back(row.data());
     }
