@@ -11,39 +11,14 @@ namespace {
 
 std::vector<TImageFileKind> MakeKinds()
 {
-    std::vector<TImageFileKind> kinds(4);
-    kinds[0].Kind = ikBMP;
-    kinds[0].Name = "BMP";
-    kinds[0].Endings = {".bmp"};
-    kinds[0].Extension = "bmp";
-    kinds[0].IsMyFile = IsBmpFile;
-    kinds[0].Decode = DecodeBmp;
-    kinds[0].Encode = EncodeBmp;
-
-    kinds[1].Kind = ikTGA;
-    kinds[1].Name = "TGA";
-    kinds[1].Endings = {".tga"};
-    kinds[1].Extension = "tga";
-    kinds[1].IsMyFile = IsTgaFile;
-    kinds[1].Decode = DecodeTga;
-    kinds[1].Encode = [](const TBitmap& bitmap) { return EncodeTga(bitmap); };
-
-    kinds[2].Kind = ikJPEG;
-    kinds[2].Name = "JPEG";
-    kinds[2].Endings = {".jpg", ".jpeg", ".jfif", ".jpe", ".jif"};
-    kinds[2].Extension = "jpg";
-    kinds[2].IsMyFile = IsJpegFile;
-    kinds[2].Decode = DecodeJpeg;
-    kinds[2].Encode = EncodeJpeg;
-
-    kinds[3].Kind = ikPNG;
-    kinds[3].Name = "PNG";
-    kinds[3].Endings = {".png"};
-    kinds[3].Extension = "png";
-    kinds[3].IsMyFile = IsPngFile;
-    kinds[3].Decode = DecodePng;
-    kinds[3].Encode = [](const TBitmap& bitmap) { return EncodePng(bitmap); };
-    return kinds;
+    const auto encodeTga = [](const TBitmap& bitmap) { return EncodeTga(bitmap); };
+    const auto encodePng = [](const TBitmap& bitmap) { return EncodePng(bitmap); };
+    return {
+        {ikBMP, "BMP", {".bmp"}, "bmp", IsBmpFile, DecodeBmp, EncodeBmp},
+        {ikTGA, "TGA", {".tga"}, "tga", IsTgaFile, DecodeTga, encodeTga},
+        {ikJPEG, "JPEG", {".jpg", ".jpeg", ".jfif", ".jpe", ".jif"}, "jpg", IsJpegFile, DecodeJpeg, EncodeJpeg},
+        {ikPNG, "PNG", {".png"}, "png", IsPngFile, DecodePng, encodePng},
+    };
 }
 
 } // namespace
