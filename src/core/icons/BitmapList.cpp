@@ -1,0 +1,246 @@
+#include "core/icons/BitmapList.h"
+
+#include "core/icons/IconProcessingStorageLibrary.h"
+#include "core/shell/DebugLog.h"
+#include "core/shell/FileServices.h"
+#include "core/shell/TextCase.h"
+
+#include <charconv>
+#include <stdexcept>
+#include <utility>
+
+namespace gs {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "lib.icl,3" -> "lib.icl": the name without its trailing digits and commas.
+std::string WithoutTrailingIndex(const std::string& name)
+{
+    std::size_t end = name.size();
+    while (end > 0 && (IsDigit(name[end - 1]) || name[end - 1] == ','))
+        --end;
+    return name.substr(0, end);
+}
+
+// The number after the last character that is not a digit; -1 when the name
+// does not end in a digit.
+int TrailingIndex(const std::string& name)
+{
+    std::size_t start = name.size();
+    while (start > 0 && IsDigit(name[start - 1]))
+        --start;
+    int index = -1;
+    const auto [end, error] = std::from_chars(name.data() + start, name.data() + name.size(), index);
+    return error == std::errc() && end == name.data() + name.size() ? index : -1;
+}
+
+// The extension without its dot, lower case, ignoring a trailing ",N".
+std::string ExtensionWord(const std::string& name)
+{
+    const std::string extension = ExtractFileExt(name);
+    return AsciiLowerCase(extension.empty() ? extension : extension.substr(1));
+}
+
+// The icon at `index` of a library, as the string list of its icons
+// reports a bad index.
+TMultiResIcon& LibraryIcon(TIconLibrary& library, int index)
+{
+    TMultiResIcon* icon = index >= 0 ? library.Icons().Icons(static_cast<std::size_t>(index)) : nullptr;
+    if (icon == nullptr)
+        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    return *icon;
+}
+
+TIconLibrary OpenLibrary(const std::string& fileName)
+{
+    TIconLibrary library;
+    if (!library.LoadFromFile(fileName))
+        throw EIconError(library.ErrorText());
+    return library;
+}
+
+} // namespace
+
+TBitmapList::TBitmapList(TBitmapList&& other) noexcept
+    : FEntries(std::exchange(other.FEntries, {})), FKeepBitmaps(other.FKeepBitmaps),
+      FLargestIndex(std::exchange(other.FLargestIndex, -1))
+{
+}
+
+TBitmapList& TBitmapList::operator=(TBitmapList&& other) noexcept
+{
+    if (this != &other) {
+        FreeBitmaps();
+        FEntries = std::exchange(other.FEntries, {});
+        FKeepBitmaps = other.FKeepBitmaps;
+        FLargestIndex = std::exchange(other.FLargestIndex, -1);
+    }
+    return *this;
+}
+
+TBitmapList::~TBitmapList() { FreeBitmaps(); }
+
+void TBitmapList::FreeBitmaps()
+{
+    if (!FKeepBitmaps)
+        for (auto& entry : FEntries)
+            delete entry.Bitmap;
+    FEntries.clear();
+}
+
+TBitmapList TBitmapList::CreateFromFile(const std::string& fileName)
+{
+    const std::string extension = ExtensionWord(fileName);
+    const std::string file = WithoutTrailingIndex(fileName);
+    if (extension == "ico" || extension == "cur") {
+        TMultiResIcon icon;
+        if (!icon.LoadFromFile(file))
+            return {};
+        return CreateFromIcon(icon);
+    }
+    if (extension != "icl" && extension != "exe" && extension != "dll")
+        throw EIconError("Invalid file extension in TBitmapList.LoadFromIcon");
+    TIconLibrary library = OpenLibrary(file);
+    return CreateFromIcon(LibraryIcon(library, TrailingIndex(fileName)));
+}
+
+TBitmapList TBitmapList::CreateFromIcon(TMultiResIcon& icon)
+{
+    TBitmapList list;
+    list.FEntries.reserve(icon.Count());
+    icon.SortByDepth();
+    for (std::size_t i = 0; i < icon.Count(); ++i) {
+        const TIconImage& image = *icon.Images()[i];
+        list.AddBitmap(std::to_string(image.BitCount()), std::make_unique<TBitmap>(image.GetBitmap()));
+    }
+    return list;
+}
+
+void TBitmapList::AddBitmap(std::string bitCountText, TBitmap* bitmap)
+{
+    FEntries.push_back({std::move(bitCountText), bitmap});
+}
+
+void TBitmapList::AddBitmap(std::string bitCountText, std::unique_ptr<TBitmap> bitmap)
+{
+    FEntries.reserve(FEntries.size() + 1); // so that a failed append cannot leak the bitmap
+    AddBitmap(std::move(bitCountText), bitmap.release());
+}
+
+int TBitmapList::BitCountOf(const std::string& text)
+{
+    const auto first = text.find_first_of("-0123456789");
+    const auto last = text.find_last_of("0123456789");
+    if (first == std::string::npos || last == std::string::npos || last < first)
+        return 0;
+    std::string number;
+    for (std::size_t i = first; i <= last; ++i)
+        if (IsDigit(text[i]) || text[i] == '-')
+            number += text[i];
+    int value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    return error == std::errc() && end == number.data() + number.size() ? value : 0;
+}
+
+int TBitmapList::BitCount(std::size_t index) const { return BitCountOf(Strings(index)); }
+
+int TBitmapList::ColourCount(std::size_t index) const
+{
+    switch (BitCount(index)) {
+    case 1: return 2;
+    case 4: return 16;
+    case 8: return 256;
+    case 16: return 65536;
+    default: return 0;
+    }
+}
+
+TBitmap* TBitmapList::LargestBitmap()
+{
+    if (FLargestIndex < 0) {
+        int bestWidth = 0;
+        int bestHeight = 0;
+        int bestBits = 0;
+        for (std::size_t i = 0; i < FEntries.size(); ++i) {
+            const TBitmap* bitmap = FEntries[i].Bitmap;
+            if (bitmap == nullptr)
+                continue;
+            const int bits = BitCount(i);
+            if ((bitmap->Width() > bestWidth || bitmap->Height() > bestHeight) && bits >= bestBits) {
+                bestWidth = bitmap->Width();
+                bestHeight = bitmap->Height();
+                bestBits = bits;
+                FLargestIndex = static_cast<int>(i);
+            }
+        }
+    }
+    return FLargestIndex >= 0 && static_cast<std::size_t>(FLargestIndex) < FEntries.size()
+               ? FEntries[static_cast<std::size_t>(FLargestIndex)].Bitmap
+               : nullptr;
+}
+
+TBitmap* TBitmapList::BestBitmapBelow(int widthLimit, int heightLimit) const
+{
+    if (FEntries.empty())
+        return nullptr;
+    int bestWidth = 0;
+    int bestHeight = 0;
+    int bestBits = 0;
+    std::size_t bestIndex = 0;
+    for (std::size_t i = 0; i < FEntries.size(); ++i) {
+        const TBitmap* bitmap = FEntries[i].Bitmap;
+        if (bitmap == nullptr)
+            continue;
+        const int bits = BitCount(i);
+        if (bitmap->Width() < widthLimit && bitmap->Width() >= bestWidth && bitmap->Height() < heightLimit &&
+            bitmap->Height() >= bestHeight && bits > bestBits) {
+            bestWidth = bitmap->Width();
+            bestHeight = bitmap->Height();
+            bestBits = bits;
+            bestIndex = i;
+        }
+    }
+    return FEntries[bestIndex].Bitmap;
+}
+
+std::unique_ptr<TMultiResIcon> TBitmapList::BuildIcon() const
+{
+    auto icon = std::make_unique<TMultiResIcon>();
+    for (std::size_t i = 0; i < FEntries.size(); ++i) {
+        if (FEntries[i].Bitmap == nullptr)
+            continue;
+        try {
+            icon->Images().Add(EncodeIconImage(*FEntries[i].Bitmap, BitCount(i)));
+        } catch (const EIconError& error) {
+            DebugMessage("Format " + std::to_string(i) + " (" + FEntries[i].Text + " bits) left out of the icon: " +
+                         error.what());
+        }
+    }
+    icon->SortBySize();
+    return icon;
+}
+
+void TBitmapList::SaveToFile(const std::string& fileName) const
+{
+    if (AsciiLowerCase(ExtractFileName(fileName)).ends_with(".ico")) {
+        BuildIcon()->SaveToFile(fileName);
+        return;
+    }
+    if (ExtensionWord(fileName) != "icl")
+        return;
+    const std::string file = WithoutTrailingIndex(fileName);
+    TIconLibrary library = OpenLibrary(file);
+    const int index = TrailingIndex(fileName);
+    TIconList& icons = library.Icons();
+    if (index < 0 || static_cast<std::size_t>(index) >= icons.Count())
+        return;
+    const auto slot = static_cast<std::size_t>(index);
+    std::string name = icons.Names(slot);
+    icons.Delete(slot);
+    icons.InsertObject(slot, std::move(name), BuildIcon());
+    library.SaveToFile(file);
+}
+
+} // namespace gs

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/icons/IconProcessingMultiResIcon.h"
+#include "core/imaging/Bitmap.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gs {
+
+// The formats of one icon as 32-bit bitmaps with alpha, each labelled with
+// the bit count it is stored at ("1", "4", "8", "24", "32"). This is the form
+// in which documents, recolouring and overlays handle an icon's formats.
+class TBitmapList {
+public:
+    TBitmapList() = default;
+    TBitmapList(TBitmapList&& other) noexcept;
+    TBitmapList& operator=(TBitmapList&& other) noexcept;
+    TBitmapList(const TBitmapList&) = delete;
+    TBitmapList& operator=(const TBitmapList&) = delete;
+    // Frees the bitmaps unless KeepBitmaps(true) was set.
+    ~TBitmapList();
+
+    // The formats of an .ico or .cur file, or of one icon of an .icl, .exe or
+    // .dll file named as "library.icl,3" (zero-based). A refused icon header
+    // gives an empty list. Throws EIconError for any other extension or a
+    // library that cannot be read, std::out_of_range for an icon number the
+    // library does not have, and whatever reading the icon file throws.
+    static TBitmapList CreateFromFile(const std::string& fileName);
+    // The formats of an icon, deepest first and, within a depth, largest
+    // first. Sorts the icon's images into that order; changes nothing else.
+    static TBitmapList CreateFromIcon(TMultiResIcon& icon);
+
+    std::size_t Count() const { return FEntries.size(); }
+    bool Empty() const { return FEntries.empty(); }
+
+    // Appends an entry. The list owns the bitmap unless KeepBitmaps is set
+    // when the list is freed.
+    void AddBitmap(std::string bitCountText, TBitmap* bitmap);
+    void AddBitmap(std::string bitCountText, std::unique_ptr<TBitmap> bitmap);
+
+    // The label and bitmap of an entry; throw std::out_of_range outside the list.
+    const std::string& Strings(std::size_t index) const { return FEntries.at(index).Text; }
+    TBitmap* Bitmaps(std::size_t index) const { return FEntries.at(index).Bitmap; }
+    // The number in the entry's label; 0 when it holds no digit.
+    int BitCount(std::size_t index) const;
+    // 2, 16, 256 or 65536 for 1, 4, 8 and 16 bits; 0 for deeper formats.
+    int ColourCount(std::size_t index) const;
+
+    // When set, the bitmaps belong to someone else (an image cache, say)
+    // and outlive the list.
+    void KeepBitmaps(bool keep) { FKeepBitmaps = keep; }
+
+    // The widest or highest format of the greatest depth seen on the way;
+    // worked out once, so later changes to the list are not seen. nullptr
+    // for an empty list.
+    TBitmap* LargestBitmap();
+    // The deepest, largest format smaller than the limits in both
+    // directions; entry 0 when none is; nullptr for an empty list.
+    TBitmap* BestBitmapBelow(int widthLimit, int heightLimit) const;
+
+    // A new icon with one image per entry, encoded at the entry's bit count
+    // and sorted by size. A format that cannot be encoded is left out and
+    // noted in the debug log.
+    std::unique_ptr<TMultiResIcon> BuildIcon() const;
+    // Writes the entries as an .ico file, or over icon N of the library named
+    // "library.icl,N" (nothing for a number outside the library). Other
+    // names, programs included, and an empty list write nothing. Throws
+    // EFileError when the file cannot be written, EIconError when the
+    // library cannot be read or written.
+    void SaveToFile(const std::string& fileName) const;
+
+    // The number in a label: the text from its first digit or minus sign to
+    // its last digit, without the characters that belong to no number.
+    static int BitCountOf(const std::string& text);
+
+private:
+    struct TEntry {
+        std::string Text;
+        TBitmap* Bitmap = nullptr;
+    };
+
+    void FreeBitmaps();
+
+    std::vector<TEntry> FEntries;
+    bool FKeepBitmaps = false;
+    int FLargestIndex = -1;
+};
+
+} // namespace gs
