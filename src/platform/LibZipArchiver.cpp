@@ -1,0 +1,187 @@
+#include "platform/LibZipArchiver.h"
+
+#include "core/shell/Exceptions.h"
+
+#include <zip.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <system_error>
+#include <vector>
+
+namespace gs {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TZipCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using TZipHandle = std::unique_ptr<zip_t, TZipCloser>;
+
+struct TZipFileCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using TZipFileHandle = std::unique_ptr<zip_file_t, TZipFileCloser>;
+
+std::string ZipErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+bool IsSymbolicLink(zip_t* archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+        return false;
+    return system == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16);
+}
+
+// True when `path` stays inside `folder` once links already on disk are
+// followed; guards against a folder of the target being a link elsewhere.
+bool StaysInside(const fs::path& folder, const fs::path& path)
+{
+    const fs::path base = fs::weakly_canonical(folder);
+    const fs::path resolved = fs::weakly_canonical(path);
+    const auto [mismatch, unused] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
+    return mismatch == base.end();
+}
+
+// Copies one entry into `target` through a temporary file beside it.
+void WriteEntry(zip_t* archive, zip_uint64_t index, const fs::path& target)
+{
+    TZipFileHandle file(zip_fopen_index(archive, index, 0));
+    if (!file)
+        throw EFileError("Unable to read " + target.filename().string() + " from the archive: " +
+                         zip_strerror(archive));
+    fs::path partial = target;
+    partial += ".part";
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    std::vector<char> buffer(1 << 16);
+    std::uint64_t total = 0;
+    for (;;) {
+        const zip_int64_t read = zip_fread(file.get(), buffer.data(), buffer.size());
+        if (read < 0 || (total += static_cast<std::uint64_t>(read)) > LibZipArchiver::MaxEntrySize) {
+            out.close();
+            fs::remove(partial);
+            throw EFileError("Unable to unpack " + target.filename().string() + ": the entry is damaged or too large");
+        }
+        if (read == 0)
+            break;
+        out.write(buffer.data(), static_cast<std::streamsize>(read));
+    }
+    out.close();
+    std::error_code error;
+    if (!out || (fs::rename(partial, target, error), error)) {
+        fs::remove(partial, error);
+        throw EFileError("Unable to write to " + target.string());
+    }
+}
+
+fs::path TemporaryNameBeside(const fs::path& path)
+{
+    std::random_device random;
+    fs::path temporary = path;
+    temporary += ".tmp" + std::to_string(random() % 1000000);
+    return temporary;
+}
+
+} // namespace
+
+TUnzipReport LibZipArchiver::UnZipFiles(const fs::path& targetFolder, const fs::path& archivePath)
+{
+    int errorCode = 0;
+    TZipHandle archive(zip_open(archivePath.c_str(), ZIP_RDONLY, &errorCode));
+    if (!archive)
+        throw EFileError("Unable to open the archive " + archivePath.string() + ": " + ZipErrorText(errorCode));
+
+    TUnzipReport report;
+    fs::create_directories(targetFolder);
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(std::max<zip_int64_t>(count, 0)); ++index) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive.get(), index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_NAME) == 0) {
+            report.Refused.push_back("Entry " + std::to_string(index) + " cannot be read.");
+            continue;
+        }
+        const std::string name = stat.name;
+        const auto target = ZipEntryTarget(targetFolder, name);
+        if (!target || !StaysInside(targetFolder, *target)) {
+            report.Refused.push_back("\"" + name + "\" would be written outside the target folder.");
+            continue;
+        }
+        if (IsSymbolicLink(archive.get(), index)) {
+            report.Refused.push_back("\"" + name + "\" is a symbolic link.");
+            continue;
+        }
+        const bool isFolder = name.back() == '/' || name.back() == '\\';
+        if (isFolder) {
+            fs::create_directories(*target);
+            continue;
+        }
+        if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > MaxEntrySize) {
+            report.Refused.push_back("\"" + name + "\" is too large to unpack.");
+            continue;
+        }
+        fs::create_directories(target->parent_path());
+        WriteEntry(archive.get(), index, *target);
+        ++report.FilesWritten;
+    }
+    return report;
+}
+
+std::size_t LibZipArchiver::ZipFiles(const fs::path& archivePath, const fs::path& folder)
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && !entry.is_symlink())
+            files.push_back(fs::relative(entry.path(), folder));
+    std::sort(files.begin(), files.end()); // the same folder always gives the same archive
+
+    const fs::path temporary = TemporaryNameBeside(archivePath);
+    int errorCode = 0;
+    TZipHandle archive(zip_open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode));
+    if (!archive)
+        throw EFileError("Unable to write to " + archivePath.string() + ": " + ZipErrorText(errorCode));
+    for (const fs::path& file : files) {
+        const std::string source = (folder / file).string();
+        zip_source_t* data = zip_source_file(archive.get(), source.c_str(), 0, -1);
+        if (data == nullptr || zip_file_add(archive.get(), file.generic_string().c_str(), data, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(data);
+            throw EFileError("Unable to add " + source + " to the archive: " + zip_strerror(archive.get()));
+        }
+    }
+    if (files.empty()) {
+        // libzip writes no file for an empty archive; write the bare end record.
+        archive.reset();
+        const char emptyArchive[22] = {'P', 'K', 5, 6};
+        std::ofstream(temporary, std::ios::binary).write(emptyArchive, sizeof emptyArchive);
+    } else if (zip_close(archive.get()) != 0) {
+        const std::string reason = zip_strerror(archive.get());
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw EFileError("Unable to write to " + archivePath.string() + ": " + reason);
+    } else {
+        archive.release(); // zip_close freed it
+    }
+    std::error_code error;
+    fs::rename(temporary, archivePath, error);
+    if (error) {
+        fs::remove(temporary, error);
+        throw EFileError("Unable to write to " + archivePath.string());
+    }
+    return files.size();
+}
+
+} // namespace gs

@@ -1,0 +1,104 @@
+#include "platform/LibZipArchiver.h"
+
+#include "core/shell/Exceptions.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+namespace gs {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TEntry {
+    std::string Name;
+    std::string Contents;
+    bool SymbolicLink = false;
+};
+
+// An archive written with libzip itself, entry names exactly as given.
+void MakeArchive(const fs::path& path, const std::vector<TEntry>& entries)
+{
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const TEntry& entry : entries) {
+        zip_source_t* data = zip_source_buffer(archive, entry.Contents.data(), entry.Contents.size(), 0);
+        const zip_int64_t index = zip_file_add(archive, entry.Name.c_str(), data, ZIP_FL_ENC_RAW);
+        ASSERT_GE(index, 0) << entry.Name;
+        if (entry.SymbolicLink)
+            zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                             static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+TEST(LibZipArchiver, PacksAndUnpacksAFolderTree)
+{
+    test::TempDir dir;
+    const fs::path source = dir.Path() / "skin";
+    fs::create_directories(source / "parts" / "deep");
+    test::WriteFileBytes(source / "main.ini", "[Skin]\r\nName=Test\r\n");
+    test::WriteFileBytes(source / "parts" / "button.png", std::string(70000, '\x89'));
+    test::WriteFileBytes(source / "parts" / "deep" / "empty.bmp", "");
+
+    LibZipArchiver zip;
+    const fs::path archive = dir.Path() / "skin.zip";
+    test::WriteFileBytes(archive, "old archive");
+    EXPECT_EQ(zip.ZipFiles(archive, source), 3u);
+
+    const fs::path unpacked = dir.Path() / "work";
+    const TUnzipReport report = zip.UnZipFiles(unpacked, archive);
+    EXPECT_EQ(report.FilesWritten, 3u);
+    EXPECT_TRUE(report.Refused.empty());
+    for (const char* name : {"main.ini", "parts/button.png", "parts/deep/empty.bmp"})
+        EXPECT_EQ(test::ReadFileBytes(unpacked / name), test::ReadFileBytes(source / name)) << name;
+}
+
+TEST(LibZipArchiver, RefusesEntriesThatLeaveTheTargetFolder)
+{
+    test::TempDir dir;
+    const fs::path archive = dir.Path() / "crafted.zip";
+    MakeArchive(archive, {{"../escaped.txt", "x"},
+                          {"/tmp/absolute.txt", "x"},
+                          {"inner/../../escaped2.txt", "x"},
+                          {"..\\escaped3.txt", "x"},
+                          {"C:\\escaped4.txt", "x"},
+                          {"link", "/etc/passwd", true},
+                          {"kept/file.txt", "kept"}});
+
+    const fs::path target = dir.Path() / "target" / "work";
+    const TUnzipReport report = LibZipArchiver().UnZipFiles(target, archive);
+    EXPECT_EQ(report.FilesWritten, 1u);
+    EXPECT_EQ(report.Refused.size(), 6u);
+    EXPECT_EQ(test::ReadFileBytes(target / "kept" / "file.txt"), "kept");
+    EXPECT_FALSE(fs::exists(target / "link"));
+    std::vector<fs::path> written;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.Path()))
+        if (entry.is_regular_file() && entry.path() != archive)
+            written.push_back(entry.path());
+    EXPECT_EQ(written, std::vector<fs::path>{target / "kept" / "file.txt"});
+}
+
+TEST(LibZipArchiver, ReportsArchivesItCannotUse)
+{
+    test::TempDir dir;
+    test::WriteFileBytes(dir.Path() / "fake.zip", "this is not an archive");
+    LibZipArchiver zip;
+    EXPECT_THROW(zip.UnZipFiles(dir.Path() / "out", dir.Path() / "fake.zip"), EFileError);
+    EXPECT_THROW(zip.UnZipFiles(dir.Path() / "out", dir.Path() / "missing.zip"), EFileError);
+
+    fs::create_directories(dir.Path() / "empty");
+    const fs::path archive = dir.Path() / "empty.zip";
+    EXPECT_EQ(zip.ZipFiles(archive, dir.Path() / "empty"), 0u);
+    EXPECT_EQ(zip.UnZipFiles(dir.Path() / "out", archive).FilesWritten, 0u) << "an empty archive is valid";
+}
+
+} // namespace
+} // namespace gs
