@@ -19,16 +19,26 @@ struct TCliCommand {
 };
 
 const TCliCommand Commands[] = {
-    {"info", "info FILE[,N]... [--json]", "list the icons and formats of icons, icon libraries and programs", nullptr},
-    {"extract", "extract FILE[,N] -o DIR [--ico]", "write every format as a PNG file, or every icon as an .ico file", nullptr},
-    {"create", "create -o OUT.ico IMAGE[:BITS]...", "make an icon with one format per image", nullptr},
-    {"icl", "icl list FILE | icl pack -o OUT.icl ICO... | icl unpack FILE -o DIR", "list, pack and unpack icon libraries", nullptr},
+    {"info", "info FILE[,N]... [--json]", "list the icons and formats of icons, icon libraries and programs", CommandInfo},
+    {"extract", "extract FILE[,N] -o DIR [--ico]", "write every format as a PNG file, or every icon as an .ico file", CommandExtract},
+    {"create", "create -o OUT.ico IMAGE[:BITS]...", "make an icon with one format per image", CommandCreate},
+    {"icl", "icl list FILE | icl pack -o OUT.icl ICO... | icl unpack FILE -o DIR", "list, pack and unpack icon libraries", CommandIcl},
     {"image", "image IN -o OUT [--resize WxH] [--filter NAME|INDEX] [--colors 2|16|256] [--dither NAME|INDEX]",
      "convert an image file, optionally resampled and reduced in colours", CommandImage},
-    {"convert", "convert IMAGE -o OUT.ico [--format WxHxBITS]...", "make a new icon from a picture", nullptr},
-    {"batch", "batch create SRC_DIR DST_DIR [convert options]", "make icons from every picture in a folder", nullptr},
-    {"recolor", "recolor INPUT... -o DIR [options]", "recolour images, icons, libraries, folders and zip archives", nullptr},
-    {"skin", "skin INPUT... -o DIR [options]", "put backgrounds and overlays on icons", nullptr},
+    {"convert",
+     "convert IMAGE -o OUT.ico [--format WxHxBITS]... [--keep-aspect] [--resample FILTER] [--dither METHOD]"
+     " [--transparent-colour #RRGGBB]",
+     "make a new icon from a picture (default formats: 48, 32 and 16 pixels at 32 and 8 bits)", CommandConvert},
+    {"batch", "batch create SRC_DIR DST_DIR [convert options] [--overwrite]",
+     "make an icon from every picture in a folder", CommandBatch},
+    {"recolor",
+     "recolor INPUT... -o DIR [--hue-shift N] [--centre-hue N] [--fuzziness N] [--mode 0|1|2] [--brightness N]"
+     " [--saturation N] [--gamma N] [--tolerance N] [--recursive] [--overwrite]",
+     "recolour images, icons, libraries, folders and zip archives", CommandRecolor},
+    {"skin",
+     "skin INPUT... -o DIR [--background FILE] [--background-placement NAME] [--background-transparency N]"
+     " [--overlay FILE] [--overlay-placement NAME] [--overlay-transparency N] [--overwrite]",
+     "put backgrounds and overlays on icons", CommandSkin},
 };
 
 const TCliCommand* FindCommand(const std::string& name)

@@ -30,8 +30,31 @@ int CommandVersion(std::ostream& out);
 // "--help": lists the commands; returns 0.
 int CommandHelp(std::ostream& out);
 
+// "info FILE[,N]... [--json]": lists the icons of each file and the width,
+// height, bit count, kind (PNG or not) and byte size of their formats.
+int CommandInfo(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+// "extract FILE[,N] -o DIR [--ico]": writes every format as a 32-bit PNG file,
+// or every icon as an .ico file holding its images byte for byte.
+int CommandExtract(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+// "create -o OUT.ico IMAGE[:BITS]...": makes an icon with one format per image.
+int CommandCreate(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+// "icl list|pack|unpack ...": lists, builds and takes apart icon libraries.
+int CommandIcl(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
 // "image IN -o OUT ...": loads a BMP, TGA, JPEG or PNG file, optionally
 // resamples it and reduces its colours, and saves it in the kind of OUT.
 int CommandImage(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+// "convert IMAGE -o OUT.ico ...": a new icon of the chosen formats made from a picture.
+int CommandConvert(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+// "batch create SRC DST ...": an icon from every picture of a folder.
+int CommandBatch(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+// "recolor INPUT... -o DIR ...": recolours pictures, icons, libraries, folders and zip archives.
+int CommandRecolor(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+// "skin INPUT... -o DIR ...": puts a background and an overlay on icons.
+int CommandSkin(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 } // namespace gs

@@ -21,6 +21,11 @@ TempDir::~TempDir()
     std::filesystem::remove_all(FPath, ignored);
 }
 
+std::filesystem::path DataPath(const std::string& relative)
+{
+    return std::filesystem::path(GLYPHSMITH_DATA) / relative;
+}
+
 std::filesystem::path TestDataPath(const std::string& relative)
 {
     return std::filesystem::path(GLYPHSMITH_TEST_DATA) / relative;

@@ -23,6 +23,8 @@ private:
 
 std::filesystem::path TestDataPath(const std::string& relative);
 std::filesystem::path CorpusPath(const std::string& relative);
+// A file of data/, the files installed beside the program.
+std::filesystem::path DataPath(const std::string& relative);
 std::filesystem::path BinaryPath(const std::string& program);
 
 std::string ReadFileBytes(const std::filesystem::path& path);

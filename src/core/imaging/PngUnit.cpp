@@ -1,6 +1,7 @@
 #include "core/imaging/PngUnit.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -18,6 +19,13 @@ namespace {
 // owns lives in the caller's frame, which the jump never crosses.
 
 constexpr std::size_t MessageSize = 256;
+
+// Pictures up to icon size are mostly flat colours and transparency: row
+// filters gain them next to nothing yet take most of the encoding time, and
+// the fastest deflate level makes files only a few percent larger. Extracting
+// the formats of a program's icons writes thousands of them. Larger pictures
+// (photographs) keep libpng's adaptive filters and default level.
+constexpr png_uint_32 SmallPictureSide = 256;
 
 struct TPngReadState {
     std::span<const std::uint8_t> Bytes;
@@ -139,6 +147,10 @@ bool WritePng(TPngWriteState* state, png_uint_32 width, png_uint_32 height, int 
     png_set_IHDR(state->Png, state->Info, width, height, 8, colourType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_text(state->Png, state->Info, text, 1);
+    if (width <= SmallPictureSide && height <= SmallPictureSide) {
+        png_set_filter(state->Png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_compression_level(state->Png, Z_BEST_SPEED);
+    }
     png_write_info(state->Png, state->Info);
     png_set_bgr(state->Png);
     png_write_image(state->Png, rows);

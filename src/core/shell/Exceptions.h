@@ -21,6 +21,13 @@ public:
     const char* ClassName() const noexcept override { return "EFileError"; }
 };
 
+// A text that had to be a number was not one.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+    const char* ClassName() const noexcept override { return "EConvertError"; }
+};
+
 // Text for the debug log of an exception that reached the event loop.
 std::string DescribeEscapedException(const std::exception& error);
 

@@ -291,8 +291,8 @@ std::string TAcceleratedIniFile::ReadString(const std::string& section, const st
     const TStringList* keys = FindSection(section);
     if (!keys)
         return defaultValue;
-    const int index = keys->IndexOfName(key);
-    return index < 0 ? defaultValue : std::string(keys->ValueOf(index));
+    std::string_view value;
+    return keys->FindName(key, value) < 0 ? defaultValue : std::string(value);
 }
 
 void TAcceleratedIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)

@@ -30,6 +30,19 @@ public:
     const char* ClassName() const noexcept override { return "EIniWriteError"; }
 };
 
+// The conversions behind the typed reads, for texts that do not come from a
+// key (a stored value compared with a definition, for instance).
+// ReadInteger's rule: decimal, or hexadecimal after "$" or "0x"; empty or
+// unreadable text gives fallback.
+int IniTextToInt(std::string_view text, int fallback);
+// ReadBool's rule: a number is true unless 0, then the words "1", "Yes",
+// "True", "Enabled", "Transparent" and "0", "No", "False", "Disabled",
+// "Opaque" (any case); empty or anything else gives fallback.
+bool IniTextToBool(std::string_view text, bool fallback);
+// The lenient integer of compound values: "10px" gives 10, "x-1y2" gives -12;
+// nothing convertible gives fallback.
+int IniLenientInteger(std::string_view text, int fallback);
+
 // The abstract INI file: typed reads and writes built on ReadString and
 // WriteString, which derived classes provide.
 class TCustomIniFile : public DebugSender {
@@ -154,13 +167,17 @@ public:
 
     std::string DebugDocumentFileName() const override;
 
+protected:
+    // The key list of the section, or null; lets derived classes add lines
+    // without the checks and the modified flag of WriteString.
+    TStringList* FindSection(std::string_view name) const;
+
 private:
     struct TParseState;
     void ReadBytes(std::string bytes, bool overwrite);
     void BeginRead(TParseState& state) const;
     void ParseLine(TParseState& state, std::string_view line, int lineNumber);
     void OpenSection(TParseState& state, std::string_view name, int lineNumber);
-    TStringList* FindSection(std::string_view name) const;
     std::string FileNameForMessages() const;
 
     bool FModified = false;

@@ -277,6 +277,37 @@ std::string TimeText(std::int64_t seconds)
 
 } // namespace
 
+int IniTextToInt(std::string_view text, int fallback)
+{
+    if (text.empty())
+        return fallback;
+    std::string converted(text);
+    if (converted.size() > 2 && converted[0] == '0' && (converted[1] == 'x' || converted[1] == 'X'))
+        converted.replace(0, 2, "$");
+    int value = 0;
+    return ParseInteger(converted, value) ? value : fallback;
+}
+
+bool IniTextToBool(std::string_view text, bool fallback)
+{
+    if (text.empty())
+        return fallback;
+    double number = 0;
+    if (ParseFloat(text, number))
+        return number != 0;
+    for (const char* word : {"1", "Yes", "True", "Enabled", "Transparent"}) {
+        if (SameTextAscii(text, word))
+            return true;
+    }
+    for (const char* word : {"0", "No", "False", "Disabled", "Opaque"}) {
+        if (SameTextAscii(text, word))
+            return false;
+    }
+    return fallback;
+}
+
+int IniLenientInteger(std::string_view text, int fallback) { return LenientInteger(text, fallback); }
+
 TCustomIniFile::TCustomIniFile(std::string fileName, bool allowDuplicateKeys)
     : FFileName(std::move(fileName)), FAllowDuplicateKeys(allowDuplicateKeys)
 {
@@ -293,13 +324,7 @@ bool TCustomIniFile::SectionExists(const std::string& section) const
 
 int TCustomIniFile::ReadInteger(const std::string& section, const std::string& key, int defaultValue) const
 {
-    std::string text = ReadString(section, key, {});
-    if (text.empty())
-        return defaultValue;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
-        text.replace(0, 2, "$");
-    int value = 0;
-    return ParseInteger(text, value) ? value : defaultValue;
+    return IniTextToInt(ReadString(section, key, {}), defaultValue);
 }
 
 void TCustomIniFile::WriteInteger(const std::string& section, const std::string& key, int value)
@@ -309,21 +334,7 @@ void TCustomIniFile::WriteInteger(const std::string& section, const std::string&
 
 bool TCustomIniFile::ReadBool(const std::string& section, const std::string& key, bool defaultValue) const
 {
-    const std::string text = ReadString(section, key, defaultValue ? "1" : "0");
-    if (text.empty())
-        return defaultValue;
-    double number = 0;
-    if (ParseFloat(text, number))
-        return number != 0;
-    for (const char* word : {"1", "Yes", "True", "Enabled", "Transparent"}) {
-        if (SameTextAscii(text, word))
-            return true;
-    }
-    for (const char* word : {"0", "No", "False", "Disabled", "Opaque"}) {
-        if (SameTextAscii(text, word))
-            return false;
-    }
-    return defaultValue;
+    return IniTextToBool(ReadString(section, key, defaultValue ? "1" : "0"), defaultValue);
 }
 
 void TCustomIniFile::WriteBool(const std::string& section, const std::string& key, bool value)

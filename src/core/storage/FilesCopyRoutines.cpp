@@ -84,10 +84,18 @@ bool TFileReplacer::ConfirmReplace(const std::string& fileName, bool offerAll, b
 {
     if (silent || !Exists(fileName))
         return true;
-    const bool agreed = IsAgreed(Answer({ReplaceQuestion::Form::Replace, fileName, fileName, offerAll, true}));
-    ForgetSingleAnswer();
+    const bool agreed = MayReplace(fileName, offerAll);
     if (agreed)
         RemoveFile(fileName);
+    return agreed;
+}
+
+bool TFileReplacer::MayReplace(const std::string& fileName, bool offerAll)
+{
+    if (!Exists(fileName))
+        return true;
+    const bool agreed = IsAgreed(Answer({ReplaceQuestion::Form::Replace, fileName, fileName, offerAll, true}));
+    ForgetSingleAnswer();
     return agreed;
 }
 

@@ -42,6 +42,10 @@ public:
     // True when the file is missing, Silent is set, or the user agreed and the
     // file was deleted.
     bool ConfirmReplace(const std::string& fileName, bool offerAll, bool silent);
+    // Asks as ConfirmReplace does but leaves the file in place, for a writer
+    // that replaces it atomically. True when the file is missing or the user
+    // agreed.
+    bool MayReplace(const std::string& fileName, bool offerAll);
     // Deletes the file (asking unless Silent or an answer for all is
     // remembered), offering retries while deletion fails. True when the file
     // is missing or was to be deleted.

@@ -1,6 +1,8 @@
 #include "core/storage/HashedStringList.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -19,11 +21,62 @@ bool SplitName(std::string_view line, std::string_view& name)
 
 } // namespace
 
+namespace {
+
+// Eight bytes at once: A to Z become a to z, every other byte stays. A byte
+// is upper case when its high bit is clear and its low seven bits lie in
+// 'A'..'Z'; adding 0x80 - 'A' (and 0x80 - 'Z' - 1) to the low seven bits
+// sets the high bit exactly when they reach 'A' (pass 'Z').
+std::uint64_t FoldWord(std::uint64_t word)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101u;
+    constexpr std::uint64_t HighBits = 0x80 * Ones;
+    const std::uint64_t low = word & ~HighBits;
+    const std::uint64_t fromA = low + (0x80 - 'A') * Ones;
+    const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * Ones;
+    const std::uint64_t upper = fromA & ~pastZ & ~word & HighBits;
+    return word | (upper >> 2);
+}
+
+std::uint64_t LoadWord(const char* at)
+{
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+std::uint64_t LoadHalfWords(const char* at, std::size_t size)
+{
+    // 4 to 8 bytes as two 4-byte reads that may overlap.
+    std::uint32_t first;
+    std::uint32_t last;
+    std::memcpy(&first, at, sizeof first);
+    std::memcpy(&last, at + size - sizeof last, sizeof last);
+    return first | (static_cast<std::uint64_t>(last) << 32);
+}
+
+// Texts mostly come in the letter case they were stored in, so the words
+// are folded only when they differ.
+bool SameWords(std::uint64_t a, std::uint64_t b) { return a == b || FoldWord(a) == FoldWord(b); }
+
+} // namespace
+
 bool SameTextAscii(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
+    const std::size_t size = a.size();
+    if (size != b.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
+    if (size >= 8) {
+        // Whole words, the last one overlapping its predecessor.
+        for (std::size_t i = 0; i + 8 < size; i += 8) {
+            if (!SameWords(LoadWord(a.data() + i), LoadWord(b.data() + i)))
+                return false;
+        }
+        return SameWords(LoadWord(a.data() + size - 8), LoadWord(b.data() + size - 8));
+    }
+    if (size >= 4)
+        return SameWords(LoadHalfWords(a.data(), size), LoadHalfWords(b.data(), size));
+    for (std::size_t i = 0; i < size; ++i) {
         if (LowerAscii(a[i]) != LowerAscii(b[i]))
             return false;
     }
@@ -127,7 +180,7 @@ std::int32_t TStringHash::ValueOf(std::string_view key) const
         key = std::string_view(folded, key.size());
     }
     const bool inlineKey = key.size() <= THashItem::InlineKeySize;
-    const std::uint32_t bucket = HashOf(key, false) % FBucketCount;
+    const std::uint32_t bucket = BucketOf(HashOf(key, false), FBucketCount);
     for (std::int32_t at = FBuckets[bucket]; at >= 0;) {
         const THashItem& item = FItems[static_cast<std::size_t>(at)];
         if (item.KeyLength == key.size() &&
@@ -254,117 +307,292 @@ int TStringList::IndexOfName(std::string_view name) const
     return -1;
 }
 
+int TStringList::FindName(std::string_view name, std::string_view& value) const
+{
+    const int index = IndexOfName(name);
+    if (index >= 0)
+        value = ValueOf(index);
+    return index;
+}
+
 // ---------------------------------------------------------------------------
-// THashedStringList
+// TLineIndex
 
 namespace {
 
 // Buckets for an index of `lines` entries: twice as many, at least 16, at
 // most 2048. Small lists keep small tables, so that the indexes of a file
 // with hundreds of sections stay in the processor's caches.
-int IndexBucketCount(int lines)
+std::uint32_t IndexBucketCount(int lines)
 {
-    int buckets = 16;
-    while (buckets < 2048 && buckets < 2 * lines)
+    std::uint32_t buckets = 16;
+    while (buckets < 2048 && buckets < 2 * static_cast<std::uint32_t>(std::max(lines, 0)))
         buckets *= 2;
     return buckets;
 }
 
-void PrepareIndex(std::optional<TStringHash>& index, int lines)
+} // namespace
+
+// The chain hash of TStringHash and, in the same pass, a multiplicative
+// hash of the same folded bytes taken eight at a time.
+TLineIndex::TKeyHash TLineIndex::HashKey(std::string_view key)
 {
-    const int buckets = IndexBucketCount(lines);
-    if (!index || index->BucketCount() != static_cast<std::uint32_t>(buckets))
-        index.emplace(buckets, true);
+    constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15u;
+    std::uint32_t hash = 0;
+    std::uint64_t check = key.size();
+    std::size_t i = 0;
+    for (; i + 8 <= key.size(); i += 8) {
+        std::uint64_t word = FoldWord(LoadWord(key.data() + i));
+        check = (check ^ word) * Multiplier;
+        check ^= check >> 32;
+        for (std::size_t k = 0; k < 8; ++k) {
+            unsigned char byte;
+            if constexpr (std::endian::native == std::endian::little) {
+                byte = static_cast<unsigned char>(word);
+                word >>= 8;
+            } else {
+                byte = static_cast<unsigned char>(LowerAscii(key[i + k]));
+            }
+            hash = ((hash << 2) | (hash >> 30)) ^ byte;
+        }
+    }
+    std::uint64_t tail = 0;
+    for (; i < key.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(LowerAscii(key[i]));
+        hash = ((hash << 2) | (hash >> 30)) ^ byte;
+        tail = (tail << 8) | byte;
+    }
+    check = (check ^ tail) * Multiplier;
+    return {hash, static_cast<std::uint32_t>(check >> 32)};
 }
 
-} // namespace
+bool TLineIndex::KeyOf(std::string_view line, std::string_view& key) const
+{
+    if (FKind == TKeyKind::Name)
+        return SplitName(line, key);
+    key = line;
+    return true;
+}
+
+std::size_t TLineIndex::ItemSize(std::size_t lineLength) { return (sizeof(THeader) + lineLength + 7) & ~std::size_t{7}; }
+
+TLineIndex::THeader TLineIndex::HeaderAt(std::uint32_t at) const
+{
+    THeader header;
+    std::memcpy(&header, FItems.data() + at, sizeof header);
+    return header;
+}
+
+void TLineIndex::SetNext(std::uint32_t at, std::uint32_t next)
+{
+    std::memcpy(FItems.data() + at + offsetof(THeader, Next), &next, sizeof next);
+}
+
+std::uint32_t TLineIndex::AddItem(const THeader& header, std::string_view line)
+{
+    const std::size_t at = FItems.size();
+    if (line.size() > UINT32_MAX || ItemSize(line.size()) >= NoItem - at)
+        throw std::length_error("Lines too long for an index");
+    FItems.resize(at + ItemSize(line.size()));
+    std::memcpy(FItems.data() + at, &header, sizeof header);
+    std::memcpy(FItems.data() + at + sizeof header, line.data(), line.size());
+    return static_cast<std::uint32_t>(at);
+}
+
+void TLineIndex::Build(const TStringList& list)
+{
+    FValid = false;
+    const int count = list.Count();
+    const std::uint32_t buckets = IndexBucketCount(count);
+    if (buckets != FBucketCount) {
+        FBuckets = std::make_unique<std::uint32_t[]>(buckets);
+        FBucketCount = buckets;
+    }
+    std::fill_n(FBuckets.get(), FBucketCount, NoItem);
+    // Counting sort by bucket: each chain gets one run holding its lines from
+    // the last to the first, the order in which head insertion links them.
+    struct TKeyed {
+        std::int32_t Line;
+        std::uint32_t Bucket;
+        std::uint32_t Check;
+        std::uint32_t KeyLength;
+    };
+    std::vector<TKeyed> keyed;
+    keyed.reserve(static_cast<std::size_t>(count));
+    std::vector<std::uint32_t> start(FBucketCount + 1, 0);
+    std::size_t bytes = 0;
+    for (int i = 0; i < count; ++i) {
+        std::string_view key;
+        if (!KeyOf(list.Strings(i), key))
+            continue;
+        const TKeyHash hash = HashKey(key);
+        keyed.push_back({i, TStringHash::BucketOf(hash.Hash, FBucketCount), hash.Check,
+                         static_cast<std::uint32_t>(key.size())});
+        ++start[keyed.back().Bucket + 1];
+        bytes += ItemSize(list.Strings(i).size());
+    }
+    for (std::uint32_t b = 0; b < FBucketCount; ++b)
+        start[b + 1] += start[b];
+    std::vector<std::uint32_t> order(keyed.size());
+    for (std::size_t k = keyed.size(); k-- > 0;)
+        order[start[keyed[k].Bucket]++] = static_cast<std::uint32_t>(k);
+    FItems.clear();
+    FItems.reserve(bytes);
+    FUnused = 0;
+    std::uint32_t previous = NoItem;
+    std::uint32_t previousBucket = FBucketCount;
+    for (const std::uint32_t k : order) {
+        const TKeyed& line = keyed[k];
+        const std::string& text = list.Strings(line.Line);
+        const std::uint32_t at =
+            AddItem({NoItem, line.Line, line.Check, line.KeyLength, static_cast<std::uint32_t>(text.size())}, text);
+        if (line.Bucket == previousBucket)
+            SetNext(previous, at);
+        else
+            FBuckets[line.Bucket] = at;
+        previous = at;
+        previousBucket = line.Bucket;
+    }
+    FLineCount = count;
+    FValid = true;
+}
+
+// A new last line goes to the head of its chain, exactly where a rebuild
+// would put it. An index that has outgrown its table is rebuilt larger at
+// the next lookup; the table doubles, so rebuilding costs little per line.
+void TLineIndex::Append(const TStringList& list, int index)
+{
+    // Invalid until the line is in, should storing it throw.
+    FValid = false;
+    if (FBucketCount < IndexBucketCount(list.Count()) || index != FLineCount)
+        return;
+    const std::string& line = list.Strings(index);
+    std::string_view key;
+    if (KeyOf(line, key)) {
+        const TKeyHash hash = HashKey(key);
+        const std::uint32_t bucket = TStringHash::BucketOf(hash.Hash, FBucketCount);
+        FBuckets[bucket] = AddItem({FBuckets[bucket], index, hash.Check, static_cast<std::uint32_t>(key.size()),
+                                    static_cast<std::uint32_t>(line.size())},
+                                   line);
+    }
+    FLineCount = index + 1;
+    FValid = true;
+}
+
+// The new item takes the old one's place in its chain. The old one stays
+// unreachable until a rebuild, which comes once such leftovers outweigh the
+// items in use, so that rewriting one key again and again stays cheap.
+void TLineIndex::Replace(int index, std::string_view newText)
+{
+    std::string_view key;
+    if (!KeyOf(newText, key))
+        return; // a line without a key has no item
+    // Invalid until the new item is linked, should storing it throw.
+    FValid = false;
+    const TKeyHash hash = HashKey(key);
+    const std::uint32_t bucket = TStringHash::BucketOf(hash.Hash, FBucketCount);
+    std::uint32_t previous = NoItem;
+    for (std::uint32_t at = FBuckets[bucket]; at != NoItem;) {
+        const THeader header = HeaderAt(at);
+        if (header.Line == index) {
+            if (header.KeyLength != key.size() || header.Check != hash.Check)
+                return;
+            const std::uint32_t added = AddItem(
+                {header.Next, index, hash.Check, header.KeyLength, static_cast<std::uint32_t>(newText.size())}, newText);
+            if (previous == NoItem)
+                FBuckets[bucket] = added;
+            else
+                SetNext(previous, added);
+            FUnused += ItemSize(header.LineLength);
+            FValid = FUnused <= FItems.size() / 2;
+            return;
+        }
+        previous = at;
+        at = header.Next;
+    }
+}
+
+int TLineIndex::Find(std::string_view key, std::string_view* value) const
+{
+    const TKeyHash hash = HashKey(key);
+    for (std::uint32_t at = FBuckets[TStringHash::BucketOf(hash.Hash, FBucketCount)]; at != NoItem;) {
+        const THeader header = HeaderAt(at);
+        const char* line = FItems.data() + at + sizeof(THeader);
+        if (header.Check == hash.Check && header.KeyLength == key.size() &&
+            SameTextAscii(std::string_view(line, header.KeyLength), key)) {
+            if (value)
+                *value = header.KeyLength < header.LineLength
+                             ? std::string_view(line + header.KeyLength + 1, header.LineLength - header.KeyLength - 1)
+                             : std::string_view();
+            return header.Line;
+        }
+        at = header.Next;
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------------------
+// THashedStringList
 
 THashedStringList::THashedStringList() = default;
 THashedStringList::~THashedStringList() = default;
-
-void THashedStringList::UpdateValueHash() const
-{
-    if (FValueHashValid)
-        return;
-    std::vector<TStringHash::TEntry> entries;
-    entries.reserve(static_cast<std::size_t>(Count()));
-    for (int i = 0; i < Count(); ++i)
-        entries.push_back({Strings(i), i});
-    PrepareIndex(FValueHash, Count());
-    FValueHash->Assign(entries);
-    FValueHashValid = true;
-}
-
-void THashedStringList::UpdateNameHash() const
-{
-    if (FNameHashValid)
-        return;
-    std::vector<TStringHash::TEntry> entries;
-    entries.reserve(static_cast<std::size_t>(Count()));
-    for (int i = 0; i < Count(); ++i) {
-        std::string_view name;
-        if (SplitName(Strings(i), name))
-            entries.push_back({name, i});
-    }
-    PrepareIndex(FNameHash, Count());
-    FNameHash->Assign(entries);
-    FNameHashValid = true;
-}
 
 int THashedStringList::IndexOf(std::string_view text) const
 {
     if (UpdateCount() > 0)
         return TStringList::IndexOf(text);
-    UpdateValueHash();
-    return FValueHash->ValueOf(text);
+    if (!FValueIndex.Valid())
+        FValueIndex.Build(*this);
+    return FValueIndex.Find(text, nullptr);
 }
 
 int THashedStringList::IndexOfName(std::string_view name) const
 {
     if (UpdateCount() > 0)
         return TStringList::IndexOfName(name);
-    UpdateNameHash();
-    return FNameHash->ValueOf(name);
+    if (!FNameIndex.Valid())
+        FNameIndex.Build(*this);
+    return FNameIndex.Find(name, nullptr);
 }
 
-// A new last line goes to the head of its chain, exactly where a rebuild
-// would put it, so a valid index can take it without being rebuilt.
+int THashedStringList::FindName(std::string_view name, std::string_view& value) const
+{
+    if (UpdateCount() > 0)
+        return TStringList::FindName(name, value);
+    if (!FNameIndex.Valid())
+        FNameIndex.Build(*this);
+    return FNameIndex.Find(name, &value);
+}
+
 void THashedStringList::LineAppended(int index)
 {
-    // An index that has outgrown its table is rebuilt larger at the next
-    // lookup; the table doubles, so rebuilding costs little per line.
-    const auto wanted = static_cast<std::uint32_t>(IndexBucketCount(Count()));
-    if (FValueHashValid && FValueHash->BucketCount() < wanted)
-        FValueHashValid = false;
-    if (FNameHashValid && FNameHash->BucketCount() < wanted)
-        FNameHashValid = false;
-    const std::string& line = Strings(index);
-    if (FValueHashValid)
-        FValueHash->Add(line, index);
-    std::string_view name;
-    if (FNameHashValid && SplitName(line, name))
-        FNameHash->Add(name, index);
+    if (FValueIndex.Valid())
+        FValueIndex.Append(*this, index);
+    if (FNameIndex.Valid())
+        FNameIndex.Append(*this, index);
 }
 
 // Rewriting the value of a key keeps its name, so the name index stays
 // right and repeated writes of one key need no rebuild.
 void THashedStringList::LineReplacing(int index, std::string_view newText)
 {
-    FValueHashValid = false;
-    if (!FNameHashValid)
+    FValueIndex.Invalidate();
+    if (!FNameIndex.Valid())
         return;
     std::string_view oldName;
     std::string_view newName;
     const bool oldHasName = SplitName(Strings(index), oldName);
     const bool newHasName = SplitName(newText, newName);
     if (oldHasName != newHasName || !SameTextAscii(oldName, newName))
-        FNameHashValid = false;
+        FNameIndex.Invalidate();
+    else
+        FNameIndex.Replace(index, newText);
 }
 
 void THashedStringList::LinesChanged()
 {
-    FValueHashValid = false;
-    FNameHashValid = false;
+    FValueIndex.Invalidate();
+    FNameIndex.Invalidate();
 }
 
 } // namespace gs

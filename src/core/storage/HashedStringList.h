@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,8 +63,14 @@ public:
     // Starting from 0, for every byte: rotate left by 2 bits, exclusive-or the byte.
     static std::uint32_t HashOf(std::string_view key, bool ignoreCase);
 
+    // Hash modulo the bucket count; a mask when the count is a power of two.
+    static std::uint32_t BucketOf(std::uint32_t hash, std::uint32_t bucketCount)
+    {
+        return (bucketCount & (bucketCount - 1)) == 0 ? hash & (bucketCount - 1) : hash % bucketCount;
+    }
+
 private:
-    std::uint32_t BucketOf(std::string_view key) const { return HashOf(key, FIgnoreCase) % FBucketCount; }
+    std::uint32_t BucketOf(std::string_view key) const { return BucketOf(HashOf(key, FIgnoreCase), FBucketCount); }
     const char* KeyData(const THashItem& item) const;
     void StoreKey(THashItem& item, std::string_view key);
 
@@ -113,6 +118,10 @@ public:
     virtual int IndexOf(std::string_view text) const;
     // Index of the line whose name (text before the first "=") is name, or -1.
     virtual int IndexOfName(std::string_view name) const;
+    // The line IndexOfName finds: its index, or -1 when there is none; value
+    // then gets the text after its "=", a view that stays valid until the
+    // list changes.
+    virtual int FindName(std::string_view name, std::string_view& value) const;
 
     void BeginUpdate() { ++FUpdateCount; }
     void EndUpdate() { if (FUpdateCount > 0) --FUpdateCount; }
@@ -137,11 +146,78 @@ private:
     int FUpdateCount = 0;
 };
 
+// A chained hash index over the lines of one list, keyed by whole lines or
+// by names (the text before the first "="), with the hash and the chaining
+// of TStringHash: ASCII case folded, bucket = hash modulo the bucket count,
+// each line entered at the head of its chain in list order, so that of equal
+// keys the last line is found. Each item holds a copy of its whole line
+// right after its chain link, and a rebuild lays every chain out in one run
+// of memory: a lookup reads a bucket and then, usually in one or two
+// neighbouring cache lines, the keys it compares and the value it returns.
+class TLineIndex {
+public:
+    enum class TKeyKind { Line, Name };
+
+    explicit TLineIndex(TKeyKind kind) : FKind(kind) {}
+
+    bool Valid() const { return FValid; }
+    void Invalidate() { FValid = false; }
+    // Enters every line of list, in order, into a table sized for it.
+    // Throws std::length_error when the lines do not fit in 4 GB.
+    void Build(const TStringList& list);
+    // Enters the new last line at index; the index becomes invalid instead
+    // when its table is too small for the list now.
+    void Append(const TStringList& list, int index);
+    // The line at index gets newText, whose key equals its key.
+    void Replace(int index, std::string_view newText);
+    // Index of the last line whose key equals key ignoring ASCII case, or -1.
+    // For a name index, value (when given) gets the text after the line's
+    // "=", a view that stays valid until the list changes.
+    int Find(std::string_view key, std::string_view* value) const;
+
+private:
+    // An item is this header followed by its line, padded to 8 bytes. Check
+    // is a second, well-mixed hash of the folded key: the chain hash gives
+    // equal values to many similar short keys ("Key04" and "Key10"), and
+    // comparing Check first skips their texts.
+    struct THeader {
+        std::uint32_t Next;
+        std::int32_t Line;
+        std::uint32_t Check;
+        std::uint32_t KeyLength;
+        std::uint32_t LineLength;
+    };
+    struct TKeyHash {
+        std::uint32_t Hash;
+        std::uint32_t Check;
+    };
+    static constexpr std::uint32_t NoItem = UINT32_MAX;
+
+    static TKeyHash HashKey(std::string_view key);
+    // The key of line; false for a line without one.
+    bool KeyOf(std::string_view line, std::string_view& key) const;
+    static std::size_t ItemSize(std::size_t lineLength);
+    THeader HeaderAt(std::uint32_t at) const;
+    void SetNext(std::uint32_t at, std::uint32_t next);
+    // Stores an item at the end and returns where it starts.
+    std::uint32_t AddItem(const THeader& header, std::string_view line);
+
+    // A lookup reads these first.
+    std::unique_ptr<std::uint32_t[]> FBuckets;
+    std::uint32_t FBucketCount = 0;
+    bool FValid = false;
+    TKeyKind FKind;
+    std::vector<char> FItems;
+    // Bytes of items that replacements left unreachable.
+    std::size_t FUnused = 0;
+    int FLineCount = 0;
+};
+
 // A string list whose lookups go through two hash indexes, one of whole
 // lines and one of names, built lazily at the first lookup after a change.
 // A hashed lookup finds the LAST line matching; inside a BeginUpdate bracket
 // the lookups search linearly and find the first, as the plain list does.
-// Aligned so that a lookup finds the list's own fields in one cache line.
+// Aligned so that a lookup finds the list's own fields in few cache lines.
 class alignas(64) THashedStringList : public TStringList {
 public:
     THashedStringList();
@@ -149,6 +225,7 @@ public:
 
     int IndexOf(std::string_view text) const override;
     int IndexOfName(std::string_view name) const override;
+    int FindName(std::string_view name, std::string_view& value) const override;
 
 protected:
     void LineAppended(int index) override;
@@ -156,14 +233,9 @@ protected:
     void LinesChanged() override;
 
 private:
-    void UpdateValueHash() const;
-    void UpdateNameHash() const;
-
     // Held in the list itself: a lookup then follows one pointer less.
-    mutable bool FValueHashValid = false;
-    mutable bool FNameHashValid = false;
-    mutable std::optional<TStringHash> FNameHash;
-    mutable std::optional<TStringHash> FValueHash;
+    mutable TLineIndex FNameIndex{TLineIndex::TKeyKind::Name};
+    mutable TLineIndex FValueIndex{TLineIndex::TKeyKind::Line};
 };
 
 } // namespace gs

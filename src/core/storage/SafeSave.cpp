@@ -46,7 +46,7 @@ mode_t NewFileMode()
 
 } // namespace
 
-void SaveFileAtomically(const std::filesystem::path& path, std::string_view contents)
+void SaveFileAtomically(const std::filesystem::path& path, std::string_view contents, TSaveSync sync)
 {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
@@ -56,7 +56,8 @@ void SaveFileAtomically(const std::filesystem::path& path, std::string_view cont
 
     struct stat existing {};
     const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
-    const bool ok = WriteAll(fd, contents) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    const bool ok = WriteAll(fd, contents) && ::fchmod(fd, mode) == 0 &&
+                    (sync == TSaveSync::NoFlush || ::fsync(fd) == 0);
     const int error = errno;
     if (::close(fd) != 0 || !ok) {
         ::unlink(pattern.c_str());

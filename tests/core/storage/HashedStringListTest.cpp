@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <stdexcept>
+#include <string>
 
 namespace gs {
 namespace {
@@ -191,6 +193,114 @@ TEST(HashedStringListTest, IndexesFollowEveryChange)
             EXPECT_EQ(list.IndexOfName(name), LastIndexOfName(list, name)) << step.Name << " name " << name;
         for (const char* text : {"a=1", "b=2", "plain", "c=4", "b", "x=1", "a=9"})
             EXPECT_EQ(list.IndexOf(text), LastIndexOf(list, text)) << step.Name << " line " << text;
+    }
+}
+
+// Texts are compared eight bytes at a time, in two overlapping halves, or
+// byte by byte, depending on their length. At every length and place, two
+// bytes match exactly when they are equal after folding A to Z; bytes with
+// the high bit set never fold ("\xC1" is not "\xE1").
+TEST(SameTextAsciiTest, FoldsOnlyAsciiLettersAtEveryLengthAndPlace)
+{
+    for (const std::size_t length : {1u, 3u, 4u, 7u, 8u, 9u, 16u, 21u}) {
+        std::string a(length, 'k');
+        std::string b(length, 'K');
+        for (const std::size_t place : {std::size_t{0}, length / 2, length - 1}) {
+            for (int x = 0; x < 256; ++x) {
+                for (int y = 0; y < 256; ++y) {
+                    a[place] = static_cast<char>(x);
+                    b[place] = static_cast<char>(y);
+                    const bool expected = LowerAscii(static_cast<char>(x)) == LowerAscii(static_cast<char>(y));
+                    ASSERT_EQ(SameTextAscii(a, b), expected) << "length " << length << " place " << place << " bytes "
+                                                              << x << ", " << y;
+                }
+            }
+            a[place] = 'k';
+            b[place] = 'K';
+        }
+    }
+    EXPECT_FALSE(SameTextAscii("abc", "abcd"));
+    EXPECT_TRUE(SameTextAscii("", ""));
+}
+
+// FindName finds the line IndexOfName finds and gives its value.
+TEST(HashedStringListTest, FindNameGivesTheValueOfTheLineIndexOfNameFinds)
+{
+    struct Row {
+        const char* Name;
+        bool Hashed;
+        bool InUpdate;
+        int KeyIndex;
+        const char* KeyValue;
+    };
+    const Row rows[] = {
+        {"plain", false, false, 0, "1"},
+        {"plain in update", false, true, 0, "1"},
+        {"hashed", true, false, 2, "3"},
+        {"hashed in update", true, true, 0, "1"},
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<TStringList> list =
+            row.Hashed ? std::make_unique<THashedStringList>() : std::make_unique<TStringList>();
+        list->Assign({"key=1", "a=b=c", "Key=3", "empty=", "noequals", "=x"});
+        if (row.InUpdate)
+            list->BeginUpdate();
+        std::string_view value = "untouched";
+        EXPECT_EQ(list->FindName("KEY", value), row.KeyIndex) << row.Name;
+        EXPECT_EQ(value, row.KeyValue) << row.Name;
+        EXPECT_EQ(list->FindName("A", value), 1) << row.Name;
+        EXPECT_EQ(value, "b=c") << row.Name;
+        EXPECT_EQ(list->FindName("empty", value), 3) << row.Name;
+        EXPECT_EQ(value, "") << row.Name;
+        EXPECT_EQ(list->FindName("", value), 5) << row.Name;
+        EXPECT_EQ(value, "x") << row.Name;
+        value = "untouched";
+        EXPECT_EQ(list->FindName("noequals", value), -1) << row.Name;
+        EXPECT_EQ(list->FindName("a=b", value), -1) << row.Name; // the name ends at the first "="
+        EXPECT_EQ(value, "untouched") << row.Name;
+        if (row.InUpdate)
+            list->EndUpdate();
+    }
+}
+
+// Appends, rewrites and lookups in random order against the brute-force
+// reference: the indexes grow with the list, rewrites change a value or the
+// letter case of a name and leave old items behind until a rebuild, and
+// names of many lengths are looked up in other letter case.
+TEST(HashedStringListTest, FoundLinesAndValuesFollowGrowthAndRewrites)
+{
+    std::mt19937 random(20240611);
+    auto nameOf = [](unsigned n) { return "Name" + std::to_string(n) + std::string(n % 13, 'q'); };
+    auto upper = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+        return text;
+    };
+    THashedStringList list;
+    for (int step = 0; step < 3000; ++step) {
+        const std::string name = nameOf(static_cast<unsigned>(random() % 400));
+        const std::string value = random() % 3 == 0 ? std::string(40, 'v') + std::to_string(step) : std::to_string(step);
+        std::string_view found;
+        const int index = list.FindName(upper(name), found);
+        ASSERT_EQ(index, LastIndexOfName(list, name)) << "step " << step;
+        if (index >= 0) {
+            ASSERT_EQ(found, list.ValueOf(index)) << "step " << step;
+        }
+        if (index < 0 || random() % 4 == 0)
+            list.Add((random() % 2 ? upper(name) : name) + "=" + value);
+        else
+            list.Put(index, (random() % 2 ? upper(name) : name) + "=" + value);
+        if (step % 500 == 499) {
+            for (unsigned n = 0; n < 400; ++n) {
+                const int expected = LastIndexOfName(list, nameOf(n));
+                ASSERT_EQ(list.FindName(nameOf(n), found), expected) << "name " << n;
+                if (expected >= 0) {
+                    ASSERT_EQ(found, list.ValueOf(expected)) << "name " << n;
+                }
+            }
+            for (int i = 0; i < list.Count(); ++i)
+                ASSERT_EQ(list.IndexOf(upper(list.Strings(i))), LastIndexOf(list, list.Strings(i))) << "line " << i;
+        }
     }
 }
 

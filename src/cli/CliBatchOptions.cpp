@@ -1,0 +1,137 @@
+#include "cli/CliBatchOptions.h"
+
+#include "cli/CliIconFiles.h"
+#include "core/imaging/ColorDither.h"
+#include "core/imaging/ImageProcessingResampling.h"
+#include "core/shell/Environment.h"
+#include "core/shell/FolderTable.h"
+
+#include <charconv>
+
+namespace gs {
+
+namespace {
+
+std::optional<int> ParseInteger(std::string_view text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// "WxHxBITS": a size of 1 to 256 pixels each way and 1, 4, 8, 24 or 32 bits.
+TSubIconItem ParseFormat(const std::string& text)
+{
+    const auto first = text.find('x');
+    const auto second = first == std::string::npos ? first : text.find('x', first + 1);
+    if (second != std::string::npos) {
+        const auto width = ParseInteger(std::string_view(text).substr(0, first));
+        const auto height = ParseInteger(std::string_view(text).substr(first + 1, second - first - 1));
+        const auto bits = ParseInteger(std::string_view(text).substr(second + 1));
+        const auto code = bits ? ColourCodeOfBits(*bits) : std::nullopt;
+        if (width && height && code && *width >= 1 && *width <= 256 && *height >= 1 && *height <= 256)
+            return TSubIconItem(static_cast<std::uint16_t>(*width), static_cast<std::uint16_t>(*height), *code);
+    }
+    throw ECliError("invalid format '" + text + "': expected WxHxBITS with sizes 1 to 256 and BITS 1, 4, 8, 24 or 32");
+}
+
+TSubIconItems DefaultFormats()
+{
+    TSubIconItems formats;
+    for (const TSubIconItem& item : StandardSubIconItems())
+        if (IsDefaultSubIconItem(item))
+            InsertSorted(formats, item);
+    return formats;
+}
+
+} // namespace
+
+TColor ParseHtmlColour(const std::string& text)
+{
+    unsigned rgb = 0;
+    const char* end = text.data() + text.size();
+    if (text.size() == 7 && text[0] == '#') {
+        const auto [stop, error] = std::from_chars(text.data() + 1, end, rgb, 16);
+        if (error == std::errc() && stop == end)
+            return static_cast<TColor>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+    }
+    throw ECliError("invalid colour '" + text + "': expected #RRGGBB");
+}
+
+int ParseBoundedNumber(const std::string& option, const std::string& text, int minimum, int maximum)
+{
+    const auto value = ParseInteger(text);
+    if (!value || *value < minimum || *value > maximum)
+        throw ECliError(option + " takes a whole number from " + std::to_string(minimum) + " to " +
+                        std::to_string(maximum) + ", not '" + text + "'");
+    return *value;
+}
+
+TConvertOptions ParseConvertOptions(const std::vector<std::string>& arguments)
+{
+    TConvertOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const auto value = [&]() -> const std::string& {
+            if (i + 1 >= arguments.size())
+                throw ECliError("option " + argument + " needs a value");
+            return arguments[++i];
+        };
+        if (argument == "-o") {
+            options.Output = value();
+        } else if (argument == "--format") {
+            const TSubIconItem item = ParseFormat(value());
+            if (std::find(options.Choices.Formats.begin(), options.Choices.Formats.end(), item) ==
+                options.Choices.Formats.end())
+                InsertSorted(options.Choices.Formats, item);
+        } else if (argument == "--keep-aspect") {
+            options.Choices.ConstrainProportions = true;
+        } else if (argument == "--resample") {
+            const std::string& name = value();
+            const TResampleFilter* filter = FindResampleFilter(name);
+            if (filter == nullptr)
+                throw ECliError("unknown resampling filter '" + name + "'");
+            options.Choices.Resample = true;
+            options.Choices.FilterIndex = filter->Index;
+        } else if (argument == "--dither") {
+            const std::string& name = value();
+            const TDitherMethod* method = FindDitherMethod(name);
+            if (method == nullptr)
+                throw ECliError("unknown dither method '" + name + "'");
+            options.Choices.Dither = true;
+            options.Choices.DitherIndex = method->Number - 1;
+        } else if (argument == "--transparent-colour" || argument == "--transparent-color") {
+            options.TransparentColour = ParseHtmlColour(value());
+        } else if (argument.starts_with("-")) {
+            throw ECliError("unknown option '" + argument + "'");
+        } else {
+            options.Inputs.push_back(argument);
+        }
+    }
+    if (options.Choices.Formats.empty())
+        options.Choices.Formats = DefaultFormats();
+    return options;
+}
+
+PromptAnswer CliReplacePrompt::AskReplace(const ReplaceQuestion&)
+{
+    return FOverwrite ? PromptAnswer::YesToAll : PromptAnswer::No;
+}
+
+PromptAnswer CliReplacePrompt::Ask(const std::string&, const std::string&, PromptButtons buttons, PromptIcon)
+{
+    return buttons == PromptButtons::RetryCancel ? PromptAnswer::Cancel : PromptAnswer::Ok;
+}
+
+std::string CliTemporaryFolder() { return TemporaryFolder(SystemEnvironment()); }
+
+int ReportBatch(const char* command, const TBatchReport& report, std::ostream& err)
+{
+    for (const std::string& problem : report.Problems)
+        err << "glyphsmith-cli " << command << ": " << problem << '\n';
+    return report.Written == 0 && !report.Problems.empty() ? 1 : 0;
+}
+
+} // namespace gs

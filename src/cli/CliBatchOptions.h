@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/icons/BatchProcessing.h"
+#include "core/shell/BasicTypes.h"
+#include "core/storage/FilesCopyRoutines.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// What the commands that make, recolour and skin icons share: reading their
+// options, the replace answers of --overwrite, and the batch report.
+namespace gs {
+
+// Options of "convert" and "batch create": the formats and how they are made.
+struct TConvertOptions {
+    std::vector<std::string> Inputs;
+    std::string Output;
+    TImportChoices Choices;
+    std::optional<TColor> TransparentColour;
+};
+
+// Reads the convert options from `arguments`, leaving positional arguments in
+// Inputs. Without --format the default formats (48, 32, 16 at 32 and then at
+// 8 bits). Throws ECliError for an unknown or malformed option.
+TConvertOptions ParseConvertOptions(const std::vector<std::string>& arguments);
+
+// "#RRGGBB" as a colour; throws ECliError for anything else.
+TColor ParseHtmlColour(const std::string& text);
+
+// A whole number within [minimum, maximum]; throws ECliError naming the option.
+int ParseBoundedNumber(const std::string& option, const std::string& text, int minimum, int maximum);
+
+// Asks nobody: "Yes to all" with --overwrite, "No" without.
+class CliReplacePrompt : public ReplacePrompt, public UserPrompt {
+public:
+    explicit CliReplacePrompt(bool overwrite) : FOverwrite(overwrite) {}
+    PromptAnswer AskReplace(const ReplaceQuestion&) override;
+    PromptAnswer Ask(const std::string&, const std::string&, PromptButtons, PromptIcon) override;
+
+private:
+    bool FOverwrite;
+};
+
+// The temporary folder of the program (TEMP, TMPDIR, /tmp).
+std::string CliTemporaryFolder();
+
+// Prints each problem of the report on `err`; exit code 1 when nothing was
+// written but something failed, else 0.
+int ReportBatch(const char* command, const TBatchReport& report, std::ostream& err);
+
+} // namespace gs

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "core/icons/IconProcessingStorageLibrary.h"
+#include "core/shell/Exceptions.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the icon commands of glyphsmith-cli share: reading an icon, cursor,
+// icon library or program named on the command line, file names made from
+// icon names, an output folder that leaves nothing behind on failure, and
+// JSON text.
+namespace gs {
+
+// A command that cannot do what it was asked; the message is the one line
+// the user sees after the command's name.
+class ECliError : public Exception {
+public:
+    using Exception::Exception;
+    const char* ClassName() const noexcept override { return "ECliError"; }
+};
+
+// Prints "glyphsmith-cli COMMAND: MESSAGE" on `err` and returns exit code 1.
+int ReportCliFailure(std::string_view command, const std::exception& error, std::ostream& err);
+
+// A file argument split into the file and an optional icon number: "lib.icl,3"
+// gives lib.icl and 3. A name whose ",N" ending is part of an existing file's
+// name, with no file of the shorter name, stays whole.
+struct TIconFileArgument {
+    std::string Path;
+    std::optional<std::size_t> Index;
+};
+TIconFileArgument SplitIconIndex(const std::string& argument);
+
+// The kinds of file the icon commands read, told apart by their bytes (an
+// NE file is a library when its name ends in ".icl").
+enum class TIconSourceKind { Ico, Cur, Icl, Pe, Ne };
+const char* IconSourceKindName(TIconSourceKind kind);
+
+// The icons of one file, as named on the command line.
+struct TIconSource {
+    std::string Path;
+    TIconSourceKind Kind = TIconSourceKind::Ico;
+    // Every icon of the file in file order: one for an icon or cursor file
+    // (named after the file), every group icon of a library or program.
+    TIconList Icons;
+    // Positions in Icons that the argument asks for: all, or the one of ",N".
+    std::vector<std::size_t> Selected;
+    // Images of an icon or cursor file that could not be read and were left out.
+    std::vector<std::string> Problems;
+};
+
+// Reads FILE or FILE,N. Throws ECliError when the file cannot be read, is not
+// an icon, cursor, icon library or program, is damaged, or has no icon N.
+TIconSource LoadIconSource(const std::string& argument);
+
+// An icon's name made safe as a file name: '/', NUL and other control
+// characters become '_', an empty name, "." and ".." get a '_' in front, and
+// a long name is cut (whole UTF-8 characters) to leave room for an extension.
+std::string SafeFileName(const std::string& name);
+
+// Gives each icon of one run its own file name: a name already handed out
+// gets "-<icon number>" (and a counter if need be) added.
+class TUniqueNames {
+public:
+    std::string Take(const std::string& name, std::size_t iconIndex);
+
+private:
+    std::vector<std::string> FTaken;
+};
+
+// A folder that commands write files into. The folder (and any missing
+// parent) is created on construction; unless Commit is called, the
+// destructor removes the files written that did not exist before and the
+// folders it created, so that a failed command leaves nothing new behind.
+class TOutputFolder {
+public:
+    // Throws ECliError when the folder cannot be created.
+    explicit TOutputFolder(std::filesystem::path folder);
+    ~TOutputFolder();
+    TOutputFolder(const TOutputFolder&) = delete;
+    TOutputFolder& operator=(const TOutputFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return FFolder; }
+    // Writes one file atomically. The files are copies that can be made
+    // again, so they are not flushed to disk one by one. Throws EFileError
+    // when the file cannot be written.
+    void Write(const std::string& fileName, std::string_view bytes);
+    // Keeps everything written.
+    void Commit() { FCommitted = true; }
+
+private:
+    std::filesystem::path FFolder;
+    std::vector<std::filesystem::path> FCreatedFolders; // outermost first
+    std::vector<std::filesystem::path> FNewFiles;
+    bool FCommitted = false;
+};
+
+// Writes each selected icon that has images as "<name>.ico" (".cur" for a
+// cursor) into `folder`, its images byte for byte (names made safe and
+// unique); icons without
+// images are skipped with a warning on `warnings`. Returns the number of
+// files written; throws ECliError when there is nothing to write and
+// EFileError when a file cannot be written.
+std::size_t WriteIconFiles(const TIconSource& source, TOutputFolder& folder, std::string_view command,
+                           std::ostream& warnings);
+
+// `text` as a JSON string with its quotes: quotes, backslashes and control
+// characters escaped, bytes that are not UTF-8 written as U+FFFD.
+std::string JsonString(std::string_view text);
+
+// The icon's images as "WxHxBITS" items joined by ", " (for listings).
+std::string FormatSummary(const TMultiResIcon& icon);
+
+} // namespace gs

@@ -1,0 +1,61 @@
+#include "cli/CliBatchOptions.h"
+#include "cli/CliCommands.h"
+#include "cli/CliIconFiles.h"
+
+#include "core/imaging/ImageFormatConversions.h"
+#include "core/imaging/ImageProcessingPrimitives.h"
+
+#include <filesystem>
+#include <ostream>
+
+namespace gs {
+
+
+int CommandConvert(const std::vector<std::string>& arguments, std::ostream&, std::ostream& err)
+{
+    try {
+        const TConvertOptions options = ParseConvertOptions(arguments);
+        if (options.Inputs.size() != 1 || options.Output.empty())
+            throw ECliError("usage: convert IMAGE -o OUT.ico [--format WxHxBITS]...");
+        if (ImageKindOfFileName(options.Output) != ikOther || !options.Output.ends_with(".ico"))
+            throw ECliError("the output must be an .ico file: " + options.Output);
+        // A picture without alpha takes fuchsia as transparent unless told otherwise.
+        const TBitmap picture = ReadIconPicture(options.Inputs[0], options.TransparentColour.value_or(clFuchsia));
+        CreateIconFromPicture(picture, options.Choices, std::filesystem::absolute(options.Output).string(),
+                              CliTemporaryFolder());
+        return 0;
+    } catch (const std::exception& error) {
+        return ReportCliFailure("convert", error, err);
+    }
+}
+
+int CommandBatch(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    try {
+        if (arguments.empty() || arguments[0] != "create")
+            throw ECliError("usage: batch create SRC_DIR DST_DIR [convert options] [--overwrite]");
+        std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+        const bool overwrite = std::erase(rest, std::string("--overwrite")) > 0;
+        const TConvertOptions options = ParseConvertOptions(rest);
+        if (options.Inputs.size() != 2 || !options.Output.empty())
+            throw ECliError("usage: batch create SRC_DIR DST_DIR [convert options] [--overwrite]");
+        if (!std::filesystem::is_directory(options.Inputs[0]))
+            throw ECliError("no such folder: " + options.Inputs[0]);
+        std::filesystem::create_directories(options.Inputs[1]);
+
+        CliReplacePrompt prompt(overwrite);
+        TFileReplacer replacer(prompt, prompt);
+        TBatchEnvironment environment;
+        environment.TemporaryFolder = CliTemporaryFolder();
+        environment.Replacer = &replacer;
+        const TBatchReport report =
+            CreateIconsFromImages(options.Inputs[0], options.Inputs[1], options.Choices, environment,
+                                  options.TransparentColour);
+        out << IconsCreatedMessage(report.Written) << '\n';
+        return ReportBatch("batch", report, err);
+    } catch (const std::exception& error) {
+        return ReportCliFailure("batch", error, err);
+    }
+}
+
+} // namespace gs

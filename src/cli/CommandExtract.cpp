@@ -1,0 +1,144 @@
+#include "cli/CliCommands.h"
+
+#include "cli/CliIconFiles.h"
+#include "core/icons/IconDibCodec.h"
+#include "core/imaging/PngUnit.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <ostream>
+
+namespace gs {
+
+namespace {
+
+struct TExtractOptions {
+    std::string Input;
+    std::string Folder;
+    bool IconFiles = false;
+};
+
+TExtractOptions ParseExtractOptions(const std::vector<std::string>& arguments)
+{
+    TExtractOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "-o") {
+            if (i + 1 >= arguments.size())
+                throw ECliError("option -o needs a folder");
+            options.Folder = arguments[++i];
+        } else if (argument == "--ico") {
+            options.IconFiles = true;
+        } else if (argument.starts_with("-") && argument.size() > 1) {
+            throw ECliError("unknown option '" + argument + "'");
+        } else if (options.Input.empty()) {
+            options.Input = argument;
+        } else {
+            throw ECliError("more than one input file given");
+        }
+    }
+    if (options.Input.empty() || options.Folder.empty())
+        throw ECliError("usage: extract FILE[,N] -o DIR [--ico]");
+    return options;
+}
+
+// "<icon>-<format>-<W>x<H>-<BITS>.png", numbers counted from 0 in file order.
+std::string PngFileName(std::size_t iconIndex, std::size_t formatIndex, const TIconImage& image)
+{
+    return std::to_string(iconIndex) + "-" + std::to_string(formatIndex) + "-" + std::to_string(image.PixelWidth()) +
+           "x" + std::to_string(image.PixelHeight()) + "-" + std::to_string(image.BitCount()) + ".png";
+}
+
+std::uint32_t PeekBigEndianU32(const TByteBlock& data, std::size_t at)
+{
+    return static_cast<std::uint32_t>(data[at]) << 24 | static_cast<std::uint32_t>(data[at + 1]) << 16 |
+           static_cast<std::uint32_t>(data[at + 2]) << 8 | data[at + 3];
+}
+
+// Whether image data is an 8-bit RGBA PNG file whose chunks are all intact
+// (their CRCs match) up to its IEND chunk, which ends the data. Such data
+// already is the file extract writes for the image, with the same pixels a
+// decoder gives, so it is written as stored instead of being decoded and
+// encoded again: most of the time of extracting a program's large icons.
+bool IsIntactRgbaPng(const TByteBlock& data)
+{
+    constexpr std::size_t SignatureSize = 8;
+    constexpr std::size_t ChunkFrame = 12; // length, type, CRC
+    constexpr std::size_t BitDepthAt = 24;
+    constexpr std::size_t ColourTypeAt = 25;
+    constexpr std::uint8_t RgbaColourType = 6;
+    if (!IsPngData(data) || data.size() < SignatureSize + ChunkFrame + 13 ||
+        PeekBigEndianU32(data, SignatureSize) != 13 || std::memcmp(&data[12], "IHDR", 4) != 0 ||
+        data[BitDepthAt] != 8 || data[ColourTypeAt] != RgbaColourType)
+        return false;
+    std::size_t at = SignatureSize;
+    while (RangeInside(at, ChunkFrame, data.size())) {
+        const std::uint32_t length = PeekBigEndianU32(data, at);
+        if (!RangeInside(at + ChunkFrame, length, data.size()))
+            return false;
+        const std::uint8_t* type = &data[at + 4];
+        const uLong crc = crc32(0, type, static_cast<uInt>(length + 4));
+        if (crc != PeekBigEndianU32(data, at + 8 + length))
+            return false;
+        at += ChunkFrame + length;
+        if (std::memcmp(type, "IEND", 4) == 0)
+            return at == data.size();
+    }
+    return false;
+}
+
+std::size_t WritePngFiles(const TIconSource& source, TOutputFolder& folder)
+{
+    std::size_t written = 0;
+    for (const std::size_t i : source.Selected) {
+        const TMultiResIcon& icon = *source.Icons.Icons(i);
+        for (std::size_t k = 0; k < icon.Count(); ++k) {
+            const TIconImage& image = *icon.Images().Items(k);
+            const TByteBlock& data = image.Data();
+            if (IsIntactRgbaPng(data)) {
+                folder.Write(PngFileName(i, k, image),
+                             std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+                ++written;
+                continue;
+            }
+            TBitmap bitmap;
+            try {
+                bitmap = image.GetBitmap();
+            } catch (const std::exception& error) {
+                throw ECliError(source.Path + ": icon " + std::to_string(i) + ", format " + std::to_string(k) +
+                                ": " + error.what());
+            }
+            if (bitmap.PixelFormat() != pf32bit)
+                bitmap.SetPixelFormat(pf32bit);
+            folder.Write(PngFileName(i, k, image), EncodePng(bitmap));
+            ++written;
+        }
+    }
+    if (written == 0)
+        throw ECliError(source.Path + (source.Selected.empty() ? " holds no icons" : ": no image to extract"));
+    return written;
+}
+
+} // namespace
+
+int CommandExtract(const std::vector<std::string>& arguments, std::ostream&, std::ostream& err)
+{
+    try {
+        const TExtractOptions options = ParseExtractOptions(arguments);
+        const TIconSource source = LoadIconSource(options.Input);
+        for (const std::string& problem : source.Problems)
+            err << "glyphsmith-cli extract: warning: " << source.Path << ": " << problem << '\n';
+        TOutputFolder folder(options.Folder);
+        if (options.IconFiles)
+            WriteIconFiles(source, folder, "extract", err);
+        else
+            WritePngFiles(source, folder);
+        folder.Commit();
+        return 0;
+    } catch (const std::exception& error) {
+        return ReportCliFailure("extract", error, err);
+    }
+}
+
+} // namespace gs

@@ -1,0 +1,102 @@
+#include "cli/CliCommands.h"
+
+#include "cli/CliIconFiles.h"
+
+#include <ostream>
+
+namespace gs {
+
+namespace {
+
+struct TInfoOptions {
+    std::vector<std::string> Files;
+    bool Json = false;
+};
+
+TInfoOptions ParseInfoOptions(const std::vector<std::string>& arguments)
+{
+    TInfoOptions options;
+    for (const std::string& argument : arguments) {
+        if (argument == "--json")
+            options.Json = true;
+        else if (argument.starts_with("-") && argument.size() > 1)
+            throw ECliError("unknown option '" + argument + "'");
+        else
+            options.Files.push_back(argument);
+    }
+    if (options.Files.empty())
+        throw ECliError("usage: info FILE[,N]... [--json]");
+    return options;
+}
+
+std::string Plural(std::size_t count, const char* word)
+{
+    return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
+void PrintText(const TIconSource& source, std::ostream& out)
+{
+    out << source.Path << ": " << IconSourceKindName(source.Kind) << ", "
+        << Plural(source.Icons.Count(), "icon") << '\n';
+    for (const std::size_t i : source.Selected) {
+        const TMultiResIcon& icon = *source.Icons.Icons(i);
+        out << "  icon " << i << " \"" << source.Icons.Names(i) << "\": " << Plural(icon.Count(), "format") << '\n';
+        for (std::size_t k = 0; k < icon.Count(); ++k) {
+            const TIconImage& image = *icon.Images().Items(k);
+            out << "    format " << k << ": " << image.PixelWidth() << 'x' << image.PixelHeight() << ", "
+                << image.BitCount() << (image.BitCount() == 1 ? " bit, " : " bits, ") << (image.IsPng() ? "PNG, " : "") << image.Size() << " bytes\n";
+        }
+    }
+}
+
+void PrintJson(const TIconSource& source, std::ostream& out)
+{
+    out << "{\"file\": " << JsonString(source.Path) << ", \"kind\": \"" << IconSourceKindName(source.Kind)
+        << "\", \"icons\": [";
+    const char* iconSeparator = "";
+    for (const std::size_t i : source.Selected) {
+        const TMultiResIcon& icon = *source.Icons.Icons(i);
+        out << iconSeparator << "{\"index\": " << i << ", \"name\": " << JsonString(source.Icons.Names(i))
+            << ", \"formats\": [";
+        for (std::size_t k = 0; k < icon.Count(); ++k) {
+            const TIconImage& image = *icon.Images().Items(k);
+            out << (k == 0 ? "" : ", ") << "{\"index\": " << k << ", \"width\": " << image.PixelWidth()
+                << ", \"height\": " << image.PixelHeight() << ", \"bits\": " << image.BitCount()
+                << ", \"png\": " << (image.IsPng() ? "true" : "false") << ", \"bytes\": " << image.Size() << '}';
+        }
+        out << "]}";
+        iconSeparator = ", ";
+    }
+    out << "]}\n";
+}
+
+} // namespace
+
+int CommandInfo(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    TInfoOptions options;
+    try {
+        options = ParseInfoOptions(arguments);
+    } catch (const std::exception& error) {
+        return ReportCliFailure("info", error, err);
+    }
+    // Every file is described that can be; each one that cannot gets its
+    // own error line and makes the exit code 1.
+    int exitCode = 0;
+    for (const std::string& file : options.Files) {
+        try {
+            const TIconSource source = LoadIconSource(file);
+            for (const std::string& problem : source.Problems)
+                err << "glyphsmith-cli info: warning: " << source.Path << ": " << problem << '\n';
+            if (options.Json)
+                PrintJson(source, out);
+            else
+                PrintText(source, out);
+        } catch (const std::exception& error) {
+            exitCode = ReportCliFailure("info", error, err);
+        }
+    }
+    return exitCode;
+}
+
+} // namespace gs
