@@ -1,8 +1,8 @@
 #include "core/storage/HashedStringList.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -18,10 +18,6 @@ bool SplitName(std::string_view line, std::string_view& name)
     name = equals == std::string_view::npos ? std::string_view() : line.substr(0, equals);
     return equals != std::string_view::npos;
 }
-
-} // namespace
-
-namespace {
 
 // Eight bytes at once: A to Z become a to z, every other byte stays. A byte
 // is upper case when its high bit is clear and its low seven bits lie in

@@ -74,7 +74,7 @@ private:
     const char* KeyData(const THashItem& item) const;
     void StoreKey(THashItem& item, std::string_view key);
 
-    // What a lookup reads comes first, next to the fields of a list holding the table.
+    // What a lookup reads comes first.
     std::unique_ptr<std::int32_t[]> FBuckets;
     std::uint32_t FBucketCount;
     bool FIgnoreCase;
@@ -156,7 +156,7 @@ private:
 // neighbouring cache lines, the keys it compares and the value it returns.
 class TLineIndex {
 public:
-    enum class TKeyKind { Line, Name };
+    enum class TKeyKind : std::uint8_t { Line, Name };
 
     explicit TLineIndex(TKeyKind kind) : FKind(kind) {}
 
@@ -202,7 +202,8 @@ private:
     // Stores an item at the end and returns where it starts.
     std::uint32_t AddItem(const THeader& header, std::string_view line);
 
-    // A lookup reads these first.
+    // A lookup reads these first: held in a list, they share the cache line
+    // of the list's own fields.
     std::unique_ptr<std::uint32_t[]> FBuckets;
     std::uint32_t FBucketCount = 0;
     bool FValid = false;
