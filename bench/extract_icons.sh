@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Side by side: every icon of the 64-bit Wine programs and libraries written
 # as PNG files, by `glyphsmith-cli extract` and by `wrestool -x` followed by
-# `icotool -x` (icoutils) on the same files. Each side runs ROUNDS times; the
-# best wall-clock time and the CPU time (user + system) of that round count.
+# `icotool -x` (icoutils) on the same files. The sides take turns, ROUNDS
+# rounds each; the best wall-clock time of each and the CPU time (user +
+# system) of that round count.
 #
 #   bench/extract_icons.sh [path/to/glyphsmith-cli]
 #
@@ -69,32 +70,34 @@ reference() {
     done
 }
 
-# Runs one side ROUNDS times into fresh folders; prints "wall cpu pngs" of
-# the fastest round.
-measure() {
-    local side=$1 best_wall="" best_cpu="" pngs=0
-    for ((round = 0; round < rounds; round++)); do
-        local out="$work/$side-$round"
-        mkdir -p "$out"
-        "prepare_$side" "$out"
-        local TIMEFORMAT='%R %U %S'
-        local times
-        times=$({ time "$side" "$out" >/dev/null; } 2>&1 | tail -n 1)
-        read -r wall user system <<<"$times"
-        local cpu
-        cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.3f", u + s }')
-        if [ -z "$best_wall" ] || awk -v a="$wall" -v b="$best_wall" 'BEGIN { exit !(a < b) }'; then
-            best_wall=$wall
-            best_cpu=$cpu
-        fi
-        pngs=$(find "$out" -name '*.png' | wc -l)
-        rm -rf "$out"
-    done
-    echo "$best_wall $best_cpu $pngs"
+# Times one round of one side into a fresh folder; prints "wall cpu pngs".
+measure_round() {
+    local side=$1 out="$work/$1"
+    rm -rf "$out"
+    mkdir -p "$out"
+    "prepare_$side" "$out"
+    local TIMEFORMAT='%R %U %S' times wall user system
+    times=$({ time "$side" "$out" >/dev/null; } 2>&1 | tail -n 1)
+    read -r wall user system <<<"$times"
+    echo "$wall $(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.3f", u + s }') $(find "$out" -name '*.png' | wc -l)"
+    rm -rf "$out"
 }
 
-read -r ours_wall ours_cpu ours_pngs <<<"$(measure ours)"
-read -r ref_wall ref_cpu ref_pngs <<<"$(measure reference)"
+# The sides take turns, so that a change in the machine's load during the
+# run falls on both; each keeps its fastest round (by wall-clock time).
+declare -A best_wall best_cpu pngs
+for ((round = 0; round < rounds; round++)); do
+    for side in ours reference; do
+        read -r wall cpu count <<<"$(measure_round "$side")"
+        if [ -z "${best_wall[$side]:-}" ] || awk -v a="$wall" -v b="${best_wall[$side]}" 'BEGIN { exit !(a < b) }'; then
+            best_wall[$side]=$wall
+            best_cpu[$side]=$cpu
+        fi
+        pngs[$side]=$count
+    done
+done
+ours_wall=${best_wall[ours]} ours_cpu=${best_cpu[ours]} ours_pngs=${pngs[ours]}
+ref_wall=${best_wall[reference]} ref_cpu=${best_cpu[reference]} ref_pngs=${pngs[reference]}
 
 printf '%-28s %8s %8s %8s\n' "" "wall s" "cpu s" "PNGs"
 printf '%-28s %8s %8s %8s\n' "glyphsmith-cli extract" "$ours_wall" "$ours_cpu" "$ours_pngs"

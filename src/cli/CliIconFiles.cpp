@@ -6,9 +6,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <memory>
 #include <ostream>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace gs {
 
@@ -20,34 +23,54 @@ namespace fs = std::filesystem;
 // and an extension, within the 255 bytes a file name may have.
 constexpr std::size_t LongestSafeName = 200;
 
-// The bytes of a whole file. Programs run to megabytes, of which the icons
-// are a small part: the buffer is not cleared before it is read into.
-struct TFileBytes {
-    std::unique_ptr<std::uint8_t[]> Data;
-    std::size_t Size = 0;
-    TByteSpan Bytes() const { return {Data.get(), Size}; }
-};
+// The bytes of a whole file, mapped rather than read: programs run to
+// megabytes of which the icons are a small part, and copying them all costs
+// more than decoding the icons. The readers copy what they keep, so the
+// mapping lives only while a file is loaded, before anything is written.
+// (A file cut short by another program during that time ends the process
+// with SIGBUS, as with any program that maps its input.)
+class TFileBytes {
+public:
+    explicit TFileBytes(const std::string& path)
+    {
+        std::error_code error;
+        if (fs::is_directory(path, error))
+            throw ECliError(path + " is a folder, not a file");
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            throw ECliError("cannot open " + path + ": " + std::strerror(errno));
+        struct stat status {};
+        if (::fstat(fd, &status) != 0) {
+            const int reason = errno;
+            ::close(fd);
+            throw ECliError("cannot read " + path + ": " + std::strerror(reason));
+        }
+        FSize = static_cast<std::size_t>(status.st_size);
+        if (FSize > 0) {
+            void* data = ::mmap(nullptr, FSize, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (data == MAP_FAILED) {
+                const int reason = errno;
+                ::close(fd);
+                throw ECliError("cannot read " + path + ": " + std::strerror(reason));
+            }
+            FData = static_cast<const std::uint8_t*>(data);
+        }
+        ::close(fd);
+    }
+    ~TFileBytes()
+    {
+        if (FData)
+            ::munmap(const_cast<std::uint8_t*>(FData), FSize);
+    }
+    TFileBytes(const TFileBytes&) = delete;
+    TFileBytes& operator=(const TFileBytes&) = delete;
 
-TFileBytes ReadWholeFile(const std::string& path)
-{
-    std::error_code error;
-    if (fs::is_directory(path, error))
-        throw ECliError(path + " is a folder, not a file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw ECliError("cannot open " + path + ": " + std::strerror(errno));
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || !in)
-        throw ECliError("cannot read " + path);
-    TFileBytes file{std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(size)),
-                    static_cast<std::size_t>(size)};
-    in.read(reinterpret_cast<char*>(file.Data.get()), size);
-    if (in.gcount() != size)
-        throw ECliError("cannot read " + path + ": it changed while it was read");
-    return file;
-}
+    TByteSpan Bytes() const { return {FData, FSize}; }
+
+private:
+    const std::uint8_t* FData = nullptr;
+    std::size_t FSize = 0;
+};
 
 // The 6-byte header of an .ico or .cur file: reserved 0, type 1 or 2.
 std::optional<TIconSourceKind> IconFileKind(TByteSpan bytes)
@@ -81,7 +104,7 @@ void LoadIconFile(TIconSource& source, TByteSpan bytes)
     source.Icons.AddIcon(fs::path(source.Path).stem().string(), std::move(icon));
 }
 
-void LoadLibrary(TIconSource& source, TByteSpan bytes)
+void LoadLibraryFile(TIconSource& source, TByteSpan bytes)
 {
     std::unique_ptr<TIconLibraryParser> reader;
     switch (DetectLibraryKind(bytes)) {
@@ -201,7 +224,7 @@ const char* IconSourceKindName(TIconSourceKind kind)
 TIconSource LoadIconSource(const std::string& argument)
 {
     const TIconFileArgument name = SplitIconIndex(argument);
-    const TFileBytes file = ReadWholeFile(name.Path);
+    const TFileBytes file(name.Path);
     TIconSource source;
     source.Path = name.Path;
     const TByteSpan view = file.Bytes();
@@ -209,7 +232,7 @@ TIconSource LoadIconSource(const std::string& argument)
         source.Kind = *kind;
         LoadIconFile(source, view);
     } else {
-        LoadLibrary(source, view);
+        LoadLibraryFile(source, view);
     }
     Select(source, name.Index);
     return source;
@@ -236,9 +259,7 @@ std::string SafeFileName(const std::string& name)
 
 std::string TUniqueNames::Take(const std::string& name, std::size_t iconIndex)
 {
-    const auto taken = [this](const std::string& candidate) {
-        return std::find(FTaken.begin(), FTaken.end(), candidate) != FTaken.end();
-    };
+    const auto taken = [this](const std::string& candidate) { return FTaken.contains(candidate); };
     std::string candidate = name;
     if (taken(candidate)) {
         const std::string numbered = name + "-" + std::to_string(iconIndex);
@@ -246,7 +267,7 @@ std::string TUniqueNames::Take(const std::string& name, std::size_t iconIndex)
         for (int counter = 2; taken(candidate); ++counter)
             candidate = numbered + "-" + std::to_string(counter);
     }
-    FTaken.push_back(candidate);
+    FTaken.insert(candidate);
     return candidate;
 }
 
@@ -289,11 +310,14 @@ TOutputFolder::~TOutputFolder()
 void TOutputFolder::Write(const std::string& fileName, std::string_view bytes)
 {
     const fs::path path = FFolder / fileName;
+    // A folder made by this command held nothing before.
     std::error_code error;
-    const bool existed = fs::exists(fs::symlink_status(path, error));
+    const bool existed = FCreatedFolders.empty() && fs::exists(fs::symlink_status(path, error));
     SaveFileAtomically(path, bytes, TSaveSync::NoFlush);
-    if (!existed)
+    if (!existed) {
+        const std::lock_guard lock(FNewFilesLock);
         FNewFiles.push_back(path);
+    }
 }
 
 std::size_t WriteIconFiles(const TIconSource& source, TOutputFolder& folder, std::string_view command,

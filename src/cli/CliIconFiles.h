@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <filesystem>
 #include <iosfwd>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,7 +73,7 @@ public:
     std::string Take(const std::string& name, std::size_t iconIndex);
 
 private:
-    std::vector<std::string> FTaken;
+    std::set<std::string> FTaken;
 };
 
 // A folder that commands write files into. The folder (and any missing
@@ -88,8 +90,8 @@ public:
 
     const std::filesystem::path& Path() const { return FFolder; }
     // Writes one file atomically. The files are copies that can be made
-    // again, so they are not flushed to disk one by one. Throws EFileError
-    // when the file cannot be written.
+    // again, so they are not flushed to disk one by one. Several threads may
+    // write at once. Throws EFileError when the file cannot be written.
     void Write(const std::string& fileName, std::string_view bytes);
     // Keeps everything written.
     void Commit() { FCommitted = true; }
@@ -98,6 +100,7 @@ private:
     std::filesystem::path FFolder;
     std::vector<std::filesystem::path> FCreatedFolders; // outermost first
     std::vector<std::filesystem::path> FNewFiles;
+    std::mutex FNewFilesLock;
     bool FCommitted = false;
 };
 

@@ -3,6 +3,8 @@
 #include "cli/CliIconFiles.h"
 #include "core/icons/IconDibCodec.h"
 #include "core/imaging/PngUnit.h"
+#include "core/shell/ApplicationIdentity.h"
+#include "core/shell/ParallelTasks.h"
 
 #include <zlib.h>
 
@@ -88,36 +90,50 @@ bool IsIntactRgbaPng(const TByteBlock& data)
     return false;
 }
 
+// The PNG file of a format: its data as stored when that is such a file
+// already, else its picture decoded and encoded.
+std::string PngFileOf(const TIconSource& source, std::size_t iconIndex, std::size_t formatIndex,
+                      const TIconImage& image, const std::string& software)
+{
+    const TByteBlock& data = image.Data();
+    if (IsIntactRgbaPng(data))
+        return std::string(data.begin(), data.end());
+    TBitmap bitmap;
+    try {
+        bitmap = image.GetBitmap();
+    } catch (const std::exception& error) {
+        throw ECliError(source.Path + ": icon " + std::to_string(iconIndex) + ", format " +
+                        std::to_string(formatIndex) + ": " + error.what());
+    }
+    if (bitmap.PixelFormat() != pf32bit)
+        bitmap.SetPixelFormat(pf32bit);
+    return EncodePng(bitmap, software);
+}
+
+// Decoding and encoding the formats take most of the time; each format is
+// a task of its own, so that a program's many icons use every core.
 std::size_t WritePngFiles(const TIconSource& source, TOutputFolder& folder)
 {
-    std::size_t written = 0;
+    struct TFormatRef {
+        std::size_t IconIndex;
+        std::size_t FormatIndex;
+        const TIconImage* Image;
+    };
+    std::vector<TFormatRef> formats;
     for (const std::size_t i : source.Selected) {
         const TMultiResIcon& icon = *source.Icons.Icons(i);
-        for (std::size_t k = 0; k < icon.Count(); ++k) {
-            const TIconImage& image = *icon.Images().Items(k);
-            const TByteBlock& data = image.Data();
-            if (IsIntactRgbaPng(data)) {
-                folder.Write(PngFileName(i, k, image),
-                             std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
-                ++written;
-                continue;
-            }
-            TBitmap bitmap;
-            try {
-                bitmap = image.GetBitmap();
-            } catch (const std::exception& error) {
-                throw ECliError(source.Path + ": icon " + std::to_string(i) + ", format " + std::to_string(k) +
-                                ": " + error.what());
-            }
-            if (bitmap.PixelFormat() != pf32bit)
-                bitmap.SetPixelFormat(pf32bit);
-            folder.Write(PngFileName(i, k, image), EncodePng(bitmap));
-            ++written;
-        }
+        for (std::size_t k = 0; k < icon.Count(); ++k)
+            formats.push_back({i, k, icon.Images().Items(k)});
     }
-    if (written == 0)
+    if (formats.empty())
         throw ECliError(source.Path + (source.Selected.empty() ? " holds no icons" : ": no image to extract"));
-    return written;
+    const std::string software = AboutLine();
+    RunParallelTasks(formats.size(), [&](std::size_t index) {
+        const TFormatRef& format = formats[index];
+        folder.Write(PngFileName(format.IconIndex, format.FormatIndex, *format.Image),
+                     PngFileOf(source, format.IconIndex, format.FormatIndex, *format.Image, software));
+    });
+    return formats.size();
 }
 
 } // namespace

@@ -22,10 +22,13 @@ constexpr std::size_t MessageSize = 256;
 
 // Pictures up to icon size are mostly flat colours and transparency: row
 // filters gain them next to nothing yet take most of the encoding time, and
-// the fastest deflate level makes files only a few percent larger. Extracting
-// the formats of a program's icons writes thousands of them. Larger pictures
-// (photographs) keep libpng's adaptive filters and default level.
+// the fastest deflate level makes files only a few percent larger. Their few
+// kilobytes need no more than a small deflate hash table either, which is
+// cleared for every picture. Extracting the formats of a program's icons
+// writes thousands of them. Larger pictures (photographs) keep libpng's
+// adaptive filters and zlib's defaults.
 constexpr png_uint_32 SmallPictureSide = 256;
+constexpr int SmallPictureMemLevel = 6;
 
 struct TPngReadState {
     std::span<const std::uint8_t> Bytes;
@@ -150,6 +153,7 @@ bool WritePng(TPngWriteState* state, png_uint_32 width, png_uint_32 height, int 
     if (width <= SmallPictureSide && height <= SmallPictureSide) {
         png_set_filter(state->Png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
         png_set_compression_level(state->Png, Z_BEST_SPEED);
+        png_set_compression_mem_level(state->Png, SmallPictureMemLevel);
     }
     png_write_info(state->Png, state->Info);
     png_set_bgr(state->Png);
