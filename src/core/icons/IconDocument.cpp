@@ -1,7 +1,7 @@
 #include "core/icons/IconDocument.h"
 
 #include "core/icons/BitmapList.h"
-#include "core/imaging/ImageFormatConversions.h"
+#include "core/imaging/PngUnit.h"
 #include "core/shell/Exceptions.h"
 #include "core/shell/FileServices.h"
 #include "core/storage/AcceleratedSkinFile.h"
@@ -60,7 +60,9 @@ void WriteDocument(const std::string& iconFileName, const std::string& documentP
         const TBitmap& bitmap = *formats.Bitmaps(i);
         const std::string image = SectionName(i) + ".png";
         document.WriteIconFormat(SectionName(i), image, bitmap.Width(), bitmap.Height(), formats.BitCount(i));
-        SaveBitmapToFile(bitmap, folder + image, false);
+        // The pictures can be made again from the icon as long as nothing
+        // has changed them, so they are not flushed one by one.
+        SaveFileAtomically(folder + image, EncodePng(bitmap), TSaveSync::NoFlush);
     }
     document.UpdateFile();
 }
