@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers shared by the side-by-side benchmarks: a synthetic photograph and a
-// console reporter that ends with the time ratio of our implementation to the
+// Helpers shared by the benchmarks: a temporary folder, a synthetic photograph
+// and a console reporter that ends with the time ratio of our implementation to the
 // reference one for every pair of benchmarks named ".../ours" and ".../reference".
 
 #include "core/imaging/Bitmap.h"
@@ -11,14 +11,42 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <numbers>
 #include <ostream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace gs::bench {
+
+// A fresh folder under the system's temporary folder, removed with all it
+// holds when the object goes.
+class TTemporaryFolder {
+public:
+    TTemporaryFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "glyphsmith-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create a temporary folder");
+        FPath = pattern;
+    }
+    ~TTemporaryFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(FPath, ignored);
+    }
+    TTemporaryFolder(const TTemporaryFolder&) = delete;
+    TTemporaryFolder& operator=(const TTemporaryFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return FPath; }
+
+private:
+    std::filesystem::path FPath;
+};
 
 // A deterministic picture with the traits of a photograph: soft colour
 // gradients, blurred shapes, fine texture and sensor noise, so that it has

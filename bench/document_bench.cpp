@@ -2,6 +2,7 @@
 // (a PNG file per format) and written back, and a large document opened and
 // read through its hashed section and key lookups.
 
+#include "BenchSupport.h"
 #include "core/icons/BitmapList.h"
 #include "core/icons/IconDocument.h"
 #include "core/shell/AppSettings.h"
@@ -10,11 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -48,10 +47,6 @@ class TBenchFolder {
 public:
     TBenchFolder()
     {
-        std::string pattern = (fs::temp_directory_path() / "glyphsmith-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a temporary folder");
-        FPath = pattern;
         FSettings.CacheDefinitions = false;
         TDefinitionEnvironment environment;
         environment.DefinitionsFolder = std::string(GLYPHSMITH_DATA) + "/English/";
@@ -64,13 +59,12 @@ public:
     ~TBenchFolder()
     {
         ClearDefinitions();
-        std::error_code ignored;
-        fs::remove_all(FPath, ignored);
+        SetDefinitionEnvironment({});
     }
 
-    std::string IconFile() const { return (FPath / "ten.ico").string(); }
-    std::string LargeDocument() const { return (FPath / "large.ici").string(); }
-    std::string WorkFolder() const { return (FPath / "work").string() + "/"; }
+    std::string IconFile() const { return (FFolder.Path() / "ten.ico").string(); }
+    std::string LargeDocument() const { return (FFolder.Path() / "large.ici").string(); }
+    std::string WorkFolder() const { return (FFolder.Path() / "work").string() + "/"; }
 
 private:
     // 16 to 256 pixels at 32 bits, and 16, 32 and 48 at 8 and 4 bits.
@@ -96,7 +90,7 @@ private:
                 << 16 + i % 240 << "\nPixelFormat=32\nHashCode=" << 1000 + i << "\nName=Format " << i << "\n\n";
     }
 
-    fs::path FPath;
+    bench::TTemporaryFolder FFolder;
     TAppSettings FSettings;
 };
 

@@ -2,15 +2,14 @@
 // sub-folder of 200 bitmaps. A lookup of a decoded image must cost a hash
 // lookup and one file-status query; a rescan lists files without decoding.
 
+#include "BenchSupport.h"
 #include "core/imaging/PngUnit.h"
 #include "core/storage/ImageCache.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -23,30 +22,22 @@ class TImageFolder {
 public:
     TImageFolder()
     {
-        std::string pattern = (fs::temp_directory_path() / "glyphsmith-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a temporary folder");
-        FPath = pattern;
+        const fs::path& path = FFolder.Path();
         const std::string png = EncodePng(TBitmap(48, 48, pf32bit));
         for (int i = 0; i < 64; ++i)
-            Write(FPath / ("Icon" + std::to_string(i) + ".png"), png);
-        fs::create_directories(FPath / "Sub");
+            Write(path / ("Icon" + std::to_string(i) + ".png"), png);
+        fs::create_directories(path / "Sub");
         for (int i = 0; i < 200; ++i)
-            Write(FPath / "Sub" / ("image" + std::to_string(i) + ".png"), png);
+            Write(path / "Sub" / ("image" + std::to_string(i) + ".png"), png);
     }
-    ~TImageFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(FPath, ignored);
-    }
-    std::string Folder() const { return FPath.string() + "/"; }
+    std::string Folder() const { return FFolder.Path().string() + "/"; }
 
 private:
     static void Write(const fs::path& path, const std::string& bytes)
     {
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    fs::path FPath;
+    bench::TTemporaryFolder FFolder;
 };
 
 const TImageFolder& Images()

@@ -65,11 +65,7 @@ class TBenchFile {
 public:
     TBenchFile()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "glyphsmith-ini-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a temporary folder");
-        FFolder = pattern;
-        FPath = (FFolder / "large.ini").string();
+        FPath = (FFolder.Path() / "large.ini").string();
         std::ofstream out(FPath, std::ios::binary);
         for (int s = 0; s < SectionCount; ++s) {
             out << "[" << SectionName(s) << "]\r\n";
@@ -80,16 +76,11 @@ public:
         out.close();
         FSize = static_cast<std::int64_t>(std::filesystem::file_size(FPath));
     }
-    ~TBenchFile()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(FFolder, ignored);
-    }
     const std::string& Path() const { return FPath; }
     std::int64_t Size() const { return FSize; }
 
 private:
-    std::filesystem::path FFolder;
+    bench::TTemporaryFolder FFolder;
     std::string FPath;
     std::int64_t FSize = 0;
 };
