@@ -1,6 +1,8 @@
 #include "cli/CliCommands.h"
 #include "core/shell/AppSettings.h"
 #include "core/shell/ApplicationIdentity.h"
+#include "core/shell/FolderTable.h"
+#include "core/storage/AcceleratedDefinitionFile.h"
 #include "core/storage/AcceleratedIniFile.h"
 #include "platform/ApplicationPaths.h"
 
@@ -15,6 +17,14 @@ int main(int argc, char** argv)
     const auto paths = gs::ApplicationPaths::Detect();
     const gs::TAcceleratedIniFile settings(paths.SettingsFileName(), gs::IniOptions::Settings);
     gs::SetCurrentApplicationIdentity(gs::ApplicationIdentity(gs::ReadEditionName(settings)));
+
+    // The icon documents that commands make read their definition from the
+    // installation's language folder, as in the program.
+    gs::TAppSettings preferences;
+    gs::ReadAppSettings(settings, preferences);
+    gs::TFolderTable folders;
+    folders.SetPath(gs::Folder::LANGUAGE, gs::LanguageFolder(paths.ApplicationFolder(), gs::ReadLanguageName(settings)));
+    gs::SetDefinitionEnvironment(gs::MakeDefinitionEnvironment(folders, &preferences, nullptr));
 
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     return gs::RunCli(gs::ParseCliOptions(arguments), std::cout, std::cerr);

@@ -5,6 +5,7 @@
 #include "core/shell/FileServices.h"
 #include "core/shell/InstanceChannel.h"
 #include "core/shell/ShellAssociations.h"
+#include "core/storage/AcceleratedDefinitionFile.h"
 #include "core/storage/AcceleratedIniFile.h"
 
 #include <utility>
@@ -51,6 +52,9 @@ RunMode Application::Startup(const std::vector<std::string>& arguments)
 
     LookUpRegistryFolders(FFolders, FRegistry, FApplicationFolder, FEnvironment);
     FFolders.AddTrailingDelimiters();
+    // Documents opened from now on read their definitions from the language
+    // folder; the windows add a prompt for a missing definition file.
+    SetDefinitionEnvironment(MakeDefinitionEnvironment(FFolders, &FAppSettings, nullptr));
 
     FMode = DecideRunMode();
     if (FMode == RunMode::Uninstall)
@@ -79,6 +83,9 @@ bool Application::Shutdown()
 {
     if (!FSettings)
         return false;
+    // The definitions refer to the settings and folders of this run.
+    ClearDefinitions();
+    SetDefinitionEnvironment({});
     // An installation leaves every setting in the file, so that users and
     // administrators find them all.
     const auto scope = FMode == RunMode::Install ? SettingsWriteScope::EveryKey : SettingsWriteScope::Shutdown;

@@ -2,6 +2,7 @@
 
 #include "core/shell/DebugLog.h"
 #include "core/shell/Exceptions.h"
+#include "core/storage/AcceleratedDefinitionFile.h"
 #include "core/storage/AcceleratedIniFile.h"
 #include "support/ShellFakes.h"
 #include "support/TestSupport.h"
@@ -27,6 +28,7 @@ protected:
     {
         DebugLog::Reset();
         ResetCurrentApplicationIdentity();
+        SetDefinitionEnvironment({});
     }
 
     Application& Make(std::string settingsFile = {})
@@ -83,6 +85,22 @@ TEST_F(ApplicationTest, StartupBuildsFoldersIdentityAndSettings)
     EXPECT_EQ(application.Identity().Title(), "Harrowgate Glyphsmith - Studio Edition");
     EXPECT_EQ(AboutLine(), application.Identity().AboutLine());
     EXPECT_EQ(FChannel.Sent, (Sent{{"BringToFront", ""}}));
+}
+
+TEST_F(ApplicationTest, DefinitionsComeFromTheLanguageFolderUntilShutdown)
+{
+    WriteSettings("[GENERAL]\nLocale=Deutsch\n");
+    Application& application = Make();
+    application.Startup({});
+
+    const TDefinitionEnvironment running = CurrentDefinitionEnvironment();
+    EXPECT_EQ(running.DefinitionsFolder, Folder() + "Deutsch/");
+    EXPECT_EQ(running.Settings, &application.AppSettings());
+    EXPECT_EQ(running.ApplicationTitle, application.Identity().Title());
+
+    application.Shutdown();
+    EXPECT_EQ(CurrentDefinitionEnvironment().Settings, nullptr);
+    EXPECT_TRUE(CurrentDefinitionEnvironment().DefinitionsFolder.empty());
 }
 
 TEST_F(ApplicationTest, StartupSetsDebugModeAndRestartsUntitledNumbers)
