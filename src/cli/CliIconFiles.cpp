@@ -135,7 +135,7 @@ void Select(TIconSource& source, std::optional<std::size_t> index)
     if (*index >= count) {
         if (count == 0)
             throw ECliError(source.Path + " holds no icons");
-        throw ECliError(source.Path + " has " + std::to_string(count) + (count == 1 ? " icon" : " icons") +
+        throw ECliError(source.Path + " has " + CountOf(count, "icon") +
                         " (numbered from 0 to " + std::to_string(count - 1) + "); there is no icon " +
                         std::to_string(*index));
     }
@@ -188,6 +188,11 @@ int ReportCliFailure(std::string_view command, const std::exception& error, std:
     std::replace(message.begin(), message.end(), '\n', ' ');
     err << "glyphsmith-cli " << command << ": " << message << '\n';
     return 1;
+}
+
+std::string CountOf(std::size_t count, std::string_view noun)
+{
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
 }
 
 TIconFileArgument SplitIconIndex(const std::string& argument)

@@ -30,6 +30,9 @@ public:
 // Prints "glyphsmith-cli COMMAND: MESSAGE" on `err` and returns exit code 1.
 int ReportCliFailure(std::string_view command, const std::exception& error, std::ostream& err);
 
+// "1 icon", "2 icons": a count with its noun, for the commands' summaries.
+std::string CountOf(std::size_t count, std::string_view noun);
+
 // A file argument split into the file and an optional icon number: "lib.icl,3"
 // gives lib.icl and 3. A name whose ",N" ending is part of an existing file's
 // name, with no file of the shorter name, stays whole.

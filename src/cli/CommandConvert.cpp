@@ -10,6 +10,23 @@
 
 namespace gs {
 
+namespace {
+
+// The picture of the convert command; errors name the file, as the batch
+// command's do.
+TBitmap ReadConvertPicture(const std::string& fileName, const TColor& transparentColour)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(fileName, error))
+        throw ECliError("no such file: " + fileName);
+    try {
+        return ReadIconPicture(fileName, transparentColour);
+    } catch (const std::exception& failure) {
+        throw ECliError(fileName + ": " + failure.what());
+    }
+}
+
+} // namespace
 
 int CommandConvert(const std::vector<std::string>& arguments, std::ostream&, std::ostream& err)
 {
@@ -20,7 +37,7 @@ int CommandConvert(const std::vector<std::string>& arguments, std::ostream&, std
         if (ImageKindOfFileName(options.Output) != ikOther || !options.Output.ends_with(".ico"))
             throw ECliError("the output must be an .ico file: " + options.Output);
         // A picture without alpha takes fuchsia as transparent unless told otherwise.
-        const TBitmap picture = ReadIconPicture(options.Inputs[0], options.TransparentColour.value_or(clFuchsia));
+        const TBitmap picture = ReadConvertPicture(options.Inputs[0], options.TransparentColour.value_or(clFuchsia));
         CreateIconFromPicture(picture, options.Choices, std::filesystem::absolute(options.Output).string(),
                               CliTemporaryFolder());
         return 0;

@@ -29,18 +29,13 @@ TInfoOptions ParseInfoOptions(const std::vector<std::string>& arguments)
     return options;
 }
 
-std::string Plural(std::size_t count, const char* word)
-{
-    return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
-}
-
 void PrintText(const TIconSource& source, std::ostream& out)
 {
     out << source.Path << ": " << IconSourceKindName(source.Kind) << ", "
-        << Plural(source.Icons.Count(), "icon") << '\n';
+        << CountOf(source.Icons.Count(), "icon") << '\n';
     for (const std::size_t i : source.Selected) {
         const TMultiResIcon& icon = *source.Icons.Icons(i);
-        out << "  icon " << i << " \"" << source.Icons.Names(i) << "\": " << Plural(icon.Count(), "format") << '\n';
+        out << "  icon " << i << " \"" << source.Icons.Names(i) << "\": " << CountOf(icon.Count(), "format") << '\n';
         for (std::size_t k = 0; k < icon.Count(); ++k) {
             const TIconImage& image = *icon.Images().Items(k);
             out << "    format " << k << ": " << image.PixelWidth() << 'x' << image.PixelHeight() << ", "

@@ -65,7 +65,7 @@ int CommandRecolor(const std::vector<std::string>& arguments, std::ostream& out,
         environment.Replacer = &replacer;
         LibZipArchiver zip;
         const TBatchReport report = RecolourFiles(inputs, target, settings, recursive, zip, environment);
-        out << report.Written << " files recoloured.\n";
+        out << CountOf(report.Written, "file") << " recoloured.\n";
         return ReportBatch("recolor", report, err);
     } catch (const std::exception& error) {
         return ReportCliFailure("recolor", error, err);

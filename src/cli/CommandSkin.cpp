@@ -79,7 +79,7 @@ int CommandSkin(const std::vector<std::string>& arguments, std::ostream& out, st
         environment.TemporaryFolder = CliTemporaryFolder();
         environment.Replacer = &replacer;
         const TBatchReport report = SkinIcons(inputs, target, background, overlay, environment);
-        out << report.Written << " icons skinned.\n";
+        out << CountOf(report.Written, "icon") << " skinned.\n";
         return ReportBatch("skin", report, err);
     } catch (const std::exception& error) {
         return ReportCliFailure("skin", error, err);

@@ -97,6 +97,12 @@ TEST(CliBatchCommands, RefusesBadInputWithOneLineAndNoFile)
         EXPECT_EQ(run.ExitCode, 1) << arguments.join(' ').toStdString();
         EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
     }
+    // A picture that cannot be read is named in the message.
+    const fs::path broken = dir.Path() / "broken.png";
+    test::WriteFileBytes(broken, "not a picture");
+    const TRun unreadable = Cli(dir, {"convert", Q(broken), "-o", out});
+    EXPECT_EQ(unreadable.ExitCode, 1);
+    EXPECT_NE(unreadable.Err.find(broken.string() + ": "), std::string::npos) << unreadable.Err;
     EXPECT_FALSE(fs::exists(dir.Path() / "out.ico"));
     EXPECT_FALSE(fs::exists(dir.Path() / "out.png"));
 }
