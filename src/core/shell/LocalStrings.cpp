@@ -72,6 +72,15 @@ TTextTable<DocumentationTextCount>& DocumentationTable()
 int Index(GeneralText key) { return static_cast<int>(key); }
 int Index(DocumentationText key) { return static_cast<int>(key); }
 
+// Where the next "%s" or "%d" starts at or after `from`; npos when none.
+std::size_t NextPlace(std::string_view text, std::size_t from)
+{
+    for (std::size_t at = text.find('%', from); at != std::string_view::npos; at = text.find('%', at + 1))
+        if (at + 1 < text.size() && (text[at + 1] == 's' || text[at + 1] == 'd'))
+            return at;
+    return std::string_view::npos;
+}
+
 } // namespace
 
 const std::string& LocalText(GeneralText key) { return GeneralTable().Text(Index(key)); }
@@ -87,6 +96,20 @@ void SetLocalText(GeneralText key, std::string text) { GeneralTable().Text(Index
 void SetLocalText(DocumentationText key, std::string text)
 {
     DocumentationTable().Text(Index(key)) = std::move(text);
+}
+
+std::string FillInText(std::string_view text, std::initializer_list<std::string_view> values)
+{
+    std::string filled;
+    std::size_t from = 0;
+    for (const std::string_view value : values) {
+        const std::size_t at = NextPlace(text, from);
+        if (at == std::string_view::npos)
+            break;
+        filled.append(text.substr(from, at - from)).append(value);
+        from = at + 2;
+    }
+    return filled.append(text.substr(from));
 }
 
 void ResetGeneralTexts() { GeneralTable().Reset(); }

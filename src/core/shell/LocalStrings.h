@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,11 @@ std::string_view EnglishText(DocumentationText key);
 // Replaces the current text.
 void SetLocalText(GeneralText key, std::string text);
 void SetLocalText(DocumentationText key, std::string text);
+
+// A text with its "%s" and "%d" places filled in turn by `values`; places
+// beyond the values stay as they are, so a translation that drops or adds
+// one never reads past the values.
+std::string FillInText(std::string_view text, std::initializer_list<std::string_view> values);
 
 // Every general text, or every documentation text, back to English.
 void ResetGeneralTexts();

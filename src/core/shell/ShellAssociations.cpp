@@ -1,6 +1,7 @@
 #include "core/shell/ShellAssociations.h"
 
 #include "core/shell/ApplicationIdentity.h"
+#include "core/shell/LocalStrings.h"
 #include "core/shell/UserPrompt.h"
 #include "core/storage/AcceleratedIniFile.h"
 
@@ -13,23 +14,6 @@ namespace gs {
 namespace {
 
 const std::string Section(AssociationsSection);
-
-std::string ReplaceFileName(std::string_view pattern, const std::string& fileName)
-{
-    std::string text(pattern);
-    const std::size_t at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, fileName);
-    return text;
-}
-
-constexpr std::string_view CannotFindText =
-    "Cannot find %s.\nThe Dll must be in the application directory, the path,\n"
-    "the Windows directory or the Windows System directory.";
-constexpr std::string_view WrongVersionText =
-    "%s has the wrong version number.\nInsure that you have the correct dll's installed, "
-    "and that \nan older dll is not in your path or Windows System directory.\n";
-constexpr std::string_view CautionCaption = "Caution!";
 
 bool IsBlank(char c)
 {
@@ -140,7 +124,7 @@ bool CheckHelperDll(const std::string& fileName, const THelperDllFile& located,
                     UserPrompt& prompt)
 {
     if (!located.Exists) {
-        prompt.Tell(ReplaceFileName(CannotFindText, fileName), std::string(CautionCaption),
+        prompt.Tell(FillInText(LocalText(GeneralText::tgDllWarning), {fileName}), LocalText(GeneralText::tgCaution),
                     PromptIcon::Warning);
         return false;
     }
@@ -149,8 +133,8 @@ bool CheckHelperDll(const std::string& fileName, const THelperDllFile& located,
     const bool versionOk = located.FileVersion && ParseDllVersion(*located.FileVersion) >= required;
     if (companyOk && versionOk)
         return true;
-    prompt.Tell(ReplaceFileName(WrongVersionText, fileName), std::string(CautionCaption),
-                PromptIcon::Warning);
+    prompt.Tell(FillInText(LocalText(GeneralText::tgDllVersionWarning), {fileName}),
+                LocalText(GeneralText::tgCaution), PromptIcon::Warning);
     return false;
 }
 

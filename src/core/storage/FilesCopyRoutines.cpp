@@ -1,5 +1,7 @@
 #include "core/storage/FilesCopyRoutines.h"
 
+#include "core/shell/LocalStrings.h"
+
 #include <filesystem>
 
 namespace gs {
@@ -117,11 +119,10 @@ bool TFileReplacer::DeleteWithRetries(const std::string& fileName)
 {
     const fs::path path(fileName);
     while (!RemoveFile(fileName)) {
-        const std::string text = "Tegument was unable to delete the '" + path.filename().string() +
-                                 "' file in the '" + path.parent_path().string() + "' folder.\n" +
-                                 "Press [Retry] to try again or [Cancel] to ignore operation.";
-        if (FPrompt.Ask(text, "Unable to delete file", PromptButtons::RetryCancel,
-                        PromptIcon::Question) != PromptAnswer::Retry)
+        const std::string text = FillInText(LocalText(GeneralText::zqFileRoutinesUnableToDeleteFileText),
+                                            {path.filename().string(), path.parent_path().string()});
+        if (FPrompt.Ask(text, LocalText(GeneralText::zqFileRoutinesUnableToDeleteFileTitle),
+                        PromptButtons::RetryCancel, PromptIcon::Question) != PromptAnswer::Retry)
             return false;
     }
     return true;

@@ -200,5 +200,28 @@ TEST_F(LocalStringsTest, NumbersOutsideTheListAreRefused)
     EXPECT_THROW(LocalTextKey(static_cast<DocumentationText>(-1)), std::out_of_range);
 }
 
+// Translations may move, drop or add places; filling never reads past the
+// values given and leaves a lone "%" alone.
+TEST(FillInText, FillsPlacesInTurn)
+{
+    struct Case {
+        const char* Name;
+        std::string_view Text;
+        std::initializer_list<std::string_view> Values;
+        std::string Expected;
+    };
+    const Case cases[] = {
+        {"two places", "unable to delete '%s' in '%s'.", {"a.ico", "/icons"}, "unable to delete 'a.ico' in '/icons'."},
+        {"number", "%d icons created.", {"12"}, "12 icons created."},
+        {"more places than values", "%s and %s", {"one"}, "one and %s"},
+        {"more values than places", "only %s", {"one", "two"}, "only one"},
+        {"percent sign kept", "100% of %s", {"it"}, "100% of it"},
+        {"place at the end", "ends with %", {"x"}, "ends with %"},
+        {"value holding a place", "%s then %s", {"%s", "b"}, "%s then b"},
+    };
+    for (const Case& row : cases)
+        EXPECT_EQ(FillInText(row.Text, row.Values), row.Expected) << row.Name;
+}
+
 } // namespace
 } // namespace gs
