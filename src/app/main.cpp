@@ -23,20 +23,23 @@ std::vector<std::string> CommandLineArguments()
 }
 
 // Shows the main window and runs the event loop; the exit code of the loop.
-int RunMainWindow(gs::GuardedApplication& qtApplication, gs::Application& application)
+int RunMainWindow(gs::GuardedApplication& qtApplication, gs::Application& application,
+                  gs::MessageBoxPrompt& prompt)
 {
-    gs::MessageBoxPrompt prompt;
     gs::MainWindow window(application, prompt);
     if (window.TerminateRequested())
         return 1;
     prompt.SetParent(&window);
     window.show();
+    int exitCode = 1;
     try {
-        return qtApplication.exec();
+        exitCode = qtApplication.exec();
     } catch (const gs::Exception& error) {
         gs::ReportEscapedException(error);
-        return 1;
     }
+    // The window goes with this function; the shutdown's messages have no parent.
+    prompt.SetParent(nullptr);
+    return exitCode;
 }
 
 } // namespace
@@ -54,6 +57,8 @@ int main(int argc, char** argv)
     gs::NoInstanceChannel instances;
     gs::Application application(paths.ApplicationFolder(), paths.SettingsFileName(), registry, shell,
                                 instances);
+    gs::MessageBoxPrompt prompt;
+    application.SetPrompt(&prompt);
 
     int exitCode = 0;
     try {
@@ -66,7 +71,7 @@ int main(int argc, char** argv)
             return application.Shutdown() ? 0 : 1;
         case gs::RunMode::Converter:
         case gs::RunMode::Normal:
-            exitCode = RunMainWindow(qtApplication, application);
+            exitCode = RunMainWindow(qtApplication, application, prompt);
             break;
         }
     } catch (const gs::Exception& error) {

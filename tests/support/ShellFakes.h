@@ -4,6 +4,7 @@
 #include "core/shell/Registry.h"
 #include "core/shell/ShellIntegration.h"
 #include "core/shell/TextCase.h"
+#include "core/shell/UserPrompt.h"
 
 #include <map>
 #include <optional>
@@ -12,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-// Stand-ins for the desktop, the registry and a running instance, recording
-// what start-up asks of them.
+// Stand-ins for the desktop, the registry, a running instance and the user,
+// recording what start-up asks of them.
 namespace gs::test {
 
 // Registry keys given as (root, key path), values as (root, key path, name);
@@ -77,6 +78,21 @@ struct RecordingInstanceChannel : InstanceChannel {
     {
         Sent.emplace_back(command, argument);
         return InstanceRunning;
+    }
+};
+
+// A user who answers every question with OK; records what was asked.
+struct RecordingPrompt : UserPrompt {
+    struct Question {
+        std::string Text;
+        std::string Caption;
+        PromptIcon Icon;
+    };
+    std::vector<Question> Asked;
+    PromptAnswer Ask(const std::string& text, const std::string& caption, PromptButtons, PromptIcon icon) override
+    {
+        Asked.push_back({text, caption, icon});
+        return PromptAnswer::Ok;
     }
 };
 

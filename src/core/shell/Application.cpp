@@ -5,6 +5,7 @@
 #include "core/shell/FileServices.h"
 #include "core/shell/InstanceChannel.h"
 #include "core/shell/ShellAssociations.h"
+#include "core/shell/Translation.h"
 #include "core/storage/AcceleratedDefinitionFile.h"
 #include "core/storage/AcceleratedIniFile.h"
 
@@ -39,7 +40,9 @@ RunMode Application::Startup(const std::vector<std::string>& arguments)
     // the file is created when the settings are written back.
     FSettings = std::make_unique<TAcceleratedIniFile>(FSettingsFileName, IniOptions::Settings);
     FLinkListFileName = "gsm_links.cfg";
-    FFolders.SetPath(Folder::LANGUAGE, LanguageFolder(FApplicationFolder, ReadLanguageName(*FSettings)));
+    // The language sets the LANGUAGE folder and translates the built-in texts.
+    FTranslation = std::make_unique<TTranslation>(FApplicationFolder, *FSettings, FFolders, FPrompt);
+    FTranslation->OpenLanguage();
 
     FIdentity = ApplicationIdentity(ReadEditionName(*FSettings));
     SetCurrentApplicationIdentity(FIdentity);
@@ -86,6 +89,8 @@ bool Application::Shutdown()
     // The definitions refer to the settings and folders of this run.
     ClearDefinitions();
     SetDefinitionEnvironment({});
+    // Closing the language writes its file back, with every key it lacked.
+    FTranslation.reset();
     // An installation leaves every setting in the file, so that users and
     // administrators find them all.
     const auto scope = FMode == RunMode::Install ? SettingsWriteScope::EveryKey : SettingsWriteScope::Shutdown;
@@ -99,6 +104,13 @@ bool Application::Shutdown()
     }
     FSettings.reset();
     return written;
+}
+
+TTranslation& Application::Translation()
+{
+    if (!FTranslation)
+        throw Exception("The language is open only between start-up and shutdown");
+    return *FTranslation;
 }
 
 TAcceleratedIniFile& Application::Settings()

@@ -16,6 +16,8 @@ class InstanceChannel;
 class Registry;
 class ShellIntegration;
 class TAcceleratedIniFile;
+class TTranslation;
+class UserPrompt;
 
 // How this run of the program goes on after start-up.
 enum class RunMode {
@@ -40,13 +42,17 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Opens the settings, builds the folder table and the identity, reads the
-    // settings and decides how the run goes on. `arguments` are those after
+    // Where start-up reports a language that has no language file; without
+    // a prompt the report goes to the debug log only. Not owned.
+    void SetPrompt(UserPrompt* prompt) { FPrompt = prompt; }
+
+    // Opens the settings and the language, builds the folder table and the
+    // identity, reads the settings and decides how the run goes on. `arguments` are those after
     // the program name. In uninstall mode the shell registrations are removed here.
     RunMode Startup(const std::vector<std::string>& arguments);
 
-    // Writes the settings back and flushes the settings file; runs in every
-    // mode, once. False when the file could not be written (the reason goes
+    // Writes the language file and the settings back and flushes the settings
+    // file; runs in every mode, once. False when the file could not be written (the reason goes
     // to the debug log) or start-up never ran.
     bool Shutdown();
 
@@ -59,6 +65,8 @@ public:
     TAppSettings& AppSettings() { return FAppSettings; }
     const TFolderTable& Folders() const { return FFolders; }
     const ApplicationIdentity& Identity() const { return FIdentity; }
+    // The language of this run; valid from Startup to Shutdown, throws gs::Exception outside.
+    TTranslation& Translation();
     // The name of the file of link menus in the LANGUAGE folder.
     const std::string& LinkListFileName() const { return FLinkListFileName; }
     ShellIntegration& Shell() { return FShell; }
@@ -73,6 +81,7 @@ private:
     ShellIntegration& FShell;
     InstanceChannel& FInstances;
     EnvironmentLookup FEnvironment;
+    UserPrompt* FPrompt = nullptr;
 
     std::vector<std::string> FArguments;
     TCommandLineSwitches FSwitches;
@@ -82,6 +91,7 @@ private:
     TFolderTable FFolders;
     ApplicationIdentity FIdentity;
     std::string FLinkListFileName;
+    std::unique_ptr<TTranslation> FTranslation; // refers to FSettings and FFolders
 };
 
 } // namespace gs

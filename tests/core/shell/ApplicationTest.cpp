@@ -2,6 +2,8 @@
 
 #include "core/shell/DebugLog.h"
 #include "core/shell/Exceptions.h"
+#include "core/shell/LocalStrings.h"
+#include "core/shell/Translation.h"
 #include "core/storage/AcceleratedDefinitionFile.h"
 #include "core/storage/AcceleratedIniFile.h"
 #include "support/ShellFakes.h"
@@ -15,6 +17,7 @@
 namespace gs {
 namespace {
 
+namespace fs = std::filesystem;
 using test::TempDir;
 using Sent = std::vector<std::pair<std::string, std::string>>;
 
@@ -29,6 +32,7 @@ protected:
         DebugLog::Reset();
         ResetCurrentApplicationIdentity();
         SetDefinitionEnvironment({});
+        ResetLocalTexts();
     }
 
     Application& Make(std::string settingsFile = {})
@@ -87,12 +91,17 @@ TEST_F(ApplicationTest, StartupBuildsFoldersIdentityAndSettings)
     EXPECT_EQ(FChannel.Sent, (Sent{{"BringToFront", ""}}));
 }
 
-TEST_F(ApplicationTest, DefinitionsComeFromTheLanguageFolderUntilShutdown)
+TEST_F(ApplicationTest, TheLanguageAndItsDefinitionsHoldFromStartupToShutdown)
 {
     WriteSettings("[GENERAL]\nLocale=Deutsch\n");
+    const std::string languageFile = FDir.File("Deutsch/tgmtexts.lng");
+    fs::create_directories(FDir.Path() / "Deutsch");
+    test::WriteFileBytes(languageFile, "[GeneralLocale]\ntgCaution=Vorsicht!\n");
     Application& application = Make();
     application.Startup({});
 
+    EXPECT_EQ(application.Folders().Path(Folder::LANGUAGE), Folder() + "Deutsch/");
+    EXPECT_EQ(LocalText(GeneralText::tgCaution), "Vorsicht!");
     const TDefinitionEnvironment running = CurrentDefinitionEnvironment();
     EXPECT_EQ(running.DefinitionsFolder, Folder() + "Deutsch/");
     EXPECT_EQ(running.Settings, &application.AppSettings());
@@ -101,6 +110,27 @@ TEST_F(ApplicationTest, DefinitionsComeFromTheLanguageFolderUntilShutdown)
     application.Shutdown();
     EXPECT_EQ(CurrentDefinitionEnvironment().Settings, nullptr);
     EXPECT_TRUE(CurrentDefinitionEnvironment().DefinitionsFolder.empty());
+    // The language file was written back with the keys it lacked.
+    const TAcceleratedIniFile written(languageFile, IniOptions::Language);
+    EXPECT_EQ(written.ReadString("GeneralLocale", "tgCaution", ""), "Vorsicht!");
+    EXPECT_EQ(written.ReadString("GeneralLocale", "tgDllWarning", ""),
+              EncodeLineBreaks(EnglishText(GeneralText::tgDllWarning)));
+    EXPECT_THROW(application.Translation(), Exception);
+}
+
+TEST_F(ApplicationTest, ALanguageWithoutItsFileIsReportedAndReplacedByEnglish)
+{
+    WriteSettings("[GENERAL]\nLocale=Klingon\n");
+    test::RecordingPrompt prompt;
+    Application& application = Make();
+    application.SetPrompt(&prompt);
+    application.Startup({});
+
+    EXPECT_EQ(application.Folders().Path(Folder::LANGUAGE), Folder() + "English/");
+    ASSERT_EQ(prompt.Asked.size(), 1u);
+    EXPECT_NE(prompt.Asked[0].Text.find("Klingon"), std::string::npos) << prompt.Asked[0].Text;
+    application.Shutdown();
+    EXPECT_EQ(ReadSettings()->ReadString("GENERAL", "Locale", ""), "English");
 }
 
 TEST_F(ApplicationTest, StartupSetsDebugModeAndRestartsUntitledNumbers)

@@ -7,6 +7,7 @@
 #include "core/shell/LocalStrings.h"
 #include "core/shell/UserPrompt.h"
 #include "core/storage/AcceleratedIniFile.h"
+#include "support/ShellFakes.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,19 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RecordingPrompt : UserPrompt {
-    struct Question {
-        std::string Text;
-        std::string Caption;
-        PromptIcon Icon;
-    };
-    std::vector<Question> Asked;
-    PromptAnswer Ask(const std::string& text, const std::string& caption, PromptButtons, PromptIcon icon) override
-    {
-        Asked.push_back({text, caption, icon});
-        return PromptAnswer::Ok;
-    }
-};
+using test::RecordingPrompt;
 
 // Stands in for the translation window: records the progress text and runs a
 // scripted harvest in place of creating the program's windows.
