@@ -68,14 +68,14 @@ TEST_F(DefinitionRegistryTest, AMissingFileIsReportedAndGivesNone)
 {
     SetDefinitionEnvironment(Environment());
     EXPECT_EQ(GetDefinition(IconDocumentType), nullptr);
-    ASSERT_EQ(FPrompt.Calls.size(), 1u);
-    EXPECT_EQ(FPrompt.Calls[0].Caption, "Test Title");
-    EXPECT_NE(FPrompt.Calls[0].Text.find(FDir.File("ici.def")), std::string::npos);
-    EXPECT_EQ(DebugLog::LastDebugText(), FPrompt.Calls[0].Text);
+    ASSERT_EQ(FPrompt.Asked.size(), 1u);
+    EXPECT_EQ(FPrompt.Asked[0].Caption, "Test Title");
+    EXPECT_NE(FPrompt.Asked[0].Text.find(FDir.File("ici.def")), std::string::npos);
+    EXPECT_EQ(DebugLog::LastDebugText(), FPrompt.Asked[0].Text);
     // Once the file is there, the next request finds it.
     WriteFile("ici.def", "[FileFormat]\n");
     EXPECT_NE(GetDefinition(IconDocumentType), nullptr);
-    EXPECT_EQ(FPrompt.Calls.size(), 1u);
+    EXPECT_EQ(FPrompt.Asked.size(), 1u);
 }
 
 TEST_F(DefinitionRegistryTest, TheEnvironmentOfAStartedProgram)

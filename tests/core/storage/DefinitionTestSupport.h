@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/shell/AppSettings.h"
-#include "core/shell/UserPrompt.h"
 #include "core/storage/AcceleratedDefinitionFile.h"
 #include "core/storage/IniTestSupport.h"
+#include "support/ShellFakes.h"
 #include "support/TestSupport.h"
 
 #include <memory>
@@ -11,19 +11,6 @@
 #include <vector>
 
 namespace gs::test {
-
-// Records what the user would be told.
-struct RecordingPrompt : UserPrompt {
-    struct TCall {
-        std::string Text, Caption;
-    };
-    std::vector<TCall> Calls;
-    PromptAnswer Ask(const std::string& text, const std::string& caption, PromptButtons, PromptIcon) override
-    {
-        Calls.push_back({text, caption});
-        return PromptAnswer::Ok;
-    }
-};
 
 // Definition files written into a folder of their own; the registry and its
 // environment are reset around every test.
