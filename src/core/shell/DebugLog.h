@@ -5,7 +5,8 @@
 
 namespace gs {
 
-// Receives debug texts in debug mode; the debug window implements it.
+// Receives debug texts in debug mode; the debug window implements it. Texts
+// may come from any thread, outside any lock of the log.
 class DebugSink {
 public:
     virtual ~DebugSink() = default;
@@ -24,15 +25,15 @@ public:
     virtual std::string DebugDocumentFileName() const { return {}; }
 };
 
-// The process-wide debug log. Texts reach the sink only in debug mode; the
-// last text is kept in any mode so that a crash report can tell what the
-// program was doing.
+// The process-wide debug log, safe to use from any thread. Texts reach the
+// sink only in debug mode; the last text is kept in any mode so that a crash
+// report can tell what the program was doing.
 namespace DebugLog {
 void SetDebugMode(bool on);
 bool DebugMode();
 // The sink is not owned; pass nullptr when it goes away.
 void SetSink(DebugSink* sink);
-const std::string& LastDebugText();
+std::string LastDebugText();
 void Reset();
 } // namespace DebugLog
 
