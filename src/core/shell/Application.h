@@ -47,13 +47,14 @@ public:
     void SetPrompt(UserPrompt* prompt) { FPrompt = prompt; }
 
     // Opens the settings and the language, builds the folder table and the
-    // identity, reads the settings and decides how the run goes on. `arguments` are those after
-    // the program name. In uninstall mode the shell registrations are removed here.
+    // identity, reads the settings and decides how the run goes on.
+    // `arguments` are those after the program name. In uninstall mode the
+    // shell registrations are removed here.
     RunMode Startup(const std::vector<std::string>& arguments);
 
     // Writes the language file and the settings back and flushes the settings
-    // file; runs in every mode, once. False when the file could not be written (the reason goes
-    // to the debug log) or start-up never ran.
+    // file; runs in every mode, once. False when the file could not be
+    // written (the reason goes to the debug log) or start-up never ran.
     bool Shutdown();
 
     RunMode Mode() const { return FMode; }
