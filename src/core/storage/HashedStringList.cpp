@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 
 namespace gs {
@@ -397,7 +398,7 @@ std::uint32_t TLineIndex::AddItem(const THeader& header, std::string_view line)
 
 void TLineIndex::Build(const TStringList& list)
 {
-    FValid = false;
+    SetValid(false);
     const int count = list.Count();
     const std::uint32_t buckets = IndexBucketCount(count);
     if (buckets != FBucketCount) {
@@ -450,7 +451,7 @@ void TLineIndex::Build(const TStringList& list)
         previousBucket = line.Bucket;
     }
     FLineCount = count;
-    FValid = true;
+    SetValid(true);
 }
 
 // A new last line goes to the head of its chain, exactly where a rebuild
@@ -459,7 +460,7 @@ void TLineIndex::Build(const TStringList& list)
 void TLineIndex::Append(const TStringList& list, int index)
 {
     // Invalid until the line is in, should storing it throw.
-    FValid = false;
+    SetValid(false);
     if (FBucketCount < IndexBucketCount(list.Count()) || index != FLineCount)
         return;
     const std::string& line = list.Strings(index);
@@ -472,7 +473,7 @@ void TLineIndex::Append(const TStringList& list, int index)
                                    line);
     }
     FLineCount = index + 1;
-    FValid = true;
+    SetValid(true);
 }
 
 // The new item takes the old one's place in its chain. The old one stays
@@ -484,7 +485,7 @@ void TLineIndex::Replace(int index, std::string_view newText)
     if (!KeyOf(newText, key))
         return; // a line without a key has no item
     // Invalid until the new item is linked, should storing it throw.
-    FValid = false;
+    SetValid(false);
     const TKeyHash hash = HashKey(key);
     const std::uint32_t bucket = TStringHash::BucketOf(hash.Hash, FBucketCount);
     std::uint32_t previous = NoItem;
@@ -500,7 +501,7 @@ void TLineIndex::Replace(int index, std::string_view newText)
             else
                 SetNext(previous, added);
             FUnused += ItemSize(header.LineLength);
-            FValid = FUnused <= FItems.size() / 2;
+            SetValid(FUnused <= FItems.size() / 2);
             return;
         }
         previous = at;
@@ -533,12 +534,25 @@ int TLineIndex::Find(std::string_view key, std::string_view* value) const
 THashedStringList::THashedStringList() = default;
 THashedStringList::~THashedStringList() = default;
 
+// Lookups are const and may run on several threads at once (one definition
+// serves the documents of every batch worker), so the first lookup after a
+// change builds the index under a lock and the others wait for it. Builds
+// are rare, so one lock serves every list.
+void THashedStringList::EnsureIndex(TLineIndex& index) const
+{
+    if (index.Valid())
+        return;
+    static std::mutex buildLock;
+    const std::lock_guard lock(buildLock);
+    if (!index.Valid())
+        index.Build(*this);
+}
+
 int THashedStringList::IndexOf(std::string_view text) const
 {
     if (UpdateCount() > 0)
         return TStringList::IndexOf(text);
-    if (!FValueIndex.Valid())
-        FValueIndex.Build(*this);
+    EnsureIndex(FValueIndex);
     return FValueIndex.Find(text, nullptr);
 }
 
@@ -546,8 +560,7 @@ int THashedStringList::IndexOfName(std::string_view name) const
 {
     if (UpdateCount() > 0)
         return TStringList::IndexOfName(name);
-    if (!FNameIndex.Valid())
-        FNameIndex.Build(*this);
+    EnsureIndex(FNameIndex);
     return FNameIndex.Find(name, nullptr);
 }
 
@@ -555,8 +568,7 @@ int THashedStringList::FindName(std::string_view name, std::string_view& value) 
 {
     if (UpdateCount() > 0)
         return TStringList::FindName(name, value);
-    if (!FNameIndex.Valid())
-        FNameIndex.Build(*this);
+    EnsureIndex(FNameIndex);
     return FNameIndex.Find(name, &value);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -160,8 +161,10 @@ public:
 
     explicit TLineIndex(TKeyKind kind) : FKind(kind) {}
 
-    bool Valid() const { return FValid; }
-    void Invalidate() { FValid = false; }
+    // Acquire and release, so that a thread that sees the index valid also
+    // sees the build that made it so.
+    bool Valid() const { return FValid.load(std::memory_order_acquire); }
+    void Invalidate() { SetValid(false); }
     // Enters every line of list, in order, into a table sized for it.
     // Throws std::length_error when the lines do not fit in 4 GB.
     void Build(const TStringList& list);
@@ -201,12 +204,13 @@ private:
     void SetNext(std::uint32_t at, std::uint32_t next);
     // Stores an item at the end and returns where it starts.
     std::uint32_t AddItem(const THeader& header, std::string_view line);
+    void SetValid(bool valid) { FValid.store(valid, std::memory_order_release); }
 
     // A lookup reads these first: held in a list, they share the cache line
     // of the list's own fields.
     std::unique_ptr<std::uint32_t[]> FBuckets;
     std::uint32_t FBucketCount = 0;
-    bool FValid = false;
+    std::atomic<bool> FValid = false;
     TKeyKind FKind;
     std::vector<char> FItems;
     // Bytes of items that replacements left unreachable.
@@ -216,6 +220,8 @@ private:
 
 // A string list whose lookups go through two hash indexes, one of whole
 // lines and one of names, built lazily at the first lookup after a change.
+// Like the standard containers, lookups may run on several threads at once,
+// changes only while nothing else uses the list.
 // A hashed lookup finds the LAST line matching; inside a BeginUpdate bracket
 // the lookups search linearly and find the first, as the plain list does.
 // Aligned so that a lookup finds the list's own fields in few cache lines.
@@ -234,6 +240,9 @@ protected:
     void LinesChanged() override;
 
 private:
+    // Builds index when a change has made it invalid; safe from any thread.
+    void EnsureIndex(TLineIndex& index) const;
+
     // Held in the list itself: a lookup then follows one pointer less.
     mutable TLineIndex FNameIndex{TLineIndex::TKeyKind::Name};
     mutable TLineIndex FValueIndex{TLineIndex::TKeyKind::Line};

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <latch>
 #include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace gs {
 namespace {
@@ -301,6 +304,34 @@ TEST(HashedStringListTest, FoundLinesAndValuesFollowGrowthAndRewrites)
             for (int i = 0; i < list.Count(); ++i)
                 ASSERT_EQ(list.IndexOf(upper(list.Strings(i))), LastIndexOf(list, list.Strings(i))) << "line " << i;
         }
+    }
+}
+
+// A definition is shared by the documents of every batch worker: the first
+// lookups into a fresh list come from several threads at once, and all of
+// them must find what a lone lookup finds while one of them builds the index.
+TEST(HashedStringListTest, LookupsFromSeveralThreadsAtOnceAgree)
+{
+    constexpr int Threads = 4;
+    constexpr int Lists = 200;
+    for (int round = 0; round < Lists; ++round) {
+        THashedStringList list;
+        for (int i = 0; i < 64; ++i)
+            list.Add("Key" + std::to_string(i) + "=" + std::to_string(i * round));
+        std::latch start(Threads);
+        std::vector<int> found(Threads, -2);
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < Threads; ++t)
+            threads.emplace_back([&, t] {
+                start.arrive_and_wait();
+                std::string_view value;
+                const int byName = list.FindName("KEY" + std::to_string(t * 10), value);
+                const int byLine = list.IndexOf("key" + std::to_string(t * 10) + "=" + std::to_string(t * 10 * round));
+                found[static_cast<std::size_t>(t)] = byName == byLine && value == list.ValueOf(byName) ? byName : -1;
+            });
+        threads.clear();
+        for (int t = 0; t < Threads; ++t)
+            ASSERT_EQ(found[static_cast<std::size_t>(t)], t * 10) << "round " << round << ", thread " << t;
     }
 }
 
