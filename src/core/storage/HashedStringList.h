@@ -220,10 +220,10 @@ private:
 
 // A string list whose lookups go through two hash indexes, one of whole
 // lines and one of names, built lazily at the first lookup after a change.
-// Like the standard containers, lookups may run on several threads at once,
-// changes only while nothing else uses the list.
 // A hashed lookup finds the LAST line matching; inside a BeginUpdate bracket
 // the lookups search linearly and find the first, as the plain list does.
+// As with the standard containers, lookups may run on several threads at
+// once, changes only while nothing else uses the list.
 // Aligned so that a lookup finds the list's own fields in few cache lines.
 class alignas(64) THashedStringList : public TStringList {
 public:
@@ -240,7 +240,7 @@ protected:
     void LinesChanged() override;
 
 private:
-    // Builds index when a change has made it invalid; safe from any thread.
+    // Builds `index` when a change has made it invalid; safe from any thread.
     void EnsureIndex(TLineIndex& index) const;
 
     // Held in the list itself: a lookup then follows one pointer less.
