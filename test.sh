@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors, runs the whole suite once normally
 # and once under AddressSanitizer + UndefinedBehaviorSanitizer, then builds the
-# libFuzzer targets with clang and replays their seed corpora.
+# libFuzzer targets with clang and replays their seed corpora. Started as root,
+# it builds as root and runs every test as an ordinary user.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/ensure-deps.sh test
@@ -14,7 +15,7 @@ echo "== build and test"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DGLYPHSMITH_WERROR=ON -DGLYPHSMITH_BENCH=ON >/dev/null
 cmake --build build/test -j "$jobs"
-ctest --test-dir build/test -j "$jobs" --timeout 600
+tools/as-test-user.sh build/test/Testing -- ctest --test-dir build/test -j "$jobs" --timeout 600
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -23,7 +24,7 @@ cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp" \
-    ctest --test-dir build/asan -j "$jobs" --timeout 900
+    tools/as-test-user.sh build/asan/Testing -- ctest --test-dir build/asan -j "$jobs" --timeout 900
 
 echo "== fuzz targets (clang, libFuzzer): replay the seed corpora"
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -44,7 +44,7 @@ std::string UserConfigHome(const EnvironmentLookup& environment)
     const auto configured = NonEmptyVariable(environment, "XDG_CONFIG_HOME");
     if (configured && configured->front() == PathDelimiter)
         return IncludeTrailingPathDelimiter(*configured);
-    return IncludeTrailingPathDelimiter(HomeFolder(environment)) + ".config/";
+    return JoinPath(HomeFolder(environment), ".config/");
 }
 
 ApplicationPaths ApplicationPaths::Detect(const EnvironmentLookup& environment)
@@ -52,7 +52,7 @@ ApplicationPaths ApplicationPaths::Detect(const EnvironmentLookup& environment)
     const std::string program = RunningProgramPath();
     const auto home = NonEmptyVariable(environment, "GLYPHSMITH_HOME");
     const std::string applicationFolder = IncludeTrailingPathDelimiter(home ? *home : ExtractFilePath(program));
-    return ApplicationPaths(program, applicationFolder, UserConfigHome(environment) + "glyphsmith/",
+    return ApplicationPaths(program, applicationFolder, JoinPath(UserConfigHome(environment), "glyphsmith/"),
                             IsWritableFolder(applicationFolder));
 }
 

@@ -1,7 +1,12 @@
+#include "core/imaging/ImageFormatConversions.h"
 #include "core/storage/AcceleratedIniFile.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <unistd.h>
 
 // The real executables, run the way an installer or a user runs them, with
 // every folder they touch inside a temporary folder.
@@ -32,6 +37,40 @@ TEST(ProgramRunTest, InstallLeavesASettingsFileWithEverySetting)
     EXPECT_EQ(settings.ReadString("GENERAL", "CustomColourSupport", ""), "0");
     EXPECT_EQ(settings.ReadString("GENERAL", "BackupFolder", ""), "Backup");
     EXPECT_EQ(settings.ReadString("Paths", "USFFolder", ""), home.Path().string() + "/Universal Skins/");
+}
+
+// As after an installation into /usr: the program's own folder is read-only,
+// and what it writes goes to the user's folders.
+TEST(ProgramRunTest, AReadOnlyInstallationWritesOnlyIntoTheUsersFolders)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders; ./test.sh runs this as an ordinary user";
+    namespace fs = std::filesystem;
+    test::TempDir home;
+    const fs::path installed = home.Path() / "share" / "glyphsmith";
+    fs::create_directories(installed.parent_path());
+    fs::copy(test::DataPath(""), installed, fs::copy_options::recursive);
+    for (const auto& entry : fs::recursive_directory_iterator(installed))
+        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::remove);
+    fs::permissions(installed, fs::perms::owner_write, fs::perm_options::remove);
+
+    const TRun install = RunProgram("glyphsmith", {"/install"}, home, installed.string());
+    EXPECT_EQ(install.ExitCode, 0) << install.Err;
+    EXPECT_TRUE(fs::exists(home.Path() / "config" / "glyphsmith" / "gsm.ini"));
+
+    TBitmap picture(48, 48, pf32bit);
+    ASSERT_TRUE(SaveBitmapToFile(picture, home.File("picture.png"), false));
+    const TRun convert = RunProgram("glyphsmith-cli", {"convert", QString::fromStdString(home.File("picture.png")),
+                                                       "-o", QString::fromStdString(home.File("picture.ico"))},
+                                    home, installed.string());
+    EXPECT_EQ(convert.ExitCode, 0) << convert.Err;
+    EXPECT_TRUE(fs::exists(home.File("picture.ico")));
+    EXPECT_TRUE(fs::is_empty(home.Path() / "tmp")) << "work folders are removed after use";
+
+    fs::permissions(installed, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_FALSE(fs::exists(installed / "gsm.ini"));
+    for (const auto& entry : fs::recursive_directory_iterator(installed))
+        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST(ProgramRunTest, UninstallEndsAtOnceAndStillWritesTheSettings)

@@ -1,18 +1,24 @@
 #include "support/ProgramRun.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 namespace gs::test {
 
-TRun RunProgram(const std::string& program, const QStringList& arguments, const TempDir& home)
+TRun RunProgram(const std::string& program, const QStringList& arguments, const TempDir& home,
+                const std::string& applicationFolder)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const QString folder = QString::fromStdString(home.Path().string());
-    environment.insert("GLYPHSMITH_HOME", folder);
+    environment.insert("GLYPHSMITH_HOME",
+                       applicationFolder.empty() ? folder : QString::fromStdString(applicationFolder));
     environment.insert("HOME", folder);
     environment.insert("XDG_CONFIG_HOME", folder + "/config");
     environment.insert("XDG_DATA_HOME", folder + "/data");
+    environment.insert("TMPDIR", folder + "/tmp");
+    environment.remove("TEMP");
+    QDir().mkpath(folder + "/tmp");
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     QProcess process;
     process.setProcessEnvironment(environment);

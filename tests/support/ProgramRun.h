@@ -15,7 +15,9 @@ struct TRun {
 };
 
 // Runs one of the built programs the way a user runs it, with every folder it
-// touches (application folder, home, XDG folders) inside `home`.
-TRun RunProgram(const std::string& program, const QStringList& arguments, const TempDir& home);
+// touches (home, XDG folders, temporary folder and, unless another is given,
+// the application folder) inside `home`.
+TRun RunProgram(const std::string& program, const QStringList& arguments, const TempDir& home,
+                const std::string& applicationFolder = {});
 
 } // namespace gs::test

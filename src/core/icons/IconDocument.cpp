@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace gs {
 
@@ -19,35 +21,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int MaxWorkNameAttempts = 100;
-
 std::string SectionName(std::size_t number) { return "Icon" + std::to_string(number); }
 
-bool IsOurWorkFolder(const fs::path& folder)
+// A leftover work folder is only ours to recover when it is a real folder of
+// this user: in a shared temporary folder anyone may plant a folder or a link
+// with a marker naming our file.
+bool IsOwnFolder(const fs::path& folder)
 {
-    std::error_code error;
-    return fs::exists(folder / WorkFolderMarkerName, error) || fs::exists(folder / WorkDocumentName, error);
-}
-
-// A work document path whose folder is free, or ours for the same icon.
-// The name generator is shared, so batch workers take names one at a time.
-std::string FreeWorkDocumentName(const std::string& iconFileName, const std::string& temporaryFolder)
-{
-    static std::mutex generatorLock;
-    const std::lock_guard lock(generatorLock);
-    for (int attempt = 0; attempt < MaxWorkNameAttempts; ++attempt) {
-        const std::string path = MakeWorkDocumentName(iconFileName, temporaryFolder);
-        const fs::path folder = fs::path(path).parent_path();
-        std::error_code error;
-        if (!fs::exists(folder, error) && fs::create_directories(folder, error))
-            return path;
-        if (IsOurWorkFolder(folder) && WorkFolderSource(folder.string()) == iconFileName) {
-            DeleteFolderTree(folder.string());
-            if (fs::create_directories(folder, error))
-                return path;
-        }
-    }
-    throw EFileError("Unable to create temporary file");
+    struct stat status {};
+    return ::lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid();
 }
 
 void WriteDocument(const std::string& iconFileName, const std::string& documentPath)
@@ -62,7 +44,7 @@ void WriteDocument(const std::string& iconFileName, const std::string& documentP
         document.WriteIconFormat(SectionName(i), image, bitmap.Width(), bitmap.Height(), formats.BitCount(i));
         // The pictures can be made again from the icon as long as nothing
         // has changed them, so they are not flushed one by one.
-        SaveFileAtomically(folder + image, EncodePng(bitmap), TSaveSync::NoFlush);
+        SaveFileAtomically(JoinPath(folder, image), EncodePng(bitmap), TSaveSync::NoFlush);
     }
     document.UpdateFile();
 }
@@ -85,7 +67,7 @@ std::vector<std::string> FindWorkDocuments(const std::string& iconFileName, cons
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(temporaryFolder, error)) {
         const fs::path document = entry.path() / WorkDocumentName;
-        if (entry.is_directory(error) && entry.path().filename().string().starts_with(prefix) &&
+        if (entry.path().filename().string().starts_with(prefix) && IsOwnFolder(entry.path()) &&
             fs::exists(document, error) && WorkFolderSource(entry.path().string()) == iconFileName)
             found.emplace_back(fs::last_write_time(document, error), document.string());
     }
@@ -115,15 +97,14 @@ std::string IconToDocument(const std::string& iconFileName, bool reuse, const st
 
 std::string NewWorkDocument(const std::string& iconFileName, const std::string& temporaryFolder)
 {
-    const std::string documentPath = FreeWorkDocumentName(iconFileName, temporaryFolder);
-    const std::string folder = ExtractFilePath(documentPath);
+    const std::string folder = CreateWorkFolder(iconFileName, temporaryFolder);
     try {
-        SaveFileAtomically(fs::path(folder) / WorkFolderMarkerName, iconFileName + "\n");
+        SaveFileAtomically(JoinPath(folder, WorkFolderMarkerName), iconFileName + "\n");
     } catch (...) {
         DeleteFolderTree(folder);
         throw;
     }
-    return documentPath;
+    return JoinPath(folder, WorkDocumentName);
 }
 
 void DocumentToIcon(TSkinFile& document)

@@ -19,11 +19,9 @@ inline constexpr int MaxIconFormatSection = 100;
 // work document under `temporaryFolder`: one section Icon<n> and one PNG file
 // Icon<n>.png per format, deepest and largest first. Returns the document's
 // path. With `reuse`, a work document left for the same icon file by an
-// earlier run is returned unchanged when there is one. A leftover folder of
-// the same name is deleted only when it is a work folder of ours for the same
-// file; one that stands for another file is left alone and another name is
-// taken. Throws what reading the icon throws (nothing is left behind), and
-// EFileError when the work folder cannot be made.
+// earlier run is returned unchanged when there is one. A new work folder never
+// takes the name of anything that exists. Throws what reading the icon throws
+// (nothing is left behind), and EFileError when the work folder cannot be made.
 std::string IconToDocument(const std::string& iconFileName, bool reuse, const std::string& temporaryFolder);
 
 // Makes a fresh work folder for the icon file under `temporaryFolder`, with
@@ -38,7 +36,8 @@ std::string NewWorkDocument(const std::string& iconFileName, const std::string& 
 void DocumentToIcon(TSkinFile& document);
 
 // The work documents under `temporaryFolder` whose marker names the icon
-// file, most recently changed first: what a crashed run left to recover.
+// file, most recently changed first: what a crashed run left to recover. Only
+// real folders owned by the user count; links are never followed.
 std::vector<std::string> FindWorkDocuments(const std::string& iconFileName, const std::string& temporaryFolder);
 
 // The icon file a work folder stands for, from its marker; empty when the

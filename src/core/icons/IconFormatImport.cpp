@@ -1,6 +1,7 @@
 #include "core/icons/IconFormatImport.h"
 
 #include "core/imaging/ImageFormatConversions.h"
+#include "core/shell/FileServices.h"
 #include "core/shell/TextCase.h"
 #include "core/storage/AcceleratedSkinFile.h"
 
@@ -40,7 +41,7 @@ std::vector<std::string> StoreFormats(TSkinFile& document, const TBitmap& pictur
         if (section.empty())
             section = NewFormatSection(document);
         const std::string image = section + ".png";
-        SaveBitmapToFile(format.Bitmap, document.ImageFolder() + image, false);
+        SaveBitmapToFile(format.Bitmap, JoinPath(document.ImageFolder(), image), false);
         document.WriteIconFormat(section, image, format.Item.Width(), format.Item.Height(), format.Item.Bits());
         written.push_back(std::move(section));
     }

@@ -68,8 +68,8 @@ bool HasImage(const TSkinLayer& layer) { return layer.Image != nullptr && !layer
 
 TSkinImageList MakeSkinImageList(const TFolderTable& folders, const char* subFolder)
 {
-    TSkinImageList list(folders.Path(Folder::TEMPLATES) + "no_sign.png");
-    list.AddFolder(folders.Path(Folder::TGM) + subFolder);
+    TSkinImageList list(JoinPath(folders.Path(Folder::TEMPLATES), "no_sign.png"));
+    list.AddFolder(JoinPath(folders.Path(Folder::TGM), subFolder));
     return list;
 }
 

@@ -41,7 +41,8 @@ RunMode Application::Startup(const std::vector<std::string>& arguments)
     FSettings = std::make_unique<TAcceleratedIniFile>(FSettingsFileName, IniOptions::Settings);
     FLinkListFileName = "gsm_links.cfg";
     // The language sets the LANGUAGE folder and translates the built-in texts.
-    FTranslation = std::make_unique<TTranslation>(FApplicationFolder, *FSettings, FFolders, FPrompt);
+    FTranslation = std::make_unique<TTranslation>(FApplicationFolder, ExtractFilePath(FSettingsFileName), *FSettings,
+                                                  FFolders, FPrompt);
     FTranslation->OpenLanguage();
 
     FIdentity = ApplicationIdentity(ReadEditionName(*FSettings));

@@ -1,11 +1,16 @@
 #include "core/shell/FileServices.h"
 
+#include "core/shell/Exceptions.h"
 #include "core/shell/TextCase.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <random>
 #include <system_error>
+
+#include <sys/stat.h>
 
 namespace gs {
 
@@ -13,21 +18,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int& UntitledCounter()
+std::atomic<int>& UntitledCounter()
 {
-    static int counter = 0;
+    static std::atomic<int> counter = 0;
     return counter;
 }
 
-// Work folder names only need to differ from each other, not to be secret;
-// a fixed seed keeps them reproducible, as they always were.
-constexpr std::minstd_rand::result_type WorkNameSeed = 1;
-
-std::minstd_rand& WorkNameRandom()
-{
-    static std::minstd_rand generator(WorkNameSeed);
-    return generator;
-}
+// Enough draws that only a folder full of other people's names stops us.
+constexpr int MaxWorkFolderAttempts = 100;
+constexpr std::size_t WorkNameLetterCount = 8;
 
 bool Exists(const std::string& path)
 {
@@ -74,11 +73,11 @@ void KeepNumberedCopies(const std::string& path, int count)
 
 void KeepCopiesInFolder(const std::string& path, const std::string& backupFolder)
 {
-    const std::string folder = IncludeTrailingPathDelimiter(ExtractFilePath(path) + backupFolder);
+    const std::string folder = IncludeTrailingPathDelimiter(JoinPath(ExtractFilePath(path), backupFolder));
     std::error_code ignored;
     if (!folder.empty())
         fs::create_directories(folder, ignored);
-    CopyIgnoringFailure(path, FirstFreeNumberedCopy(folder + ExtractFileName(path)));
+    CopyIgnoringFailure(path, FirstFreeNumberedCopy(JoinPath(folder, ExtractFileName(path))));
 }
 
 struct TFolderEntry {
@@ -103,7 +102,7 @@ bool IsSkippedName(const std::string& name) { return name.starts_with("~!") || n
 void FindFilesIn(const std::string& folder, const std::string& relative, const std::string& mask,
                  std::vector<std::string>& files, bool recurse, bool fullPaths)
 {
-    const auto entries = ListFolder(folder + relative);
+    const auto entries = ListFolder(JoinPath(folder, relative));
     for (const auto& entry : entries)
         if (!IsSkippedName(entry.Name) && MatchesMask(entry.Name, mask))
             files.push_back((fullPaths ? folder : std::string()) + relative + entry.Name);
@@ -121,6 +120,11 @@ std::string IncludeTrailingPathDelimiter(const std::string& path)
     if (path.empty() || path.back() == PathDelimiter)
         return path;
     return path + PathDelimiter;
+}
+
+std::string JoinPath(const std::string& folder, std::string_view name)
+{
+    return folder.empty() ? std::string(name) : IncludeTrailingPathDelimiter(folder).append(name);
 }
 
 std::string ExcludeTrailingPathDelimiter(const std::string& path)
@@ -185,16 +189,33 @@ int NextUntitledNumber() { return ++UntitledCounter(); }
 
 void ResetUntitledNumbers() { UntitledCounter() = 0; }
 
-std::string MakeWorkDocumentName(const std::string& sourcePath, const std::string& tempFolder)
+std::string RandomWorkNameLetters()
 {
-    std::string letters(8, 'A');
-    for (char& letter : letters)
-        letter = static_cast<char>('A' + WorkNameRandom()() % 26);
-    return tempFolder + FileNameWithoutExtension(sourcePath) + "_" + letters + PathDelimiter +
-           "definition.ici";
+    // Each thread has its own device; the letters must not be guessable by
+    // another user of the shared temporary folder.
+    thread_local std::random_device device;
+    std::uniform_int_distribution<int> letter('A', 'Z');
+    std::string letters(WorkNameLetterCount, 'A');
+    for (char& each : letters)
+        each = static_cast<char>(letter(device));
+    return letters;
 }
 
-void ResetWorkDocumentNames() { WorkNameRandom().seed(WorkNameSeed); }
+std::string CreateWorkFolder(const std::string& sourcePath, const std::string& tempFolder,
+                             const WorkNameLetterSource& letters)
+{
+    const std::string baseName = FileNameWithoutExtension(sourcePath) + "_";
+    for (int attempt = 0; attempt < MaxWorkFolderAttempts; ++attempt) {
+        const std::string folder = JoinPath(tempFolder, baseName + letters());
+        // mkdir fails on any existing name, a link included, and never
+        // follows it: a name somebody made before us is never ours.
+        if (::mkdir(folder.c_str(), S_IRWXU) == 0)
+            return IncludeTrailingPathDelimiter(folder);
+        if (errno != EEXIST)
+            break;
+    }
+    throw EFileError("Unable to create temporary file");
+}
 
 void BackupBeforeSave(const std::string& path, const TBackupPolicy& policy)
 {
@@ -224,7 +245,7 @@ bool DeleteFolderTree(const std::string& path)
     if (folder.empty() || !IsRealFolder(folder))
         return false;
     for (const auto& entry : ListFolder(folder)) {
-        const std::string child = folder + PathDelimiter + entry.Name;
+        const std::string child = JoinPath(folder, entry.Name);
         std::error_code ignored;
         if (entry.IsFolder)
             DeleteFolderTree(child);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,9 @@ inline constexpr char PathDelimiter = '/';
 
 // The path with one trailing delimiter; an empty path stays empty.
 std::string IncludeTrailingPathDelimiter(const std::string& path);
+// The folder and the name with one delimiter between them; an empty folder
+// gives the name alone. Every path made of a folder and a name is made here.
+std::string JoinPath(const std::string& folder, std::string_view name);
 // The path without trailing delimiters.
 std::string ExcludeTrailingPathDelimiter(const std::string& path);
 // The folder part of a path, delimiter included; empty when there is none.
@@ -32,18 +36,25 @@ bool SameExtension(const std::string& a, const std::string& b);
 // library folder + library name without extension + "(Icon <n>).ico".
 std::string LibraryIconFileName(const std::string& libraryPath, int iconNumber);
 
-// The next number for a new untitled document: 1, 2, 3, ... per process.
+// The next number for a new untitled document: 1, 2, 3, ... per process;
+// safe from several threads.
 int NextUntitledNumber();
 // Starts the untitled numbers again at 1.
 void ResetUntitledNumbers();
 
-// The document file of a new work folder for a temporary document standing for
-// `sourcePath`: tempFolder + name without extension + "_" + eight random capital
-// letters + "/definition.ici". The caller creates the folder. The letters come
-// from a generator with a fixed seed, so the names repeat from run to run.
-std::string MakeWorkDocumentName(const std::string& sourcePath, const std::string& tempFolder);
-// Restarts the letter sequence of MakeWorkDocumentName from its seed.
-void ResetWorkDocumentNames();
+// Eight capital letters from the system's random source; safe from several threads.
+std::string RandomWorkNameLetters();
+using WorkNameLetterSource = std::function<std::string()>;
+
+// Creates a new work folder for a temporary document standing for `sourcePath`:
+// tempFolder + name without extension + "_" + eight capital letters from
+// `letters`, readable and writable by its owner only. Creation is atomic: a
+// name that exists already (folder, file or link, ours or another user's) is
+// never reused, followed or written into; new letters are drawn instead.
+// Returns the folder with its trailing delimiter. Throws EFileError "Unable to
+// create temporary file" when no folder can be made.
+std::string CreateWorkFolder(const std::string& sourcePath, const std::string& tempFolder,
+                             const WorkNameLetterSource& letters = RandomWorkNameLetters);
 
 // How copies of a file are kept before it is overwritten ([GENERAL]
 // BackupStyle, BackupFolder and BackupCount).

@@ -38,9 +38,9 @@ std::string DocumentsSubFolder(const Registry& registry, RegistryRoot root,
     if (registry.KeyExists(root, ShellFoldersKey)) {
         const std::string personal = ValueOrEmpty(registry, root, ShellFoldersKey, "Personal");
         if (!personal.empty())
-            return IncludeTrailingPathDelimiter(personal) + subFolder;
+            return JoinPath(personal, subFolder);
     }
-    return applicationFolder + subFolder;
+    return JoinPath(applicationFolder, subFolder);
 }
 
 } // namespace
@@ -85,36 +85,36 @@ void TFolderTable::Clear()
 std::string TemporaryFolder(const EnvironmentLookup& environment)
 {
     if (auto temp = NonEmptyVariable(environment, "TEMP"))
-        return *temp;
+        return IncludeTrailingPathDelimiter(*temp);
     if (auto tmpdir = NonEmptyVariable(environment, "TMPDIR"))
-        return *tmpdir;
-    return "/tmp";
+        return IncludeTrailingPathDelimiter(*tmpdir);
+    return "/tmp/";
 }
 
 std::string LanguageFolder(const std::string& applicationFolder, const std::string& languageName)
 {
-    return applicationFolder + languageName + PathDelimiter;
+    return IncludeTrailingPathDelimiter(JoinPath(applicationFolder, languageName));
 }
 
 std::string DefaultUsfFolder(const std::string& applicationFolder)
 {
-    return applicationFolder + "Universal Skins/";
+    return JoinPath(applicationFolder, "Universal Skins/");
 }
 
 std::string DefaultUffFolder(const std::string& applicationFolder)
 {
-    return applicationFolder + "Universal FreeForm Skins/";
+    return JoinPath(applicationFolder, "Universal FreeForm Skins/");
 }
 
 void SetApplicationFolders(TFolderTable& table, const std::string& applicationFolder)
 {
     table.SetPath(Folder::TGM, applicationFolder);
-    table.SetPath(Folder::WIDGETS, applicationFolder + "Widgets/");
-    table.SetPath(Folder::PLUGINS, applicationFolder + "Plugins/");
-    table.SetPath(Folder::SETTINGS, applicationFolder + "Settings/");
+    table.SetPath(Folder::WIDGETS, JoinPath(applicationFolder, "Widgets/"));
+    table.SetPath(Folder::PLUGINS, JoinPath(applicationFolder, "Plugins/"));
+    table.SetPath(Folder::SETTINGS, JoinPath(applicationFolder, "Settings/"));
     table.SetPath(Folder::USF, DefaultUsfFolder(applicationFolder));
     table.SetPath(Folder::UFF, DefaultUffFolder(applicationFolder));
-    table.SetPath(Folder::TEMPLATES, applicationFolder + "Template/");
+    table.SetPath(Folder::TEMPLATES, JoinPath(applicationFolder, "Template/"));
 }
 
 void LookUpRegistryFolders(TFolderTable& table, const Registry& registry,
@@ -135,7 +135,7 @@ void LookUpRegistryFolders(TFolderTable& table, const Registry& registry,
         ValueOrEmpty(registry, LocalMachine, "Software\\Harrowgate\\Deskcraft\\Glyphcrate", "Path");
     table.SetPath(Folder::GC, glyphcrate);
     table.SetPath(Folder::GCTHEMES,
-                  glyphcrate.empty() ? std::string() : IncludeTrailingPathDelimiter(glyphcrate) + "Themes/");
+                  glyphcrate.empty() ? std::string() : JoinPath(glyphcrate, "Themes/"));
 
     table.SetPath(Folder::RS,
                   ValueOrEmpty(registry, LocalMachine, "\\Software\\Harrowgate\\Deskcraft\\Railstrip", "Path"));
@@ -150,7 +150,7 @@ void LookUpRegistryFolders(TFolderTable& table, const Registry& registry,
 
     // Only a Windows installation seen through a compatibility layer sets windir.
     const auto windowsFolder = NonEmptyVariable(environment, "windir");
-    table.SetPath(Folder::VS, windowsFolder ? *windowsFolder + "/resources/themes" : std::string());
+    table.SetPath(Folder::VS, windowsFolder ? JoinPath(*windowsFolder, "resources/themes") : std::string());
 }
 
 } // namespace gs

@@ -62,7 +62,7 @@ private:
 
 // The rules by which the entries are found. `applicationFolder` ends with a delimiter.
 
-// TEMP: $TEMP, else $TMPDIR, else /tmp.
+// TEMP: $TEMP, else $TMPDIR, else /tmp; always with its trailing delimiter.
 std::string TemporaryFolder(const EnvironmentLookup& environment);
 // LANGUAGE: application folder + language name + "/".
 std::string LanguageFolder(const std::string& applicationFolder, const std::string& languageName);

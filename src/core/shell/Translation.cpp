@@ -127,7 +127,7 @@ void ListLanguages(const std::string& applicationFolder, std::vector<std::string
          !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (!IsEnglishLanguage(name) && IsValidLanguageName(name) &&
-            FileExists(LanguageFolder(folder, name) + LanguageFileName))
+            FileExists(JoinPath(LanguageFolder(folder, name), LanguageFileName)))
             found.push_back(name);
     }
     // Directory order differs between file systems; a sorted list reads the same everywhere.
@@ -144,9 +144,10 @@ void SetCurrentTranslation(TTranslation* translation) { CurrentTranslationPointe
 
 // --- TTranslation -------------------------------------------------------------
 
-TTranslation::TTranslation(std::string applicationFolder, TCustomIniFile& settings, TFolderTable& folders,
-                           UserPrompt* prompt)
+TTranslation::TTranslation(std::string applicationFolder, std::string userFolder, TCustomIniFile& settings,
+                           TFolderTable& folders, UserPrompt* prompt)
     : FApplicationFolder(IncludeTrailingPathDelimiter(applicationFolder)),
+      FUserFolder(IncludeTrailingPathDelimiter(userFolder)),
       FSettings(settings),
       FFolders(folders),
       FPrompt(prompt),
@@ -161,6 +162,20 @@ TTranslation::~TTranslation()
         CurrentTranslationPointer = nullptr;
 }
 
+std::string TTranslation::LanguageFolderOf(const std::string& name) const
+{
+    // English comes with the program. Other languages are made by the user
+    // in a folder of the user's; one that came with a read-only installation
+    // is read where it was installed.
+    if (IsEnglishLanguage(name))
+        return LanguageFolder(FApplicationFolder, EnglishLanguageName);
+    const std::string own = LanguageFolder(FUserFolder, name);
+    const std::string installed = LanguageFolder(FApplicationFolder, name);
+    return !FileExists(JoinPath(own, LanguageFileName)) && FileExists(JoinPath(installed, LanguageFileName))
+               ? installed
+               : own;
+}
+
 bool TTranslation::OpenLanguage() { return OpenNamedLanguage(ReadLanguageName(FSettings), true); }
 
 bool TTranslation::OpenNamedLanguage(const std::string& name, bool fromSettings)
@@ -171,7 +186,7 @@ bool TTranslation::OpenNamedLanguage(const std::string& name, bool fromSettings)
     FLanguageName = IsEnglishLanguage(name) ? std::string(EnglishLanguageName) : name;
     const bool valid = IsValidLanguageName(FLanguageName);
     if (!IsEnglish() &&
-        (!valid || !FileExists(LanguageFolder(FApplicationFolder, FLanguageName) + LanguageFileName))) {
+        (!valid || !FileExists(JoinPath(LanguageFolderOf(FLanguageName), LanguageFileName)))) {
         if (fromSettings) {
             const std::string text = MissingLanguageText(FLanguageName);
             DebugMessage(text);
@@ -183,14 +198,14 @@ bool TTranslation::OpenNamedLanguage(const std::string& name, bool fromSettings)
         }
         FLanguageName = EnglishLanguageName;
     }
-    FFolders.SetPath(Folder::LANGUAGE, LanguageFolder(FApplicationFolder, FLanguageName));
+    FFolders.SetPath(Folder::LANGUAGE, LanguageFolderOf(FLanguageName));
 
     // The texts may hold another language's translations; a missing key must
     // be added with the English text, never with those.
     ResetGeneralTexts();
     if (IsEnglish())
         return false;
-    FLanguageFile = std::make_unique<TAcceleratedIniFile>(FFolders.Path(Folder::LANGUAGE) + LanguageFileName,
+    FLanguageFile = std::make_unique<TAcceleratedIniFile>(JoinPath(FFolders.Path(Folder::LANGUAGE), LanguageFileName),
                                                           IniOptions::Language);
     TranslateGeneralTexts();
     return true;
@@ -273,12 +288,12 @@ void TTranslation::ApplyLanguage(TranslationWindow& window, const std::string& n
     FLanguageName = IsEnglishLanguage(name) ? std::string(EnglishLanguageName) : name;
     // English has no language file, so none is created for it.
     if (!IsEnglish()) {
-        const std::string folder = LanguageFolder(FApplicationFolder, FLanguageName);
+        const std::string folder = LanguageFolder(FUserFolder, FLanguageName);
         std::error_code error;
         fs::create_directories(fs::path(folder), error);
         if (error)
             throw EFileError("Unable to create the folder " + folder + ": " + error.message());
-        TAcceleratedIniFile file(folder + LanguageFileName, IniOptions::Language);
+        TAcceleratedIniFile file(JoinPath(folder, LanguageFileName), IniOptions::Language);
         file.WriteString(TranslationSection, LanguageKey, FLanguageName);
         file.UpdateFile();
     }
@@ -301,14 +316,14 @@ void TTranslation::TranslateDefinitionFiles()
 {
     if (IsEnglish() || !FLanguageFile)
         return;
-    const std::string englishFolder = LanguageFolder(FApplicationFolder, EnglishLanguageName);
-    const std::string languageFolder = LanguageFolder(FApplicationFolder, FLanguageName);
+    const std::string englishFolder = LanguageFolderOf(EnglishLanguageName);
+    const std::string languageFolder = LanguageFolderOf(FLanguageName);
     std::vector<std::string> names;
     FindFiles(englishFolder, "*.def", names, false, false);
     FindFiles(englishFolder, "*.cfg", names, false, false);
     for (const std::string& name : names) {
-        if (FileExists(englishFolder + name))
-            TranslateDefinitionFile(englishFolder + name, languageFolder + name,
+        if (FileExists(JoinPath(englishFolder, name)))
+            TranslateDefinitionFile(JoinPath(englishFolder, name), JoinPath(languageFolder, name),
                                     std::string(EnglishLanguageName) + PathDelimiter + name);
     }
 }

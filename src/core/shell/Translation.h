@@ -84,7 +84,9 @@ public:
     // the folder table (whose LANGUAGE entry this object keeps) must outlive
     // it. `prompt` shows the warning about a missing language; without one
     // the warning goes to the debug log only.
-    TTranslation(std::string applicationFolder, TCustomIniFile& settings, TFolderTable& folders,
+    // `userFolder` receives the languages the user makes; it is the
+    // application folder itself when that is writable.
+    TTranslation(std::string applicationFolder, std::string userFolder, TCustomIniFile& settings, TFolderTable& folders,
                  UserPrompt* prompt);
     // Closes the language, writing its file back.
     ~TTranslation();
@@ -139,12 +141,14 @@ public:
 
 private:
     bool OpenNamedLanguage(const std::string& name, bool fromSettings);
+    std::string LanguageFolderOf(const std::string& name) const;
     void TranslateGeneralTexts();
     void TranslateDefinitionFile(const std::string& englishFile, const std::string& copyFile,
                                  const std::string& section);
     void StoreLanguageSetting(const std::string& name);
 
     std::string FApplicationFolder;
+    std::string FUserFolder;
     TCustomIniFile& FSettings;
     TFolderTable& FFolders;
     UserPrompt* FPrompt;

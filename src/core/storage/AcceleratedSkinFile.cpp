@@ -260,7 +260,7 @@ void TSkinFile::SetDocumentFileName(const std::string& fileName, bool attachCach
         AttachImageCache();
 }
 
-std::string TSkinFile::ImageFolder() const { return WithDelimiter(FBaseFolder + FSubFolderName); }
+std::string TSkinFile::ImageFolder() const { return WithDelimiter(JoinPath(FBaseFolder, FSubFolderName)); }
 
 void TSkinFile::AttachImageCache()
 {
@@ -412,7 +412,7 @@ void TSkinFile::MergeIncludedFiles()
         const std::string includeName = ReadString(section, attribute, {});
         if (includeName.empty())
             continue;
-        TAcceleratedIniFile include(FBaseFolder + includeName, IniOptions::Document);
+        TAcceleratedIniFile include(JoinPath(FBaseFolder, includeName), IniOptions::Document);
         TStrings sections;
         include.ReadSections(sections);
         for (const std::string& name : sections) {
@@ -443,7 +443,7 @@ void TSkinFile::SplitIncludedFiles()
             includeName = FileNameWithoutExtension(FSourceFileName) + FDefinition->GetDefault(section, attribute, {});
             WriteString(section, attribute, includeName);
         }
-        TAcceleratedIniFile include(FBaseFolder + includeName, IniOptions::Document);
+        TAcceleratedIniFile include(JoinPath(FBaseFolder, includeName), IniOptions::Document);
         TStrings sections;
         ReadSections(sections);
         for (const std::string& name : sections) {

@@ -106,7 +106,7 @@ std::string TSkinDefinition::FileInDefinitionsFolder(const std::string& name) co
         if (part == "..")
             return {};
     }
-    return ExtractFilePath(FSourceFileName) + name;
+    return JoinPath(ExtractFilePath(FSourceFileName), name);
 }
 
 // --- classes ------------------------------------------------------------------

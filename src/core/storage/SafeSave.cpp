@@ -3,8 +3,10 @@
 #include "core/shell/Exceptions.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,14 +35,22 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
+// The process's umask, read without changing it: setting it and putting it
+// back would give files that other threads create meanwhile the wrong mode.
+mode_t CurrentUmask()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("Umask:"))
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+    return 022;
+}
+
 // Permission bits for a new file, as open() would give it under the umask.
 mode_t NewFileMode()
 {
-    static const mode_t mode = [] {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return static_cast<mode_t>(0666 & ~mask);
-    }();
+    static const mode_t mode = static_cast<mode_t>(0666 & ~CurrentUmask());
     return mode;
 }
 

@@ -175,29 +175,31 @@ TEST_F(IconDocumentTest, SavesSectionsUpToIcon100WithTwentyFourBitsByDefault)
     EXPECT_EQ(FormatsOf(written), (std::vector<TFormat>{{16, 24}, {16, 32}}));
 }
 
-TEST_F(IconDocumentTest, LeftoverWorkFoldersAreReusedOrReplacedButNeverTakenFromAnotherIcon)
+TEST_F(IconDocumentTest, LeftoverWorkFoldersAreFoundByTheirMarkerNotByTheirName)
 {
     const std::string icon = FDir.File("app.ico");
     SolidIcon({{16, 32}}, {1, 1, 1, 255})->SaveToFile(icon);
 
-    ResetWorkDocumentNames();
     const std::string first = IconToDocument(icon, false, Temp());
     test::WriteFileBytes(ExtractFilePath(first) + "stray.txt", "left by an editor");
     EXPECT_EQ(IconToDocument(icon, true, Temp()), first) << "recovered";
     EXPECT_TRUE(fs::exists(ExtractFilePath(first) + "stray.txt"));
 
-    ResetWorkDocumentNames();
-    EXPECT_EQ(IconToDocument(icon, false, Temp()), first) << "same name again";
-    EXPECT_FALSE(fs::exists(ExtractFilePath(first) + "stray.txt")) << "the old folder was deleted first";
+    const std::string fresh = IconToDocument(icon, false, Temp());
+    EXPECT_NE(fresh, first);
+    EXPECT_TRUE(fs::exists(ExtractFilePath(first) + "stray.txt")) << "the old folder is left alone";
 
-    // A folder of that name that stands for another icon is left alone.
+    // Another icon of the same name has work folders of its own.
     const std::string other = FDir.File("sub/app.ico");
     fs::create_directories(FDir.File("sub"));
     fs::copy_file(icon, other);
-    ResetWorkDocumentNames();
     const std::string second = IconToDocument(other, false, Temp());
-    EXPECT_NE(second, first);
     EXPECT_EQ(WorkFolderSource(ExtractFilePath(first)), icon);
+    EXPECT_EQ(FindWorkDocuments(other, Temp()), std::vector<std::string>{second});
+
+    // A link planted in the temporary folder is not a leftover of ours, even
+    // when what it points at carries our marker.
+    fs::create_directory_symlink(ExcludeTrailingPathDelimiter(ExtractFilePath(second)), Temp() + "app_ZZZZZZZZ");
     EXPECT_EQ(FindWorkDocuments(other, Temp()), std::vector<std::string>{second});
 }
 

@@ -1,5 +1,6 @@
 #include "core/shell/FileServices.h"
 
+#include "core/shell/Exceptions.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -304,26 +305,76 @@ TEST(UntitledNumbersTest, CountFromOneAndRestart)
     EXPECT_EQ(NextUntitledNumber(), 1);
 }
 
-TEST(WorkDocumentNameTest, NamesAWorkFolderUnderTempThatRepeatsFromRunToRun)
+TEST(JoinPathTest, OneDelimiterBetweenFolderAndName)
 {
-    ResetWorkDocumentNames();
-    const std::string first = MakeWorkDocumentName("/home/u/My Icon.ico", "/tmp/");
-    const std::string second = MakeWorkDocumentName("/home/u/My Icon.ico", "/tmp/");
-    ASSERT_EQ(first.size(), std::string("/tmp/My Icon_ABCDEFGH/definition.ici").size());
-    EXPECT_EQ(first.rfind("/tmp/My Icon_", 0), 0u);
-    EXPECT_TRUE(first.ends_with("/definition.ici"));
-    const std::string letters = first.substr(13, 8);
-    EXPECT_TRUE(std::all_of(letters.begin(), letters.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
-        << letters;
-    EXPECT_NE(first, second);
-
-    ResetWorkDocumentNames();
-    EXPECT_EQ(MakeWorkDocumentName("/home/u/My Icon.ico", "/tmp/"), first);
+    const struct {
+        const char* folder;
+        const char* name;
+        const char* joined;
+    } cases[] = {
+        {"/tmp", "a_X", "/tmp/a_X"},
+        {"/tmp/", "a_X", "/tmp/a_X"},
+        {"", "a.ico", "a.ico"},
+        {"/", "a.ico", "/a.ico"},
+        {"rel/dir", "sub/a.png", "rel/dir/sub/a.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JoinPath(c.folder, c.name), c.joined) << c.folder << " + " << c.name;
 }
 
-TEST(WorkDocumentNameTest, LibraryIconsAreNamedAfterTheLibrary)
+// Hands out the given letters one after another.
+WorkNameLetterSource Letters(std::vector<std::string> sequence)
 {
-    EXPECT_EQ(MakeWorkDocumentName("/x/set.icl,4", "/t/").rfind("/t/set_", 0), 0u);
+    return [sequence = std::move(sequence), next = std::size_t(0)]() mutable { return sequence.at(next++); };
+}
+
+TEST(CreateWorkFolderTest, MakesAPrivateFolderNamedAfterTheSourceWithFreshRandomLetters)
+{
+    TempDir dir;
+    const std::string temp = dir.Path().string();
+    const std::string first = CreateWorkFolder("/home/u/My Icon.ico", temp);
+    const std::string second = CreateWorkFolder("/home/u/My Icon.ico", temp + "/");
+    EXPECT_NE(first, second);
+    for (const std::string& folder : {first, second}) {
+        const std::string name = ExtractFileName(ExcludeTrailingPathDelimiter(folder));
+        ASSERT_EQ(name.size(), std::string("My Icon_ABCDEFGH").size()) << name;
+        EXPECT_TRUE(name.starts_with("My Icon_"));
+        EXPECT_TRUE(std::all_of(name.end() - 8, name.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) << name;
+        EXPECT_EQ(folder, JoinPath(temp, name) + "/");
+        EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
+    }
+    EXPECT_TRUE(ExtractFileName(ExcludeTrailingPathDelimiter(CreateWorkFolder("/x/set.icl,4", temp))).starts_with("set_"));
+    EXPECT_NE(RandomWorkNameLetters(), RandomWorkNameLetters());
+}
+
+TEST(CreateWorkFolderTest, NeverTakesANameThatExists)
+{
+    TempDir dir;
+    const fs::path temp = dir.Path();
+    // What another user or an earlier run may have left at the names drawn:
+    // a folder marked as ours for the same icon, a link to a folder, a file.
+    fs::create_directory(temp / "app_AAAAAAAA");
+    WriteFileBytes(temp / "app_AAAAAAAA" / "source.txt", "/home/u/app.ico\n");
+    fs::create_directory(temp / "elsewhere");
+    fs::create_directory_symlink(temp / "elsewhere", temp / "app_BBBBBBBB");
+    WriteFileBytes(temp / "app_CCCCCCCC", "a file");
+
+    const std::string folder = CreateWorkFolder(
+        "/home/u/app.ico", temp.string(), Letters({"AAAAAAAA", "BBBBBBBB", "CCCCCCCC", "DDDDDDDD"}));
+    EXPECT_EQ(folder, (temp / "app_DDDDDDDD").string() + "/");
+    EXPECT_EQ(NamesIn(temp / "app_AAAAAAAA"), std::vector<std::string>{"source.txt"});
+    EXPECT_TRUE(fs::is_symlink(temp / "app_BBBBBBBB"));
+    EXPECT_TRUE(fs::is_empty(temp / "elsewhere"));
+    EXPECT_EQ(ReadFileBytes(temp / "app_CCCCCCCC"), "a file");
+}
+
+TEST(CreateWorkFolderTest, GivesUpWithAClearErrorWhenNoFolderCanBeMade)
+{
+    TempDir dir;
+    fs::create_directory(dir.Path() / "app_AAAAAAAA");
+    EXPECT_THROW(CreateWorkFolder("app.ico", dir.Path().string(), [] { return std::string("AAAAAAAA"); }),
+                 EFileError);
+    EXPECT_THROW(CreateWorkFolder("app.ico", (dir.Path() / "missing").string()), EFileError);
 }
 
 } // namespace

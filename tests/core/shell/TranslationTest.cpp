@@ -68,7 +68,7 @@ protected:
     TTranslation& Translation()
     {
         if (!FTranslation)
-            FTranslation = std::make_unique<TTranslation>(App(), FSettings, FFolders, &FPrompt);
+            FTranslation = std::make_unique<TTranslation>(App(), App(), FSettings, FFolders, &FPrompt);
         return *FTranslation;
     }
     // The language file as it is on disk, read in hashed mode.
@@ -399,6 +399,25 @@ const char* const IconDefinition = "[FileFormat]\r\n"
                                    "Name1=First name\r\n"
                                    "Name2=\r\n"
                                    "Name3=never reached\r\n";
+
+TEST_F(TranslationTest, LanguagesOfAnInstallationThatIsNotWritableAreMadeInTheUsersFolder)
+{
+    WriteAppFile("English/ici.def", IconDefinition);
+    WriteAppFile("Installed/" + std::string(LanguageFileName), "[Translation]\r\nLanguage=Installed\r\n");
+    const std::string user = FDir.File("user") + "/";
+    FTranslation = std::make_unique<TTranslation>(App(), user, FSettings, FFolders, &FPrompt);
+    FakeTranslationWindow window;
+
+    Translation().ApplyLanguage(window, "Deutsch");
+    EXPECT_EQ(FFolders.Path(Folder::LANGUAGE), user + "Deutsch/");
+    EXPECT_EQ(test::ReadFileBytes(user + "Deutsch/ici.def"), IconDefinition);
+    EXPECT_FALSE(AppFileExists("Deutsch"));
+
+    SetLocale("Installed");
+    Translation().OpenLanguage();
+    EXPECT_EQ(Translation().LanguageName(), "Installed");
+    EXPECT_EQ(FFolders.Path(Folder::LANGUAGE), App() + "Installed/");
+}
 
 TEST_F(TranslationTest, ApplyLanguageCreatesTheLanguageAndItsDefinitions)
 {
