@@ -53,7 +53,12 @@ std::unique_ptr<TMultiResIcon> SolidIcon(std::initializer_list<std::pair<int, in
 
 class IconDocumentTest : public test::DocumentTestBase {
 protected:
-    std::string Temp() const { return FDir.File("temp") + "/"; }
+    // The temporary folder exists, as TMPDIR does.
+    std::string Temp() const
+    {
+        fs::create_directories(FDir.File("temp"));
+        return FDir.File("temp") + "/";
+    }
 
     // Replaces a format's PNG as an outside editor would: a new file with a
     // new time stamp.

@@ -61,11 +61,11 @@ TEST(FolderTableTest, TrailingDelimitersOnlyOnNonEmptyEntries)
     EXPECT_EQ(table.Path(Folder::SDR), "");
 }
 
-TEST(FolderTableTest, TemporaryFolderFallsBackFromTempToTmpdirToTmp)
+TEST(FolderTableTest, TemporaryFolderFallsBackFromTempToTmpdirToTmpWithItsDelimiter)
 {
-    EXPECT_EQ(TemporaryFolder(Environment({{"TEMP", "/t1"}, {"TMPDIR", "/t2"}})), "/t1");
-    EXPECT_EQ(TemporaryFolder(Environment({{"TEMP", ""}, {"TMPDIR", "/t2"}})), "/t2");
-    EXPECT_EQ(TemporaryFolder(Environment({})), "/tmp");
+    EXPECT_EQ(TemporaryFolder(Environment({{"TEMP", "/t1"}, {"TMPDIR", "/t2"}})), "/t1/");
+    EXPECT_EQ(TemporaryFolder(Environment({{"TEMP", ""}, {"TMPDIR", "/t2/"}})), "/t2/");
+    EXPECT_EQ(TemporaryFolder(Environment({})), "/tmp/");
 }
 
 TEST(FolderTableTest, SubFoldersOfTheApplicationFolder)
