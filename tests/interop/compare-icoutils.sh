@@ -5,7 +5,7 @@
 #   - `extract` gives, for every format that `icotool -x` decodes, the same
 #     alpha at every pixel and the same colour wherever alpha is not 0.
 # Files: the .ico files under /usr/share (at most ICO_LIMIT), the .ico and
-# .cur files of the shared corpus, the PE files of Wine and the NSIS stubs.
+# .cur files of the test corpus, the PE files of Wine and the NSIS stubs.
 # Differences that are known and justified are printed as KNOWN lines with
 # their reason; anything else is a MISMATCH and makes the exit status 1.
 #
@@ -13,8 +13,9 @@
 #
 # BIN_DIR holds glyphsmith-cli and glyphsmith-pixel-compare (default
 # build/release/bin). Environment: ICO_LIMIT (default 200), GLYPHSMITH_CORPUS
-# (default ../shared/corpus beside the source tree), WINE_DIRS (default the
-# x86_64-windows and i386-windows folders of Debian's wine64 and wine32).
+# (default tests/data/corpus; without its ico folder those files are left
+# out, with a message), WINE_DIRS (default the x86_64-windows and
+# i386-windows folders of Debian's wine64 and wine32).
 # Needs wrestool and icotool (Debian package icoutils) and jq; without them
 # it prints why and exits 0.
 
@@ -25,7 +26,7 @@ root=$(cd "$here/../.." && pwd)
 bin=${1:-$root/build/release/bin}
 cli=$bin/glyphsmith-cli
 pixel_compare=$bin/glyphsmith-pixel-compare
-corpus=${GLYPHSMITH_CORPUS:-$root/../shared/corpus}
+corpus=${GLYPHSMITH_CORPUS:-$root/tests/data/corpus}
 limit=${ICO_LIMIT:-200}
 wine_dirs=${WINE_DIRS:-/usr/lib/x86_64-linux-gnu/wine/x86_64-windows /usr/lib/i386-linux-gnu/wine/i386-windows /usr/lib/x86_64-linux-gnu/wine/i386-windows}
 
@@ -235,9 +236,13 @@ icon_files=()
 while IFS= read -r file; do
     icon_files+=("$file")
 done < <(find /usr/share -name '*.ico' -type f 2>/dev/null | sort | head -n "$limit")
-for file in "$corpus"/ico/*.ico "$corpus"/ico/*.cur; do
-    [ -f "$file" ] && icon_files+=("$file")
-done
+if [ -d "$corpus/ico" ]; then
+    for file in "$corpus"/ico/*.ico "$corpus"/ico/*.cur; do
+        [ -f "$file" ] && icon_files+=("$file")
+    done
+else
+    echo "compare-icoutils: skipped the corpus icons: $corpus/ico not found"
+fi
 
 # Programs and libraries; the NSIS stubs folder also holds an icon file.
 programs=()

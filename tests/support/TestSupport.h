@@ -22,6 +22,7 @@ private:
 };
 
 std::filesystem::path TestDataPath(const std::string& relative);
+// A file of tests/data/corpus, the real files written by other projects.
 std::filesystem::path CorpusPath(const std::string& relative);
 // A file of data/, the files installed beside the program.
 std::filesystem::path DataPath(const std::string& relative);

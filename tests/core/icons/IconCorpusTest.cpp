@@ -65,8 +65,7 @@ class IconCorpus : public testing::TestWithParam<TCorpusCase> {};
 TEST_P(IconCorpus, OpensWithItsFormatsOrIsRefusedClearly)
 {
     const std::filesystem::path path = test::CorpusPath("ico/" + GetParam().File);
-    if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "corpus not present";
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
     TMultiResIcon icon;
     if (!GetParam().Error.empty()) {
         try {
@@ -142,8 +141,7 @@ class IconCorpusPixels : public testing::TestWithParam<TReferenceCase> {};
 TEST_P(IconCorpusPixels, MatchTheReferencePicture)
 {
     const std::filesystem::path path = test::CorpusPath("ico/" + GetParam().File);
-    if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "corpus not present";
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
     TMultiResIcon icon;
     ASSERT_TRUE(icon.LoadFromFile(path));
     const TBitmap decoded = icon.Images()[GetParam().Index]->GetBitmap();
@@ -179,8 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Files, IconCorpusPixels, testing::ValuesIn(ReferenceCas
 
 TEST(IconCorpusPixels, HandCheckedFiles)
 {
-    if (!std::filesystem::exists(test::CorpusPath("ico")))
-        GTEST_SKIP() << "corpus not present";
+    ASSERT_TRUE(std::filesystem::exists(test::CorpusPath("ico")));
     const auto bitmapOf = [](const std::string& file) {
         TMultiResIcon icon;
         EXPECT_TRUE(icon.LoadFromFile(test::CorpusPath("ico/" + file)));
