@@ -14,15 +14,19 @@ void ReportEscapedException(const std::exception& error)
     std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-bool GuardedApplication::notify(QObject* receiver, QEvent* event)
+bool DeliverGuarded(const std::function<bool()>& deliver)
 {
     try {
-        return QApplication::notify(receiver, event);
-    } catch (const Exception& error) {
+        return deliver();
+    } catch (const std::exception& error) {
         ReportEscapedException(error);
-        exit(1);
         return false;
     }
+}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event)
+{
+    return DeliverGuarded([&] { return QApplication::notify(receiver, event); });
 }
 
 } // namespace gs
