@@ -33,7 +33,7 @@ std::vector<std::string> SplitText(const std::string& text, char delimiter)
 TCommandStates CommandStates(const TSkinManager& manager)
 {
     const bool active = manager.Active() != nullptr;
-    return {active, active, active, active, manager.Count() > 0};
+    return {active, active, active, active};
 }
 
 TTabMenuStates TabMenuStates(const TSkinManager& manager)

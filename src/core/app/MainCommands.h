@@ -20,7 +20,6 @@ struct TCommandStates {
     bool SaveAs = false;
     bool Close = false;
     bool ExportImage = false;
-    bool CloseAll = false;
     bool operator==(const TCommandStates&) const = default;
 };
 TCommandStates CommandStates(const TSkinManager& manager);

@@ -51,7 +51,7 @@ ImageTabPage::ImageTabPage(TSkinFile& document, QWidget* parent)
     bar->addWidget(DisabledButton(this, "ColorizeToolButton", "Recolor", Glyph::Colorize));
     FFileName->setObjectName("EditFilename");
     FFileName->setAccessibleName("Image file");
-    // Pointing a format at another file is an edit of the coming issues.
+    // Pointing a format at another file is an edit the program does not offer yet.
     FFileName->setEnabled(false);
     bar->addWidget(FFileName, 1);
     layout->addLayout(bar);

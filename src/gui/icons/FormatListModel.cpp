@@ -81,8 +81,6 @@ QVariant FormatListModel::data(const QModelIndex& index, int role) const
     case Qt::AccessibleTextRole:
     case Qt::ToolTipRole:
         return row.Caption;
-    case SectionRole:
-        return QString::fromStdString(row.Section);
     case PictureRole:
         return FTrueSize ? row.Picture : row.Fixed;
     case Qt::SizeHintRole:

@@ -19,8 +19,7 @@ class FormatListModel : public QAbstractListModel {
 
 public:
     enum Role {
-        SectionRole = Qt::UserRole + 1, // the section name, as a QString
-        PictureRole,                    // the picture the row draws (a QImage; null without one)
+        PictureRole = Qt::UserRole + 1, // the picture the row draws (a QImage; null without one)
     };
 
     explicit FormatListModel(QObject* parent = nullptr);

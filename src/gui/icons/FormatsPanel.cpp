@@ -223,16 +223,6 @@ void FormatsPanel::FillFromDocument()
 
 std::string FormatsPanel::SelectedSection() const { return FModel->SectionAt(FList->currentIndex().row()); }
 
-void FormatsPanel::SelectSection(const std::string& section)
-{
-    const int row = FModel->RowOf(section);
-    if (row < 0)
-        return;
-    const QSignalBlocker quiet(FList->selectionModel());
-    FList->setCurrentIndex(FModel->index(row));
-    RowClicked();
-}
-
 void FormatsPanel::RowClicked()
 {
     const std::string section = SelectedSection();

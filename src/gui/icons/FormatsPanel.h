@@ -40,8 +40,6 @@ public:
     void FillFromDocument();
     // The selected format's section; empty when none.
     std::string SelectedSection() const;
-    // Selects a format's row as if it were clicked.
-    void SelectSection(const std::string& section);
     // The delete command: asks, deletes unless it is the last format, and
     // selects again. True when a format was deleted.
     bool DeleteSelected();
@@ -49,7 +47,6 @@ public:
     void CopySelected();
 
     QListView* List() const { return FList; }
-    FormatListModel* Model() const { return FModel; }
 
     // Views of a document window: the settings name is the kind prefix + "Tree".
     std::string GetName() override;

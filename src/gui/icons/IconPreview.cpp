@@ -80,7 +80,7 @@ void IconPreview::CreateToolBar(QVBoxLayout* panelLayout)
     auto* bar = new QHBoxLayout;
     bar->setSpacing(2);
 
-    // The outside editors come with their own issue; until then Edit is disabled.
+    // The program has no outside editors yet; until then Edit is disabled.
     QToolButton* edit = AddButton("EditImageToolButton", "Edit", "Edit selected format in an image editor");
     edit->setIcon(GlyphIcon(Glyph::Edit));
     edit->setEnabled(false);

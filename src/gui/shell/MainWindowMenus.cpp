@@ -264,7 +264,7 @@ void MainWindow::CreateToolBar()
     QAction* open = findChild<QAction*>("FileOpenItem");
     FToolBar->addActions({newIcon, open, FCommands.Save});
     FToolBar->addSeparator();
-    // The navigator of installed icon themes comes with its own issue.
+    // The navigator of installed icon themes is not part of the program yet.
     QAction* navigator = Later(MakeAction("NavigatorToolButton", texts("NavigatorToolButton", "Navigator")));
     navigator->setIcon(GlyphIcon(Glyph::Navigator));
     navigator->setToolTip(QString("Start %1 Navigator").arg(KindWord()));

@@ -21,7 +21,7 @@ TEST_F(MainCommandsTest, CommandsFollowTheOpenDocuments)
     EXPECT_EQ(TabMenuStates(*FManager), (TTabMenuStates{}));
 
     TSkinFile* first = FManager->Open(MakeIcon("a.ico"));
-    EXPECT_EQ(CommandStates(*FManager), (TCommandStates{true, true, true, true, true}))
+    EXPECT_EQ(CommandStates(*FManager), (TCommandStates{true, true, true, true}))
         << "an unmodified icon can be saved";
     EXPECT_EQ(TabMenuStates(*FManager), (TTabMenuStates{false, false, true, true}));
 
@@ -31,7 +31,7 @@ TEST_F(MainCommandsTest, CommandsFollowTheOpenDocuments)
     FManager->SetActive(first);
     EXPECT_EQ(TabMenuStates(*FManager), (TTabMenuStates{true, true, true, true}));
     FManager->SetActive(nullptr);
-    EXPECT_EQ(CommandStates(*FManager), (TCommandStates{false, false, false, false, true}));
+    EXPECT_EQ(CommandStates(*FManager), (TCommandStates{})) << "nothing to act on without an active document";
 }
 
 TEST_F(MainCommandsTest, TabsShowFromTwoDocumentsWithTitlesAndHints)
