@@ -31,6 +31,7 @@ int RunMainWindow(gs::GuardedApplication& qtApplication, gs::Application& applic
         return 1;
     prompt.SetParent(&window);
     window.show();
+    window.OpenStartupDocuments();
     int exitCode = 1;
     try {
         exitCode = qtApplication.exec();

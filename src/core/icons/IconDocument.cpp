@@ -60,6 +60,11 @@ std::string WorkFolderSource(const std::string& workFolder)
     return source;
 }
 
+void WriteWorkFolderSource(const std::string& workFolder, const std::string& iconFileName)
+{
+    SaveFileAtomically(JoinPath(workFolder, WorkFolderMarkerName), iconFileName + "\n");
+}
+
 std::vector<std::string> FindWorkDocuments(const std::string& iconFileName, const std::string& temporaryFolder)
 {
     const std::string prefix = FileNameWithoutExtension(iconFileName) + "_";
@@ -99,7 +104,7 @@ std::string NewWorkDocument(const std::string& iconFileName, const std::string& 
 {
     const std::string folder = CreateWorkFolder(iconFileName, temporaryFolder);
     try {
-        SaveFileAtomically(JoinPath(folder, WorkFolderMarkerName), iconFileName + "\n");
+        WriteWorkFolderSource(folder, iconFileName);
     } catch (...) {
         DeleteFolderTree(folder);
         throw;

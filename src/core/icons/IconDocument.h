@@ -43,5 +43,8 @@ std::vector<std::string> FindWorkDocuments(const std::string& iconFileName, cons
 // The icon file a work folder stands for, from its marker; empty when the
 // folder has none.
 std::string WorkFolderSource(const std::string& workFolder);
+// Makes the work folder stand for another icon file (after Save As), so that
+// a later recovery offers it for that file. Throws EFileError.
+void WriteWorkFolderSource(const std::string& workFolder, const std::string& iconFileName);
 
 } // namespace gs

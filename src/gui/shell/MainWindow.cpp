@@ -1,22 +1,80 @@
 #include "gui/shell/MainWindow.h"
 
+#include "core/app/FileOpening.h"
 #include "core/shell/Application.h"
+#include "core/shell/DebugLog.h"
 #include "core/shell/ShellAssociations.h"
 #include "core/storage/AcceleratedIniFile.h"
+#include "core/storage/FilesCopyRoutines.h"
+#include "gui/app/DocumentTabs.h"
+#include "gui/app/FileDialogs.h"
+#include "gui/app/ReplaceDialog.h"
+#include "gui/document/DocumentServices.h"
+#include "gui/document/DocumentWindow.h"
 #include "gui/shell/QtWindowPlacement.h"
 #include "platform/ZipLibraryCheck.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMdiArea>
+#include <QMimeData>
 #include <QShowEvent>
+#include <QUrl>
 
 namespace gs {
 
-MainWindow::MainWindow(Application& application, UserPrompt& prompt, QWidget* parent)
-    : QMainWindow(parent), FApplication(application), FMdiArea(new QMdiArea(this))
+namespace {
+
+// Dropped file names longer than this are not taken.
+constexpr qsizetype MaxDroppedNameLength = 1024;
+
+} // namespace
+
+MainWindow::MainWindow(Application& application, UserPrompt& prompt, MainWindowSeams seams, QWidget* parent)
+    : QMainWindow(parent), FApplication(application), FPrompt(prompt), FMdiArea(new QMdiArea(this))
 {
+    setObjectName("TGMMainForm");
+    if (seams.Replace == nullptr)
+        FOwnReplacePrompt = std::make_unique<DialogReplacePrompt>(this);
+    if (seams.Dialogs == nullptr)
+        FOwnDialogs = std::make_unique<QtFileDialogs>();
+    FReplacePrompt = seams.Replace ? seams.Replace : FOwnReplacePrompt.get();
+    FDialogs = seams.Dialogs ? seams.Dialogs : FOwnDialogs.get();
+    FReplacer = std::make_unique<TFileReplacer>(*FReplacePrompt, prompt);
+    FManager = std::make_unique<TSkinManager>(application.Settings(), application.Folders(), prompt, *this);
+    FManager->SetTextMessageSender([this](const std::string& text) { SendTextMessage(text); });
+    FOpener = std::make_unique<TFileOpener>(*FManager, prompt);
+    FServices = std::make_unique<DocumentServices>(
+        DocumentServices{application, *FManager, prompt, *FReplacer, *FDialogs});
+
+    FMdiArea->setObjectName("MdiArea");
+    FMdiArea->setAccessibleName("Documents");
     setCentralWidget(FMdiArea);
     setWindowTitle(QString::fromStdString(application.Identity().Title()));
+    setAccessibleName(windowTitle());
+    setAcceptDrops(true);
+    connect(FMdiArea, &QMdiArea::subWindowActivated, this, &MainWindow::SubWindowActivated);
+    FTabs = new DocumentTabs(*FManager, this);
+    addToolBar(Qt::BottomToolBarArea, FTabs);
+    connect(FTabs, &DocumentTabs::TabChosen, this, &MainWindow::TabChosen);
+    connect(FTabs, &DocumentTabs::SaveRequested, this, &MainWindow::FileSave);
+    connect(FTabs, &DocumentTabs::SaveAllRequested, this, [this] { FManager->SaveAll(); });
+    connect(FTabs, &DocumentTabs::CloseRequested, this, &MainWindow::FileClose);
+    connect(FTabs, &DocumentTabs::CloseAllRequested, this, [this] { FManager->CloseAll(); });
+    CreateMenus();
+    CreateToolBar();
+    SetDocumentHost(this);
     FormCreate(prompt);
+}
+
+MainWindow::~MainWindow()
+{
+    // The document windows refer to the list of open documents: they go first.
+    FManager->DiscardAll();
+    if (DocumentHost() == this)
+        SetDocumentHost(nullptr);
 }
 
 void MainWindow::FormCreate(UserPrompt& prompt)
@@ -31,6 +89,9 @@ void MainWindow::FormCreate(UserPrompt& prompt)
     RegisterShellVerbsIfEnabled(FApplication.Shell(), settings);
     if (FApplication.Mode() == RunMode::Converter)
         setWindowFlag(Qt::FramelessWindowHint);
+    LoadRecentList();
+    UpdateSettings();
+    GrayoutToolbars();
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -42,6 +103,7 @@ void MainWindow::showEvent(QShowEvent* event)
         resize(0, 0);
     else
         RestoreWindowPlacement(*this, FApplication.Settings());
+    UpdateSettings();
 }
 
 void MainWindow::hideEvent(QHideEvent* event)
@@ -50,6 +112,171 @@ void MainWindow::hideEvent(QHideEvent* event)
     if (!event->spontaneous() && FApplication.SettingsOpen())
         SaveWindowPlacement(*this, FApplication.Settings());
     QMainWindow::hideEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Every document is closed first; each may ask about its changes. The
+    // window stays while any document is still open.
+    try {
+        FManager->CloseAll();
+    } catch (const std::exception& error) {
+        DebugMessageImportant(std::string("Closing the documents: ") + error.what());
+    }
+    if (FManager->Count() > 0) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    for (const QUrl& url : urls) {
+        const QString file = url.toLocalFile();
+        if (!file.isEmpty() && file.size() <= MaxDroppedNameLength)
+            OpenFile(file.toStdString(), true);
+    }
+}
+
+bool MainWindow::OpenFile(const std::string& path, bool mustExist)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool opened = false;
+    try {
+        opened = FOpener->OpenFile(path, mustExist);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    return opened;
+}
+
+void MainWindow::OpenStartupDocuments()
+{
+    gs::OpenStartupDocuments(*FOpener, FApplication.Arguments(), FApplication.Settings(), FPrompt);
+}
+
+DocumentWindow* MainWindow::WindowOf(const TSkinFile& document) const
+{
+    return dynamic_cast<DocumentWindow*>(document.BoundWindow());
+}
+
+DocumentWindow* MainWindow::ActiveDocumentWindow() const
+{
+    const TSkinFile* active = FManager->Active();
+    return active ? WindowOf(*active) : nullptr;
+}
+
+// --- the document host ---
+
+void MainWindow::NotifyModification(TSkinFile& /*document*/) { GrayoutToolbars(); }
+
+bool MainWindow::IsActiveDocument(const TSkinFile& document) const { return FManager->Active() == &document; }
+
+void MainWindow::SendTextMessage(const std::string& text)
+{
+    // No other program registers for the notifications yet; the log shows them.
+    DebugMessage("Text message: " + text);
+}
+
+bool MainWindow::SaveDocumentAs(TSkinFile& document)
+{
+    const std::string name = AskIconSaveName(document);
+    return !name.empty() && FManager->WriteUnderNewName(document, name);
+}
+
+void MainWindow::SaveBegins(TSkinFile& /*document*/) {}
+
+void MainWindow::SaveEnded(TSkinFile& document, const std::string& caption)
+{
+    if (DocumentWindow* window = WindowOf(document))
+        window->setWindowTitle(QString::fromStdString(caption));
+    DocumentsChanged();
+}
+
+void MainWindow::RefreshSectionEntry(TSkinFile& document, const std::string& /*section*/)
+{
+    if (DocumentWindow* window = WindowOf(document))
+        window->RefreshFormats();
+}
+
+void MainWindow::ReloadPreviews(TSkinFile& document)
+{
+    if (DocumentWindow* window = WindowOf(document))
+        window->ReloadPreviews();
+}
+
+// --- the document windows ---
+
+void MainWindow::CreateDocumentWindow(TSkinFile& document)
+{
+    auto* window = new DocumentWindow(document, *FServices);
+    FMdiArea->addSubWindow(window);
+}
+
+void MainWindow::FinishDocumentWindow(TSkinFile& document)
+{
+    DocumentWindow* window = WindowOf(document);
+    window->PostOpen();
+    window->showMaximized();
+    FMdiArea->setActiveSubWindow(window);
+}
+
+bool MainWindow::CloseDocumentWindow(TSkinFile& document)
+{
+    DocumentWindow* window = WindowOf(document);
+    if (window == nullptr || !window->QueryClose())
+        return false;
+    delete window;
+    return true;
+}
+
+void MainWindow::DiscardDocumentWindow(TSkinFile& document) { delete WindowOf(document); }
+
+void MainWindow::BringToFront(TSkinFile& document)
+{
+    DocumentWindow* window = WindowOf(document);
+    if (window == nullptr)
+        return;
+    if (window->isMinimized())
+        window->showMaximized();
+    FMdiArea->setActiveSubWindow(window);
+}
+
+void MainWindow::DocumentsChanged()
+{
+    for (int index = 0; index < FManager->Count(); ++index)
+        if (DocumentWindow* window = WindowOf(*FManager->Item(index)))
+            window->setWindowTitle(QString::fromStdString(FManager->Item(index)->GetTitle(TitleCaption)));
+    GrayoutToolbars();
+    RebuildTabs();
+    LoadRecentList();
+}
+
+void MainWindow::SubWindowActivated(QMdiSubWindow* window)
+{
+    // The area reports no window while a dialog has the focus; the active
+    // document only becomes none when the last window is gone.
+    if (auto* document = dynamic_cast<DocumentWindow*>(window))
+        FManager->SetActive(&document->Skin());
+    else if (FMdiArea->subWindowList().isEmpty())
+        FManager->SetActive(nullptr);
+}
+
+void MainWindow::TabChosen(int index)
+{
+    if (TSkinFile* document = FManager->Item(index))
+        BringToFront(*document);
 }
 
 } // namespace gs

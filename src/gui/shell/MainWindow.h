@@ -1,38 +1,157 @@
 #pragma once
 
+#include "core/app/MainCommands.h"
+#include "core/app/SkinManager.h"
+#include "core/storage/AcceleratedSkinFile.h"
+
 #include <QMainWindow>
 
+#include <array>
+#include <memory>
+#include <string>
+
+class QAction;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
 
 namespace gs {
 
 class Application;
+class DocumentTabs;
+class DocumentWindow;
+class FileDialogs;
+class ReplacePrompt;
+class TFileOpener;
+class TFileReplacer;
 class UserPrompt;
+struct DocumentServices;
+
+// The seams of the main window that tests replace; nullptr stands for Qt's dialogs.
+struct MainWindowSeams {
+    ReplacePrompt* Replace = nullptr;
+    FileDialogs* Dialogs = nullptr;
+};
 
 // The frame of the program: a multiple-document window whose children are the
-// document windows. Creation runs the support-library check and the shell
-// registrations; the settings are written back by the Application, not here.
-class MainWindow : public QMainWindow {
+// document windows, with the menus, the tool bar and, from two documents on,
+// the tab strip of the open documents. It turns commands, dropped files and
+// the start-up arguments into calls on the list of open documents, makes the
+// document windows for it, and is the host of every document. Creation runs
+// the support-library check and the shell registrations; the settings are
+// written back by the Application, not here.
+class MainWindow : public QMainWindow, public TDocumentHost, public TDocumentWindowFactory {
     Q_OBJECT
 
 public:
-    // `application` has been started; `prompt` tells the user about failed checks.
-    MainWindow(Application& application, UserPrompt& prompt, QWidget* parent = nullptr);
+    // `application` has been started; `prompt` asks and tells the user.
+    MainWindow(Application& application, UserPrompt& prompt, MainWindowSeams seams = {},
+               QWidget* parent = nullptr);
+    // Frees the documents still open without asking (see TSkinManager::DiscardAll).
+    ~MainWindow() override;
 
     // True when a start-up check failed: the window must not be shown and the
     // program ends.
     bool TerminateRequested() const { return FTerminateRequested; }
     QMdiArea* MdiArea() const { return FMdiArea; }
+    TSkinManager& Manager() { return *FManager; }
+    DocumentTabs* Tabs() const { return FTabs; }
+
+    // Opens a file by its kind (see TFileOpener::OpenFile) with the wait cursor.
+    bool OpenFile(const std::string& path, bool mustExist);
+    // Opens the file of the command line or the most recent one.
+    void OpenStartupDocuments();
+    DocumentWindow* WindowOf(const TSkinFile& document) const;
+    DocumentWindow* ActiveDocumentWindow() const;
+
+    // The document host.
+    void NotifyModification(TSkinFile& document) override;
+    bool IsActiveDocument(const TSkinFile& document) const override;
+    void SendTextMessage(const std::string& text) override;
+    bool SaveDocumentAs(TSkinFile& document) override;
+    void SaveBegins(TSkinFile& document) override;
+    void SaveEnded(TSkinFile& document, const std::string& caption) override;
+    void RefreshSectionEntry(TSkinFile& document, const std::string& section) override;
+    void ReloadPreviews(TSkinFile& document) override;
+
+    // The document windows of the list of open documents.
+    void CreateDocumentWindow(TSkinFile& document) override;
+    void FinishDocumentWindow(TSkinFile& document) override;
+    bool CloseDocumentWindow(TSkinFile& document) override;
+    void DiscardDocumentWindow(TSkinFile& document) override;
+    void BringToFront(TSkinFile& document) override;
+    void DocumentsChanged() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // Menus and tool bar (MainWindowMenus.cpp).
+    QAction* MakeAction(const char* name, const QString& text, const QKeySequence& shortcut = {});
+    void CreateMenus();
+    void CreateFileMenu();
+    void CreateHelpMenu();
+    void CreateDebugMenu();
+    void CreateToolBar();
+    void FillLinkMenu(QMenu* menu, const char* section);
+    void FillWindowMenu();
+    void UpdateSettings();
+    void ChooseToolbarLook(TToolbarChoice choice);
+
+    // Commands (MainWindowCommands.cpp).
     void FormCreate(UserPrompt& prompt);
+    void GrayoutToolbars();
+    void LoadRecentList();
+    void RebuildTabs();
+    void FileNewIcon();
+    void FileOpen();
+    void FileSave();
+    void FileSaveAs();
+    void FileExport();
+    void FileClose();
+    void RecentClick(int index);
+    void TabChosen(int index);
+    void SubWindowActivated(QMdiSubWindow* window);
+    // Asks for the name Save As writes; empty when the user cancelled.
+    std::string AskIconSaveName(const TSkinFile& document);
+    void ShowItemsState();
 
     Application& FApplication;
+    UserPrompt& FPrompt;
+    std::unique_ptr<ReplacePrompt> FOwnReplacePrompt;
+    std::unique_ptr<FileDialogs> FOwnDialogs;
+    ReplacePrompt* FReplacePrompt;
+    FileDialogs* FDialogs;
+    std::unique_ptr<TFileReplacer> FReplacer;
+    std::unique_ptr<TSkinManager> FManager;
+    std::unique_ptr<TFileOpener> FOpener;
+    std::unique_ptr<DocumentServices> FServices;
     QMdiArea* FMdiArea;
+    DocumentTabs* FTabs = nullptr;
+    QToolBar* FToolBar = nullptr;
+    QMenu* FWindowMenu = nullptr;
+    QMenu* FDebugMenu = nullptr;
+
+    // The commands whose state changes.
+    struct Commands {
+        QAction* Save = nullptr;
+        QAction* SaveAs = nullptr;
+        QAction* Close = nullptr;
+        QAction* Export = nullptr;
+        QAction* SmallIcons = nullptr;
+        QAction* BigIcons = nullptr;
+        QAction* ShowToolbarText = nullptr;
+        QAction* BlockDetachment = nullptr;
+        // The file menu's and the Open button's recent items; index i of one
+        // stands for the same entry as index i of the other.
+        std::array<QAction*, 10> Recent{};
+        std::array<QAction*, 10> PopupRecent{};
+    } FCommands;
     bool FTerminateRequested = false;
 };
 

@@ -1,0 +1,160 @@
+// The editor's windows on Qt's offscreen platform: opening a 10-format icon
+// (16 to 256 pixels, 32 bits) until its document window is shown and painted,
+// and the program's cold start until the main window is shown and painted,
+// each process started afresh. Run with --benchmark_repetitions to get medians.
+
+#include "BenchSupport.h"
+#include "core/icons/BitmapList.h"
+#include "core/shell/Application.h"
+#include "core/shell/InstanceChannel.h"
+#include "core/shell/ShellIntegration.h"
+#include "core/shell/UserPrompt.h"
+#include "gui/shell/MainWindow.h"
+#include "platform/IniRegistry.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace gs;
+using Clock = std::chrono::steady_clock;
+
+// The sizes of the benchmark icon's formats.
+constexpr int FormatSizes[] = {16, 20, 24, 32, 40, 48, 64, 96, 128, 256};
+constexpr const char* ColdStartSwitch = "--cold-start-once";
+
+// A desktop that registers nothing, and a user who answers OK.
+struct QuietShell : ShellIntegration {
+    bool BelongsToProgram(const AssociationRow&) const override { return false; }
+    void Associate(const AssociationRow&) override {}
+    void RemoveAssociation(const AssociationRow&) override {}
+    void RegisterShellVerbs() override {}
+    void RemoveShellVerbs() override {}
+};
+struct QuietPrompt : UserPrompt {
+    PromptAnswer Ask(const std::string&, const std::string&, PromptButtons, PromptIcon) override
+    {
+        return PromptAnswer::Ok;
+    }
+};
+
+// The program as main() makes it, on a settings file of its own.
+struct Editor {
+    explicit Editor(const std::filesystem::path& folder)
+        : Registry((folder / "registry.ini").string()),
+          Program(GLYPHSMITH_DATA, (folder / "gsm.ini").string(), Registry, Shell, Instances)
+    {
+        std::ofstream(folder / "gsm.ini") << "[GENERAL]\nCacheDefinitions=0\n";
+        Program.Startup({});
+        Window = std::make_unique<MainWindow>(Program, Prompt);
+        Window->resize(1200, 900);
+        Window->show();
+        // Showing and painting: the window's first frame is rendered.
+        QCoreApplication::processEvents();
+        Window->grab();
+    }
+    ~Editor()
+    {
+        Window.reset();
+        Program.Shutdown();
+    }
+    IniRegistry Registry;
+    QuietShell Shell;
+    NoInstanceChannel Instances;
+    QuietPrompt Prompt;
+    Application Program;
+    std::unique_ptr<MainWindow> Window;
+};
+
+std::string TenFormatIcon(const std::filesystem::path& folder)
+{
+    TBitmapList formats;
+    for (int size : FormatSizes) {
+        auto picture = std::make_unique<TBitmap>(size, size, pf32bit);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                picture->SetPixel(x, y, {static_cast<std::uint8_t>(x * 255 / size),
+                                         static_cast<std::uint8_t>(y * 255 / size), 128,
+                                         static_cast<std::uint8_t>(x == 0 || y == 0 ? 0 : 255)});
+        formats.AddBitmap("32", std::move(picture));
+    }
+    const std::string path = (folder / "ten.ico").string();
+    formats.SaveToFile(path);
+    return path;
+}
+
+void BM_OpenTenFormatIcon(benchmark::State& state)
+{
+    bench::TTemporaryFolder folder;
+    Editor editor(folder.Path());
+    const std::string icon = TenFormatIcon(folder.Path());
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        editor.Window->OpenFile(icon, true);
+        QCoreApplication::processEvents();
+        editor.Window->MdiArea()->activeSubWindow()->grab();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        editor.Window->Manager().CloseAll();
+    }
+}
+BENCHMARK(BM_OpenTenFormatIcon)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A new process of this program that shows the main window once and ends.
+void BM_ColdStartToShownMainWindow(benchmark::State& state)
+{
+    char self[4096] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
+    if (length <= 0) {
+        state.SkipWithError("cannot find the benchmark program");
+        return;
+    }
+    for (auto _ : state) {
+        char* arguments[] = {self, const_cast<char*>(ColdStartSwitch), nullptr};
+        const auto start = Clock::now();
+        pid_t child = 0;
+        int status = 0;
+        if (::posix_spawn(&child, self, nullptr, nullptr, arguments, environ) != 0 ||
+            ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the cold start failed");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_ColdStartToShownMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == ColdStartSwitch) {
+        bench::TTemporaryFolder folder;
+        Editor editor(folder.Path());
+        // The window is shown and painted; what the program does after that
+        // is not timed, so it ends here, leaving only its folder tidied.
+        std::filesystem::remove_all(folder.Path());
+        std::_Exit(0);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

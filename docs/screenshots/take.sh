@@ -1,0 +1,44 @@
+#!/bin/bash
+# Takes the README's screenshots of the editor under a virtual X server:
+#   docs/screenshots/take.sh build/test/bin
+# Needs xvfb, xdotool, ImageMagick's import and a built glyphsmith and glyphsmith-cli.
+set -euo pipefail
+
+bin=$(realpath "${1:?usage: $0 BIN_DIR}")
+out=$(cd "$(dirname "$0")" && pwd)
+data=$(cd "$out/../../data" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$bin/glyphsmith-cli" convert "$data/IconOverlays/star.png" -o "$work/star.ico" \
+    --format 256x256x32 --format 48x48x32 --format 32x32x32 --format 16x16x32 \
+    --format 48x48x8 --format 32x32x8 --format 16x16x4 >/dev/null
+"$bin/glyphsmith-cli" convert "$data/IconOverlays/shortcut_arrow.png" -o "$work/arrow.ico" \
+    --format 256x256x32 --format 48x48x32 --format 32x32x32 --format 16x16x32 >/dev/null
+"$bin/glyphsmith-cli" convert "$data/IconBackgrounds/rounded_square.png" -o "$work/square.ico" \
+    --format 256x256x32 --format 32x32x32 --format 16x16x32 >/dev/null
+
+# One shot: the settings, then the editor started on the icon; `steps` runs
+# inside the X session before the picture is taken. Each shot has a folder
+# of its own for the program's data and its work folders.
+shoot() {
+    local name=$1 icon=$2 settings=$3 steps=$4
+    mkdir -p "$work/home/$name" "$work/temp/$name"
+    cp -r "$data/English" "$data/Template" "$work/home/$name/"
+    printf '[GENERAL]\nCacheDefinitions=0\n[Windows]\nMainWindowLeft=0\nMainWindowTop=0\nMainWindowWidth=1100\nMainWindowHeight=720\n%s' \
+        "$settings" >"$work/home/$name/gsm.ini"
+    xvfb-run -a -s "-screen 0 1100x720x24" env GLYPHSMITH_HOME="$work/home/$name" TEMP="$work/temp/$name" \
+        XDG_CONFIG_HOME="$work/xdg" XDG_DATA_HOME="$work/xdg" bash -c "
+        '$bin/glyphsmith' '$work/$icon' & program=\$!
+        sleep 3
+        $steps
+        import -window root '$out/$name.png'
+        kill \$program"
+}
+
+# Without a window manager the editor takes the keyboard only when told so.
+open_second="xdotool search --sync --name 'Harrowgate Glyphsmith' windowfocus --sync key ctrl+o; sleep 1;
+    xdotool type --delay 20 '$work/arrow.ico'; xdotool key Return; sleep 2"
+shoot one-icon star.ico "" ""
+shoot two-icons star.ico "" "$open_second"
+shoot grid-8x square.ico $'[TPreviewIconForm]\nZoom=8\nShowGrid=1\n' ""

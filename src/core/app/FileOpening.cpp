@@ -1,0 +1,113 @@
+#include "core/app/FileOpening.h"
+
+#include "core/app/RecentFiles.h"
+#include "core/app/SkinManager.h"
+#include "core/shell/AppSettings.h"
+#include "core/shell/ApplicationIdentity.h"
+#include "core/shell/CommandLine.h"
+#include "core/shell/FileServices.h"
+#include "core/shell/LocalStrings.h"
+#include "core/shell/TextCase.h"
+#include "core/shell/UserPrompt.h"
+#include "core/storage/AcceleratedIniFile.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace gs {
+
+namespace {
+
+// The extension as OpenFile first sees it: everything after the last dot,
+// an icon number included, compared without regard to case.
+std::string RawExtension(const std::string& path)
+{
+    const std::string name = ExtractFileName(path);
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : AsciiLowerCase(name.substr(dot));
+}
+
+bool IsOneOf(const std::string& text, std::initializer_list<std::string_view> words)
+{
+    return std::find(words.begin(), words.end(), text) != words.end();
+}
+
+std::string NotYetSupported(TFileToOpen kind, const std::string& path)
+{
+    switch (kind) {
+    case TFileToOpen::Picture:
+        return FillInText("New icons are made from pictures in the import dialog, which this version does not "
+                          "have yet.\n%s",
+                          {path});
+    case TFileToOpen::Archive:
+        return FillInText("Installing packages is not supported by this version yet.\n%s", {path});
+    case TFileToOpen::Library:
+        return FillInText("Whole icon libraries and programs are shown in the icon library window, which this "
+                          "version does not have yet. To open one of their icons, add a comma and its number to "
+                          "the name (\"%s,0\" is the first).",
+                          {path});
+    case TFileToOpen::Document:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+TFileToOpen ClassifyFileToOpen(const std::string& path)
+{
+    if (IsOneOf(RawExtension(path), {".bmp", ".jpg", ".jpeg", ".jpe", ".jif", ".jfif", ".png", ".tga"}))
+        return TFileToOpen::Picture;
+    const std::string extension = AsciiLowerCase(ExtractFileExt(path));
+    if (IsOneOf(extension, {".zip", ".vpa", ".gc", ".usz"}))
+        return TFileToOpen::Archive;
+    if (IsOneOf(extension, {".icl", ".exe", ".dll"}) && WithoutIconIndex(path) == path)
+        return TFileToOpen::Library;
+    return TFileToOpen::Document;
+}
+
+bool FileToOpenExists(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(WithoutIconIndex(path), error);
+}
+
+std::string UntitledIconName(int number) { return "Undefined" + std::to_string(number) + ".ico"; }
+
+TFileOpener::TFileOpener(TSkinManager& manager, UserPrompt& prompt) : FManager(manager), FPrompt(prompt) {}
+
+bool TFileOpener::OpenFile(const std::string& path, bool mustExist)
+{
+    if (mustExist && !FileToOpenExists(path))
+        return false;
+    const TFileToOpen kind = ClassifyFileToOpen(path);
+    if (kind != TFileToOpen::Document) {
+        FPrompt.Tell(NotYetSupported(kind, path), CurrentApplicationIdentity().Title(), PromptIcon::Information);
+        return false;
+    }
+    return FManager.Open(path) != nullptr;
+}
+
+bool TFileOpener::OpenUntitledIcon() { return OpenFile(UntitledIconName(NextUntitledNumber()), false); }
+
+void OpenStartupDocuments(TFileOpener& opener, const std::vector<std::string>& arguments,
+                          const TCustomIniFile& settings, UserPrompt& prompt)
+{
+    std::size_t position = 0;
+    if (!arguments.empty() && SameText(arguments[0], "/hyperconvert"))
+        position = 1;
+    const std::string argument = position < arguments.size() ? RemoveEnclosingQuotes(arguments[position]) : "";
+    const std::string caption = LocalText(GeneralText::zqMainNoFileWarningTitle);
+    const bool noFile = argument.empty() || SameText(argument, "/install") || SameText(argument, "/uninstall") ||
+                        SameText(argument, "/hyperconvert");
+    if (!noFile) {
+        if (!opener.OpenFile(argument, true) && !FileToOpenExists(argument))
+            prompt.Tell(LocalText(GeneralText::zqMainLoadParamNotFound), caption, PromptIcon::Error);
+        return;
+    }
+    if (settings.ReadBool(GeneralSection, "LoadRecentlyEdited", false) &&
+        !opener.OpenFile(RecentFileAt(settings, 0), true) && !FileToOpenExists(RecentFileAt(settings, 0)))
+        prompt.Tell(LocalText(GeneralText::zqMainLoadRecentNotFound), caption, PromptIcon::Error);
+}
+
+} // namespace gs

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace gs {
+
+class TCustomIniFile;
+class TSkinManager;
+class UserPrompt;
+
+// What a file given to OpenFile is, by its name.
+enum class TFileToOpen {
+    Picture,  // ".bmp", ".jpg", ".jpeg", ".jpe", ".jif", ".jfif", ".png", ".tga" (any case): a new icon from it
+    Archive,  // ".zip", ".vpa", ".gc", ".usz": a package to install
+    Library,  // ".icl", ".exe", ".dll" without an icon number: the icon library window
+    Document, // everything else: the list of open documents
+};
+
+// The kind of a name. The picture test takes the extension with everything
+// after the last dot, so "photo.png,2" is no picture; the other tests ignore
+// a ",N" icon number.
+TFileToOpen ClassifyFileToOpen(const std::string& path);
+
+// Whether the file a name stands for exists: "library.icl,3" is tested
+// without its ",3".
+bool FileToOpenExists(const std::string& path);
+
+// The name of a new untitled icon: "Undefined" + number + ".ico".
+std::string UntitledIconName(int number);
+
+// The main window's OpenFile: one door for every way of opening a file
+// (menus, recent entries, dropped files, start-up). Icons, library icons
+// ("file.icl,2", "prog.exe,2") and untitled names go to the list of open
+// documents. Pictures, packages and whole libraries need windows that this
+// edition does not have yet; they are told to the user by name.
+class TFileOpener {
+public:
+    // Both must outlive the opener.
+    TFileOpener(TSkinManager& manager, UserPrompt& prompt);
+
+    // False when `mustExist` is set and the file is missing (the caller
+    // reports it), when the kind cannot be opened yet, or when the document
+    // did not open.
+    bool OpenFile(const std::string& path, bool mustExist);
+    // Opens a new untitled icon under the next untitled number.
+    bool OpenUntitledIcon();
+
+private:
+    TSkinManager& FManager;
+    UserPrompt& FPrompt;
+};
+
+// The start-up opening: the first command-line argument (the second after
+// "/hyperconvert") is opened when it names a file; "File not found." tells a
+// missing one. Without such an argument, [GENERAL] LoadRecentlyEdited opens
+// the most recent file, and a missing one is told with the message that
+// says how to turn that off.
+void OpenStartupDocuments(TFileOpener& opener, const std::vector<std::string>& arguments,
+                          const TCustomIniFile& settings, UserPrompt& prompt);
+
+} // namespace gs

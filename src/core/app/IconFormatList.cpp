@@ -1,0 +1,140 @@
+#include "core/app/IconFormatList.h"
+
+#include "core/imaging/ImageFormatConversions.h"
+#include "core/imaging/ImageProcessing.h"
+#include "core/imaging/ImageProcessingColorLibrary.h"
+#include "core/imaging/ImageProcessingResampling.h"
+#include "core/shell/FileServices.h"
+#include "core/shell/TextCase.h"
+#include "core/storage/AcceleratedSkinFile.h"
+
+#include <algorithm>
+
+namespace gs {
+
+namespace {
+
+// Captions turn white on backgrounds darker than this lightness (0..255).
+constexpr int DarkBackgroundLightness = 121;
+
+// The filter extensions, by 1-based filter index.
+constexpr const char* ExportFilterExtensions[] = {".png", ".png", ".bmp", ".tga", ".jpg"};
+
+std::uint32_t PackedOf(TColor colour)
+{
+    const TBGRTriple triple = ColorToBGR(colour);
+    return BGRToPacked(triple);
+}
+
+} // namespace
+
+std::vector<std::string> IconFormatSections(const TSkinFile& document)
+{
+    TStrings sections;
+    document.ReadSections(sections);
+    std::erase_if(sections, [](const std::string& name) { return !SameText(name.substr(0, 4), "Icon"); });
+    return sections;
+}
+
+std::string FormatCaption(const TSkinFile& document, const std::string& section)
+{
+    return document.ReadString(section, "Name", section);
+}
+
+int FormatRowHeight(bool trueSize, int pictureHeight)
+{
+    if (!trueSize || pictureHeight <= 0)
+        return FixedFormatRowHeight;
+    return std::min(pictureHeight + 24, MaxFormatRowHeight);
+}
+
+TBitmap FormatRowPicture(const TBitmap& picture, bool trueSize)
+{
+    TBitmap shown = picture;
+    if (trueSize) {
+        shown.SetPixelFormat(pf32bit);
+        return shown;
+    }
+    TBitmap scaled;
+    ScaleNearest(FixedFormatPictureSize, FixedFormatPictureSize, picture, scaled);
+    return scaled;
+}
+
+TColor FormatCaptionColour(int backgroundType, TColor background, TColor systemText)
+{
+    if (backgroundType != flbDesktop && backgroundType != flbCustom)
+        return systemText;
+    return ColorToHLS(PackedOf(background)).L < DarkBackgroundLightness ? clWhite : clBlack;
+}
+
+TFormatListSettings ReadFormatListSettings(const TCustomIniFile& settings, TColor defaultColour)
+{
+    TFormatListSettings values;
+    values.BackgroundType = std::clamp(settings.ReadInteger(IconSelectorSection, "BackgroundType", flbWindow),
+                                       static_cast<int>(flbDialog), static_cast<int>(flbCustom));
+    values.BackgroundColor = settings.ReadColor(IconSelectorSection, "BackgroundColor", defaultColour);
+    return values;
+}
+
+void WriteFormatListSettings(TCustomIniFile& settings, const TFormatListSettings& values)
+{
+    settings.WriteInteger(IconSelectorSection, "BackgroundType", values.BackgroundType);
+    settings.WriteColor(IconSelectorSection, "BackgroundColor", values.BackgroundColor);
+}
+
+bool DeleteIconFormat(TSkinFile& document, const std::string& section)
+{
+    TStrings sections;
+    document.ReadSections(sections);
+    if (sections.size() <= 2 || !document.SectionExists(section))
+        return false;
+    document.EraseSection(section);
+    return true;
+}
+
+const std::vector<std::string>& ExportImageFilters()
+{
+    static const std::vector<std::string> filters = {
+        "Image files (*.bmp, *.tga, *.jpg, *.jpeg, *.jpe, *.jif, *.jfif,*.png)|"
+        "*.bmp;*.tga;*.jpg;*.jpeg;*.jpe;*.jif;*.jfif;*.png",
+        "PNG (*.png)|*.png",
+        "Bitmap (*.bmp)|*.bmp",
+        "Targa (*.tga)|*.tga",
+        "Jpeg (*.jpg,*.jpeg, *.jpe, *.jif, *.jfif)|*.jpg;*.jpeg;*.jpe;*.jif;*.jfif",
+    };
+    return filters;
+}
+
+std::string ExportImageFileName(const std::string& chosenName, int filterIndex)
+{
+    if (ImageKindOfFileName(chosenName) != ikOther)
+        return chosenName;
+    const int index = std::clamp(filterIndex, 1, static_cast<int>(std::size(ExportFilterExtensions)));
+    return chosenName + ExportFilterExtensions[index - 1];
+}
+
+TBitmap PictureForExport(const TBitmap& picture, const std::string& fileName)
+{
+    TBitmap copy = picture;
+    if (ImageKindOfFileName(fileName) == ikBMP) {
+        copy.SetPixelFormat(pf32bit);
+        FlattenTransparent(copy, 127, true);
+        copy.SetPixelFormat(pf24bit);
+    }
+    return copy;
+}
+
+TBitmap PictureForClipboard(const TBitmap& picture)
+{
+    TBitmap copy = picture;
+    copy.SetPixelFormat(pf32bit);
+    FlattenTransparent(copy, 128, false);
+    return copy;
+}
+
+std::string FormatPictureFile(const TSkinFile& document, const std::string& section)
+{
+    return JoinPath(document.ImageFolder(), document.ReadString(section, "Image", {}));
+}
+
+} // namespace gs

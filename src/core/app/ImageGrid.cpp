@@ -1,0 +1,45 @@
+#include "core/app/ImageGrid.h"
+
+#include "core/storage/AcceleratedIniFile.h"
+
+#include <algorithm>
+
+namespace gs {
+
+TColor CheckerColourAt(int x, int y)
+{
+    const int half = CheckerTileSize / 2;
+    const bool right = (x % CheckerTileSize) >= half;
+    const bool lower = (y % CheckerTileSize) >= half;
+    return right != lower ? CheckerLightGrey : clWhite;
+}
+
+int FitMagnification(int outerWidth, int outerHeight, int imageWidth, int imageHeight, int border)
+{
+    const int horizontal = std::max(1, (outerWidth - 2 * border) / std::max(1, imageWidth));
+    const int vertical = std::max(1, (outerHeight - 2 * border) / std::max(1, imageHeight));
+    return std::min(horizontal, vertical);
+}
+
+bool ShowsPixelGrid(bool gridOn, int factor) { return gridOn && factor >= PixelGridMinimumFactor; }
+
+TPreviewSettings ReadPreviewSettings(const TCustomIniFile& settings, TColor defaultColour)
+{
+    TPreviewSettings values;
+    values.ShowGrid = settings.ReadBool(PreviewIconSection, "ShowGrid", true);
+    values.BackgroundType = std::clamp(settings.ReadInteger(PreviewIconSection, "BackgroundType", gbCheckers),
+                                       static_cast<int>(gbCheckers), static_cast<int>(gbCustom));
+    values.BackgroundColor = settings.ReadColor(PreviewIconSection, "BackgroundColor", defaultColour);
+    values.Zoom = std::clamp(settings.ReadInteger(PreviewIconSection, "Zoom", 0), 0, MaxMagnification);
+    return values;
+}
+
+void WritePreviewSettings(TCustomIniFile& settings, const TPreviewSettings& values)
+{
+    settings.WriteBool(PreviewIconSection, "ShowGrid", values.ShowGrid);
+    settings.WriteInteger(PreviewIconSection, "BackgroundType", values.BackgroundType);
+    settings.WriteColor(PreviewIconSection, "BackgroundColor", values.BackgroundColor);
+    settings.WriteInteger(PreviewIconSection, "Zoom", values.Zoom);
+}
+
+} // namespace gs

@@ -1,0 +1,445 @@
+#include "core/app/SkinManager.h"
+
+#include "core/app/IconFormatList.h"
+#include "core/app/RecentFiles.h"
+#include "core/icons/IconDocument.h"
+#include "core/shell/ApplicationIdentity.h"
+#include "core/shell/DebugLog.h"
+#include "core/shell/Exceptions.h"
+#include "core/shell/FileServices.h"
+#include "core/shell/FolderTable.h"
+#include "core/shell/LocalStrings.h"
+#include "core/shell/TextCase.h"
+#include "core/shell/UserPrompt.h"
+#include "core/storage/AcceleratedSkinFile.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace gs {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The name of the template new untitled icons are made from.
+constexpr const char* EmptyIconTemplate = "empty.ico";
+
+std::string NotListedMessage(const TSkinFile& document)
+{
+    return FillInText("Skin %s not found in Manager. Cannot Switch", {document.FileName()});
+}
+
+std::string WorkFolderOf(const TSkinFile& document) { return ExtractFilePath(document.FileName()); }
+
+std::string ErrorText(const std::exception& error)
+{
+    const std::string text = error.what();
+    return text.empty() ? std::string("Unknown error") : text;
+}
+
+std::string OpeningFailure(const std::string& name, const std::exception& error)
+{
+    return name + ":\n" + ErrorText(error);
+}
+
+} // namespace
+
+std::string CanonicalDocumentName(const std::string& name)
+{
+    if (ExtractFilePath(name).empty())
+        return name;
+    const std::string path = WithoutIconIndex(name);
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(fs::absolute(path, error), error);
+    return (error ? path : canonical.string()) + name.substr(path.size());
+}
+
+bool IsIconDocumentName(const std::string& name)
+{
+    const std::string extension = AsciiLowerCase(ExtractFileExt(name));
+    return extension == ".ico" || extension == ".icl" || extension == ".exe" || extension == ".dll";
+}
+
+std::vector<std::string> UnreadableFormats(TSkinFile& document)
+{
+    std::vector<std::string> sections;
+    for (int number = 0; number <= MaxIconFormatSection; ++number) {
+        const std::string section = "Icon" + std::to_string(number);
+        if (document.KeyExists(section, "Image") && document.GetImage(section, "Image") == nullptr)
+            sections.push_back(section);
+    }
+    return sections;
+}
+
+std::string IconSaveName(const std::string& chosenName)
+{
+    const std::string extension = AsciiLowerCase(ExtractFileExt(chosenName));
+    const bool libraryIcon = extension == ".icl" && WithoutIconIndex(chosenName) != chosenName;
+    return extension == ".ico" || libraryIcon ? chosenName : chosenName + ".ico";
+}
+
+TSkinManager::TSkinManager(TCustomIniFile& settings, const TFolderTable& folders, UserPrompt& prompt,
+                           TDocumentWindowFactory& windows)
+    : FSettings(settings), FFolders(folders), FPrompt(prompt), FWindows(windows)
+{
+}
+
+TSkinManager::~TSkinManager()
+{
+    for (TEntry& entry : FEntries) {
+        const bool modified = entry.Document->Modified();
+        FreeDocument(std::move(entry.Document), modified);
+    }
+}
+
+void TSkinManager::FreeDocument(std::unique_ptr<TSkinFile> document, bool keepWorkFolder)
+{
+    const std::string folder = WorkFolderOf(*document);
+    document.reset();
+    if (!keepWorkFolder)
+        DeleteFolderTree(folder);
+}
+
+void TSkinManager::DiscardAll()
+{
+    if (FEntries.empty())
+        return;
+    while (!FEntries.empty()) {
+        std::unique_ptr<TSkinFile> document = std::move(FEntries.back().Document);
+        FEntries.pop_back();
+        if (FActive == document.get())
+            FActive = nullptr;
+        FWindows.DiscardDocumentWindow(*document);
+        const bool modified = document->Modified();
+        FreeDocument(std::move(document), modified);
+    }
+    WriteOpenedSkins();
+}
+
+void TSkinManager::SetTextMessageSender(std::function<void(const std::string&)> sender)
+{
+    FSendTextMessage = std::move(sender);
+}
+
+void TSkinManager::SendTextMessage(const std::string& text) const
+{
+    if (FSendTextMessage)
+        FSendTextMessage(text);
+}
+
+TSkinFile* TSkinManager::Open(const std::string& name)
+{
+    if (TSkinFile* open = Find(name)) {
+        FWindows.BringToFront(*open);
+        return open;
+    }
+    const std::string title = CurrentApplicationIdentity().Title();
+    if (!IsIconDocumentName(name)) {
+        FPrompt.Tell(LocalText(GeneralText::zqUnknownFileExtText), title, PromptIcon::Error);
+        return nullptr;
+    }
+    std::string path;
+    if (!AskRecovery(name, path))
+        return nullptr;
+    const bool reused = !path.empty();
+    const std::string failureCaption = LocalText(GeneralText::zqMainOpenFileFailTitle);
+    std::unique_ptr<TSkinFile> document;
+    try {
+        if (!reused)
+            path = ConvertForOpening(name);
+        Stopwatch watch;
+        document = std::make_unique<TSkinFile>(path, DetectDocumentMode);
+        document->SetSourceFileName(name);
+        watch.Report("Document " + name + " read");
+    } catch (const std::exception& error) {
+        document.reset();
+        if (!reused && !path.empty())
+            DeleteFolderTree(ExtractFilePath(path));
+        FPrompt.Tell(OpeningFailure(name, error), failureCaption, PromptIcon::Error);
+        return nullptr;
+    }
+    if (document->DocumentType() != IconDocumentType || IconFormatSections(*document).empty()) {
+        // A file whose header the icon reader refused has no formats to show.
+        const std::string message = document->DocumentType() != IconDocumentType
+                                        ? LocalText(GeneralText::zqUnknownFileExtText)
+                                        : FillInText(LocalText(GeneralText::tgNoIconsInLibrary), {ExtractFileName(name)});
+        document.reset();
+        if (!reused)
+            DeleteFolderTree(ExtractFilePath(path));
+        FPrompt.Tell(message, title, PromptIcon::Error);
+        return nullptr;
+    }
+
+    TSkinFile& opened = *document;
+    FActive = &opened;
+    FEntries.push_back({name, std::move(document), ++FOpenedCount});
+    try {
+        FWindows.CreateDocumentWindow(opened);
+        FinishOpening(opened);
+    } catch (const std::exception& error) {
+        // A recovered work folder holds the user's edits of an earlier run;
+        // it stays for the next attempt.
+        Withdraw(opened, reused);
+        FPrompt.Tell(OpeningFailure(name, error), failureCaption, PromptIcon::Error);
+        return nullptr;
+    }
+    FWindows.DocumentsChanged();
+    return &opened;
+}
+
+std::string TSkinManager::ConvertForOpening(const std::string& name) const
+{
+    const bool untitled = ExtractFilePath(name).empty();
+    const std::string source = untitled ? JoinPath(FFolders.Path(Folder::TEMPLATES), EmptyIconTemplate) : name;
+    return IconToDocument(source, false, FFolders.Path(Folder::TEMP));
+}
+
+bool TSkinManager::AskRecovery(const std::string& name, std::string& recovered)
+{
+    recovered.clear();
+    // Untitled icons are made from the template: there is nothing of theirs to recover.
+    if (ExtractFilePath(name).empty())
+        return true;
+    std::vector<std::string> left = FindWorkDocuments(name, FFolders.Path(Folder::TEMP));
+    const std::vector<std::string> open = OpenWorkFolders();
+    std::erase_if(left, [&open](const std::string& document) {
+        return std::find(open.begin(), open.end(), ExtractFilePath(document)) != open.end();
+    });
+    if (left.empty())
+        return true;
+    const PromptAnswer answer = FPrompt.Ask(LocalText(GeneralText::zqTegumentRecoveryText),
+                                            LocalText(GeneralText::zqTegumentRecoveryTitle),
+                                            PromptButtons::YesNoCancel, PromptIcon::Question);
+    if (answer == PromptAnswer::Yes) {
+        recovered = left.front();
+        return true;
+    }
+    if (answer != PromptAnswer::No)
+        return false;
+    // Starting from the saved file: the stale folders would only ask again.
+    for (const std::string& document : left)
+        DeleteFolderTree(ExtractFilePath(document));
+    return true;
+}
+
+std::vector<std::string> TSkinManager::OpenWorkFolders() const
+{
+    std::vector<std::string> folders;
+    for (const TEntry& entry : FEntries)
+        folders.push_back(WorkFolderOf(*entry.Document));
+    return folders;
+}
+
+void TSkinManager::FinishOpening(TSkinFile& document)
+{
+    FWindows.FinishDocumentWindow(document);
+    WriteOpenedSkins();
+    SendTextMessage("<SkinOpened><" + document.SourceFileName() + ">");
+}
+
+void TSkinManager::Withdraw(TSkinFile& document, bool keepWorkFolder)
+{
+    const int index = IndexOf(&document);
+    if (index < 0)
+        return;
+    std::unique_ptr<TSkinFile> owned = std::move(FEntries[static_cast<std::size_t>(index)].Document);
+    FEntries.erase(FEntries.begin() + index);
+    if (FActive == &document)
+        FActive = nullptr;
+    FWindows.DiscardDocumentWindow(document);
+    FreeDocument(std::move(owned), keepWorkFolder);
+    WriteOpenedSkins();
+    FWindows.DocumentsChanged();
+}
+
+TSkinFile* TSkinManager::Find(const std::string& name) const
+{
+    const std::string wanted = CanonicalDocumentName(name);
+    for (const TEntry& entry : FEntries)
+        if (CanonicalDocumentName(entry.Name) == wanted)
+            return entry.Document.get();
+    return nullptr;
+}
+
+bool TSkinManager::Contains(const TSkinFile* document) const { return IndexOf(document) >= 0; }
+
+int TSkinManager::IndexOf(const TSkinFile* document) const
+{
+    for (std::size_t index = 0; index < FEntries.size(); ++index)
+        if (FEntries[index].Document.get() == document)
+            return static_cast<int>(index);
+    return -1;
+}
+
+int TSkinManager::CheckedIndexOf(const TSkinFile& document) const
+{
+    const int index = IndexOf(&document);
+    if (index < 0)
+        throw Exception(NotListedMessage(document));
+    return index;
+}
+
+void TSkinManager::Remove(TSkinFile& document)
+{
+    const int index = CheckedIndexOf(document);
+    std::unique_ptr<TSkinFile> owned = std::move(FEntries[static_cast<std::size_t>(index)].Document);
+    FEntries.erase(FEntries.begin() + index);
+    if (FActive == &document)
+        FActive = nullptr;
+    SendTextMessage("<SkinClosed><" + document.SourceFileName() + ">");
+    RememberRecentFile(FSettings, {document.GetTitle(TitleDisplayName), document.SourceFileName(),
+                                   RecentGlyphOfKind(document.DocumentType())});
+    FreeDocument(std::move(owned), false);
+    WriteOpenedSkins();
+    FWindows.DocumentsChanged();
+}
+
+void TSkinManager::Rename(TSkinFile& document, const std::string& newName)
+{
+    const int index = CheckedIndexOf(document);
+    FEntries[static_cast<std::size_t>(index)].Name = newName;
+    document.SetSourceFileName(newName);
+    WriteWorkFolderSource(WorkFolderOf(document), newName);
+    WriteOpenedSkins();
+    FWindows.DocumentsChanged();
+}
+
+void TSkinManager::SetActive(TSkinFile* document)
+{
+    if (document != nullptr && !Contains(document))
+        return;
+    FActive = document;
+    FWindows.DocumentsChanged();
+}
+
+std::string TSkinManager::ActiveName() const
+{
+    const int index = IndexOf(FActive);
+    return index < 0 ? std::string() : FEntries[static_cast<std::size_t>(index)].Name;
+}
+
+TSkinFile* TSkinManager::Item(int index) const
+{
+    return index >= 0 && index < Count() ? FEntries[static_cast<std::size_t>(index)].Document.get() : nullptr;
+}
+
+const std::string& TSkinManager::Name(int index) const
+{
+    static const std::string none;
+    return index >= 0 && index < Count() ? FEntries[static_cast<std::size_t>(index)].Name : none;
+}
+
+int TSkinManager::Number(const TSkinFile& document) const
+{
+    const int index = IndexOf(&document);
+    return index < 0 ? 0 : FEntries[static_cast<std::size_t>(index)].Number;
+}
+
+bool TSkinManager::ReadableForSaving(TSkinFile& document)
+{
+    const std::vector<std::string> unreadable = UnreadableFormats(document);
+    if (unreadable.empty())
+        return true;
+    const std::string& section = unreadable.front();
+    const std::string caption = document.ReadString(section, "Name", section);
+    const std::string file = JoinPath(document.ImageFolder(), document.ReadString(section, "Image", {}));
+    FPrompt.Tell(FillInText("The picture of the format \"%s\" cannot be read:\n%s\n\n"
+                            "Nothing was saved. Save again when the picture is complete.",
+                            {caption, file}),
+                 LocalText(GeneralText::zqMainSaveFileFailTitle), PromptIcon::Error);
+    return false;
+}
+
+bool TSkinManager::Save(TSkinFile& document)
+{
+    if (!ReadableForSaving(document))
+        return false;
+    try {
+        document.SaveDocument();
+    } catch (const std::exception& error) {
+        FPrompt.Tell(ErrorText(error), LocalText(GeneralText::zqMainSaveFileFailTitle), PromptIcon::Error);
+        return false;
+    }
+    FWindows.DocumentsChanged();
+    return !document.Modified();
+}
+
+bool TSkinManager::WriteUnderNewName(TSkinFile& document, const std::string& chosenName)
+{
+    if (!ReadableForSaving(document))
+        return false;
+    const std::string previous = Name(CheckedIndexOf(document));
+    Rename(document, IconSaveName(chosenName));
+    try {
+        DocumentToIcon(document);
+    } catch (const std::exception& error) {
+        Rename(document, previous);
+        FPrompt.Tell(ErrorText(error), LocalText(GeneralText::zqMainSaveFileFailTitle), PromptIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+bool TSkinManager::SaveAs(TSkinFile& document, const std::string& chosenName)
+{
+    if (!WriteUnderNewName(document, chosenName))
+        return false;
+    document.ClearModified();
+    FWindows.DocumentsChanged();
+    return true;
+}
+
+bool TSkinManager::SaveAll()
+{
+    bool saved = true;
+    for (int index = 0; index < Count(); ++index) {
+        TSkinFile& document = *Item(index);
+        if (document.Modified() && !Save(document))
+            saved = false;
+    }
+    return saved;
+}
+
+bool TSkinManager::CloseAll()
+{
+    FClosingAll = true;
+    while (!FEntries.empty()) {
+        const int before = Count();
+        if (!FWindows.CloseDocumentWindow(*FEntries.front().Document) || Count() >= before)
+            break;
+    }
+    FClosingAll = false;
+    return FEntries.empty();
+}
+
+bool TSkinManager::AnyModified() const
+{
+    return std::any_of(FEntries.begin(), FEntries.end(),
+                       [](const TEntry& entry) { return entry.Document->Modified(); });
+}
+
+bool TSkinManager::QueryClose(TSkinFile& document)
+{
+    if (!document.Modified())
+        return true;
+    const std::string question =
+        FillInText(LocalText(GeneralText::zqSaveUnsavedSkinQuestionText), {document.GetTitle(TitleDisplayName)});
+    const PromptAnswer answer = FPrompt.Ask(question, LocalText(GeneralText::zqSaveUnsavedSkinQuestionTitle),
+                                            PromptButtons::YesNoCancel, PromptIcon::Question);
+    if (answer == PromptAnswer::No)
+        return true;
+    if (answer == PromptAnswer::Yes)
+        return Save(document);
+    return false;
+}
+
+void TSkinManager::WriteOpenedSkins()
+{
+    FSettings.EraseSection(OpenedSkinsSection);
+    for (std::size_t index = 0; index < FEntries.size(); ++index)
+        FSettings.WriteString(OpenedSkinsSection, std::to_string(index), FEntries[index].Name);
+    FSettings.UpdateFile();
+}
+
+} // namespace gs

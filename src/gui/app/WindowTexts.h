@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+namespace gs {
+
+class Application;
+
+// The texts of one window's components through the language of the run:
+// each text is looked up under the window's class and the component's name,
+// and a language that lacks it receives the English text.
+class WindowTexts {
+public:
+    WindowTexts(Application& application, std::string windowClass);
+    QString operator()(const char* component, const char* english) const;
+
+private:
+    Application& FApplication;
+    std::string FWindowClass;
+};
+
+} // namespace gs

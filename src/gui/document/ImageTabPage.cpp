@@ -1,0 +1,91 @@
+#include "gui/document/ImageTabPage.h"
+
+#include "core/storage/AcceleratedSkinFile.h"
+#include "gui/app/Glyphs.h"
+#include "gui/icons/BitmapImages.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace gs {
+
+namespace {
+
+QToolButton* DisabledButton(QWidget* parent, const char* name, const QString& text, Glyph glyph)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setAccessibleName(text);
+    button->setIcon(GlyphIcon(glyph));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setEnabled(false);
+    return button;
+}
+
+} // namespace
+
+ImageTabPage::ImageTabPage(TSkinFile& document, QWidget* parent)
+    : QWidget(parent), FDocument(document), FFileName(new QComboBox(this)), FPicture(new QLabel)
+{
+    setObjectName("TabSheetImagePanel");
+    setAccessibleName("Image");
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(DisabledButton(this, "FileActionToolButton", "Edit", Glyph::Edit));
+    bar->addWidget(DisabledButton(this, "PasteToolButton", "Paste", Glyph::Paste));
+    QToolButton* import = DisabledButton(this, "CreateFromTemplateToolButton", "Import", Glyph::Import);
+    auto* importMenu = new QMenu(import);
+    for (const char* item : {"Open image to cut from", "From clipboard ...", "Browse for file...",
+                             "Based on selected format"})
+        importMenu->addAction(item);
+    import->setMenu(importMenu);
+    bar->addWidget(import);
+    bar->addWidget(DisabledButton(this, "ColorizeToolButton", "Recolor", Glyph::Colorize));
+    FFileName->setObjectName("EditFilename");
+    FFileName->setAccessibleName("Image file");
+    // Pointing a format at another file is an edit the program does not offer yet.
+    FFileName->setEnabled(false);
+    bar->addWidget(FFileName, 1);
+    layout->addLayout(bar);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("ImagePreviewScrollBox");
+    scroll->setAccessibleName("Image preview");
+    FPicture->setObjectName("ImagePreview");
+    FPicture->setAlignment(Qt::AlignCenter);
+    scroll->setWidget(FPicture);
+    scroll->setWidgetResizable(true);
+    layout->addWidget(scroll, 1);
+}
+
+void ImageTabPage::ShowAttribute(const std::string& section, const std::string& key)
+{
+    FSection = section;
+    FKey = key;
+    Refresh();
+}
+
+void ImageTabPage::Refresh()
+{
+    FFileName->clear();
+    FPicture->clear();
+    FPicture->setAccessibleName({});
+    if (FSection.empty())
+        return;
+    FFileName->addItem(QString::fromStdString(FDocument.ReadString(FSection, FKey, {})));
+    const TBitmap* picture = FDocument.GetImage(FSection, FKey);
+    if (picture == nullptr || picture->Empty())
+        return;
+    FPicture->setPixmap(QPixmap::fromImage(ImageOfBitmap(*picture)));
+    FPicture->setAccessibleName(QString("%1 x %2").arg(picture->Width()).arg(picture->Height()));
+}
+
+} // namespace gs

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+
+class QComboBox;
+class QLabel;
+
+namespace gs {
+
+class TSkinFile;
+
+// The bottom "Image" page of a document window: the picture of the attribute
+// being edited at its own size, the name of its file, and the commands Edit,
+// Paste, Import and Recolor, which wait for the outside editors, the import
+// dialog and the colouring panel and are disabled until then.
+class ImageTabPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ImageTabPage(TSkinFile& document, QWidget* parent = nullptr);
+
+    // Shows the image that the key of the section names; an attribute
+    // without a readable image leaves the page empty.
+    void ShowAttribute(const std::string& section, const std::string& key);
+    // Reads the shown attribute again (its file changed on disk).
+    void Refresh();
+    const QLabel* Picture() const { return FPicture; }
+
+private:
+    TSkinFile& FDocument;
+    std::string FSection;
+    std::string FKey;
+    QComboBox* FFileName;
+    QLabel* FPicture;
+};
+
+} // namespace gs

@@ -1,0 +1,70 @@
+#include "gui/icons/FormatCommands.h"
+
+#include "core/app/IconFormatList.h"
+#include "core/app/RecentFiles.h"
+#include "core/imaging/ImageFormatConversions.h"
+#include "core/shell/Application.h"
+#include "core/shell/UserPrompt.h"
+#include "core/storage/AcceleratedSkinFile.h"
+#include "core/storage/FilesCopyRoutines.h"
+#include "gui/app/FileDialogs.h"
+#include "gui/app/QtClipboard.h"
+#include "gui/document/DocumentServices.h"
+
+#include <QDir>
+
+namespace gs {
+
+namespace {
+
+std::string JoinedFilters()
+{
+    std::string joined;
+    for (const std::string& filter : ExportImageFilters())
+        joined += (joined.empty() ? "" : "|") + filter;
+    return joined;
+}
+
+} // namespace
+
+bool ExportFormatAsImage(QWidget* parent, TSkinFile& document, const std::string& section,
+                         DocumentServices& services)
+{
+    if (document.GetImage(section, "Image") == nullptr)
+        return false;
+    TCustomIniFile& settings = services.App.Settings();
+    const TDialogStart start =
+        PrepareOpenDialog(settings, services.App.Folders(), "bmp", QDir::currentPath().toStdString());
+    const FileDialogAnswer answer = services.Dialogs.SaveFile(
+        parent, {"Save As", start.Folder, document.GetTitle(TitleDisplayName), JoinedFilters(), ExportDefaultFilter, {}});
+    if (answer.Files.empty())
+        return false;
+    const std::string fileName = ExportImageFileName(answer.Files.front(), answer.FilterIndex);
+    services.Replacer.ResetReplaceAnswers();
+    if (!services.Replacer.MayReplace(fileName, false))
+        return false;
+    // Read again: the picture may have changed while the dialog was open.
+    const TBitmap* picture = document.GetImage(section, "Image");
+    if (picture == nullptr)
+        return false;
+    try {
+        if (!SaveBitmapToFile(PictureForExport(*picture, fileName), fileName, false))
+            return false;
+    } catch (const std::exception& error) {
+        services.Prompt.Tell(error.what(), services.App.Identity().Title(), PromptIcon::Error);
+        return false;
+    }
+    RememberDialogFolder(settings, fileName, "bmp");
+    return true;
+}
+
+bool CopyFormatToClipboard(TSkinFile& document, const std::string& section)
+{
+    const TBitmap* picture = document.GetImage(section, "Image");
+    if (picture == nullptr)
+        return false;
+    PutPictureOnClipboard(PictureForClipboard(*picture), FormatPictureFile(document, section));
+    return true;
+}
+
+} // namespace gs

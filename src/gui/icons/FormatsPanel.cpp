@@ -1,0 +1,335 @@
+#include "gui/icons/FormatsPanel.h"
+
+#include "core/app/IconFormatList.h"
+#include "core/shell/Application.h"
+#include "core/shell/LocalStrings.h"
+#include "core/shell/UserPrompt.h"
+#include "core/storage/AcceleratedSkinFile.h"
+#include "gui/app/Glyphs.h"
+#include "gui/app/WindowTexts.h"
+#include "gui/document/DocumentServices.h"
+#include "gui/icons/BitmapImages.h"
+#include "gui/icons/FormatCommands.h"
+#include "gui/icons/FormatListModel.h"
+#include "gui/icons/FormatRowDelegate.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QColorDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace gs {
+
+namespace {
+
+QAction* NamedAction(QMenu* menu, const char* name, const QString& text)
+{
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    return action;
+}
+
+} // namespace
+
+FormatsPanel::FormatsPanel(TSkinFile& document, DocumentServices& services, QWidget* parent)
+    : QWidget(parent),
+      TSkinDependableCore(&document),
+      FDocument(document),
+      FServices(services),
+      FModel(new FormatListModel(this)),
+      FDelegate(new FormatRowDelegate(this)),
+      FList(new QListView(this))
+{
+    setObjectName("IconSelectorForm");
+    setAccessibleName("Formats");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    CreateToolBar(layout);
+    layout->addWidget(FList, 1);
+
+    FList->setObjectName("IconList");
+    FList->setAccessibleName("Formats");
+    FList->setModel(FModel);
+    FList->setItemDelegate(FDelegate);
+    FList->setUniformItemSizes(false);
+    FList->setSelectionMode(QAbstractItemView::SingleSelection);
+    FList->setContextMenuPolicy(Qt::CustomContextMenu);
+    FList->installEventFilter(this);
+    connect(FList, &QListView::customContextMenuRequested, this, &FormatsPanel::ShowListMenu);
+    connect(FList->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &FormatsPanel::RowClicked);
+    CreateListMenu();
+
+    const TFormatListSettings stored =
+        ReadFormatListSettings(services.App.Settings(), TColorOf(palette().color(QPalette::Base)));
+    FBackgroundType = stored.BackgroundType;
+    FCustomColour = QColorOf(stored.BackgroundColor);
+    for (QAction* action : FBackgroundGroup->actions())
+        action->setChecked(action->data().toInt() == FBackgroundType);
+    ApplyBackground();
+}
+
+FormatsPanel::~FormatsPanel()
+{
+    if (FServices.App.SettingsOpen())
+        WriteFormatListSettings(FServices.App.Settings(),
+                                {FBackgroundType, TColorOf(FList->palette().color(QPalette::Base))});
+}
+
+QToolButton* FormatsPanel::AddButton(const char* name, const QString& text, const QString& hint)
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setAccessibleName(text);
+    button->setAccessibleDescription(hint);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+void FormatsPanel::CreateToolBar(QVBoxLayout* panelLayout)
+{
+    const WindowTexts texts(FServices.App, "TIconSelectorForm");
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(2);
+
+    // The import dialog adds formats; until it exists, Add and its menu are disabled.
+    QToolButton* add = AddButton("AddIconToolButton", texts("AddIconToolButton", "Add"), {});
+    add->setIcon(GlyphIcon(Glyph::Add));
+    auto* insertMenu = new QMenu(add);
+    insertMenu->setObjectName("InsertPopupMenu");
+    for (const char* item : {"Open image to cut from", "From clipboard ...", "Browse for file...",
+                             "Based on selected format"})
+        insertMenu->addAction(item)->setEnabled(false);
+    add->setMenu(insertMenu);
+    add->setPopupMode(QToolButton::MenuButtonPopup);
+    add->setEnabled(false);
+
+    QToolButton* deleteButton =
+        AddButton("DeleteIconToolButton", texts("DeleteIconToolButton", "Delete"), "Remove selected icon format");
+    deleteButton->setIcon(GlyphIcon(Glyph::Delete));
+    connect(deleteButton, &QToolButton::clicked, this, &FormatsPanel::DeleteSelected);
+
+    QToolButton* edit =
+        AddButton("EditIconToolButton", texts("EditIconToolButton", "Edit"), "Edit currently icon format image");
+    edit->setIcon(GlyphIcon(Glyph::Edit));
+    edit->setEnabled(false);
+
+    QToolButton* background = AddButton("BackgroundToolButton", "Background", {});
+    background->setIcon(GlyphIcon(Glyph::Background));
+    background->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    auto* backgroundMenu = new QMenu(background);
+    backgroundMenu->setObjectName("PreviewBackgroundPopupMenu");
+    FBackgroundGroup = new QActionGroup(this);
+    const char* choices[] = {"Current dialog background color", "Current desktop color",
+                             "Current explorer background color", "Custom color"};
+    for (int type = flbDialog; type <= flbCustom; ++type) {
+        QAction* action = backgroundMenu->addAction(choices[type]);
+        action->setObjectName(QString("BackgroundItem%1").arg(type));
+        action->setCheckable(true);
+        action->setData(type);
+        FBackgroundGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, type] { ChooseBackground(type); });
+    }
+    background->setMenu(backgroundMenu);
+    background->setPopupMode(QToolButton::InstantPopup);
+
+    FProportional = AddButton("ProportionalToolButton", "Proportional", "Variable (pressed) or fixed icon preview size");
+    FProportional->setIcon(GlyphIcon(Glyph::ZoomIn));
+    FProportional->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    FProportional->setCheckable(true);
+    FProportional->setChecked(true);
+    connect(FProportional, &QToolButton::toggled, this, [this](bool trueSize) {
+        FModel->SetTrueSize(trueSize);
+        FList->doItemsLayout();
+    });
+
+    QToolButton* colorize =
+        AddButton("RecolorToolButton", texts("RecolorToolButton", "Colorize"), "Recolor format or the whole icon set");
+    colorize->setIcon(GlyphIcon(Glyph::Colorize));
+    colorize->setEnabled(false);
+
+    for (QToolButton* button : {add, deleteButton, edit, background, FProportional, colorize})
+        bar->addWidget(button);
+    bar->addStretch(1);
+    panelLayout->addLayout(bar);
+}
+
+void FormatsPanel::CreateListMenu()
+{
+    FListMenu = new QMenu(this);
+    FListMenu->setObjectName("PopupMenuAttributeList");
+    NamedAction(FListMenu, "EditFileItem", "Edit file")->setEnabled(false);
+    FListMenu->addMenu("Edit with...")->setEnabled(false);
+    FListMenu->addSeparator();
+    FListMenu->addMenu("Browse for file")->setEnabled(false);
+    FRemoveAction = NamedAction(FListMenu, "RemoveFormatItem", "Remove format");
+    FRemoveAction->setShortcut(QKeySequence::Delete);
+    FRemoveAction->setShortcutVisibleInContextMenu(true);
+    connect(FRemoveAction, &QAction::triggered, this, &FormatsPanel::DeleteSelected);
+    FListMenu->addSeparator();
+    FExportAction = NamedAction(FListMenu, "ExportAsImageItem", "Export as image");
+    connect(FExportAction, &QAction::triggered, this, &FormatsPanel::ExportSelected);
+    FCopyAction = NamedAction(FListMenu, "CopyToClipboardItem", "Copy To Clipboard");
+    FCopyAction->setShortcut(QKeySequence::Copy);
+    FCopyAction->setShortcutVisibleInContextMenu(true);
+    connect(FCopyAction, &QAction::triggered, this, &FormatsPanel::CopySelected);
+}
+
+std::string FormatsPanel::GetName() { return SettingsPrefix() + "Tree"; }
+
+void FormatsPanel::SubscribeEventDispatchers()
+{
+    for (int event : {veSectionChanged, veRefreshAll, veImagesChanged, veRecolouringChanged})
+        Subscribe(event);
+}
+
+void FormatsPanel::UnsubscribeEventDispatchers()
+{
+    for (int event : {veSectionChanged, veRefreshAll, veImagesChanged, veRecolouringChanged})
+        Unsubscribe(event);
+}
+
+void FormatsPanel::EventDispatcher(int event)
+{
+    if (event == veImagesChanged || event == veRecolouringChanged) {
+        FModel->RefreshPictures(FDocument);
+        FList->doItemsLayout();
+    }
+}
+
+void FormatsPanel::FillFromDocument()
+{
+    const std::string selected = SelectedSection();
+    FModel->Fill(FDocument);
+    FModel->SetTrueSize(FProportional->isChecked());
+    const int row = FModel->RowOf(selected);
+    if (row >= 0) {
+        const QSignalBlocker quiet(FList->selectionModel());
+        FList->setCurrentIndex(FModel->index(row));
+        return;
+    }
+    if (FModel->rowCount() > 0) {
+        FList->setCurrentIndex(FModel->index(0));
+        RowClicked();
+    }
+}
+
+std::string FormatsPanel::SelectedSection() const { return FModel->SectionAt(FList->currentIndex().row()); }
+
+void FormatsPanel::RowClicked()
+{
+    const std::string section = SelectedSection();
+    if (!section.empty())
+        emit FormatSelected(QString::fromStdString(section));
+}
+
+bool FormatsPanel::DeleteSelected()
+{
+    const std::string section = SelectedSection();
+    if (section.empty())
+        return false;
+    const PromptAnswer answer =
+        FServices.Prompt.Ask(LocalText(GeneralText::tgIconFormatDeleteWarning), FServices.App.Identity().Title(),
+                             PromptButtons::YesNo, PromptIcon::Question);
+    if (answer != PromptAnswer::Yes)
+        return false;
+    const bool deleted = DeleteIconFormat(FDocument, section);
+    if (deleted)
+        FillFromDocument();
+    RowClicked();
+    return deleted;
+}
+
+void FormatsPanel::ExportSelected()
+{
+    const std::string section = SelectedSection();
+    if (!section.empty())
+        ExportFormatAsImage(this, FDocument, section, FServices);
+}
+
+void FormatsPanel::CopySelected()
+{
+    const std::string section = SelectedSection();
+    if (!section.empty())
+        CopyFormatToClipboard(FDocument, section);
+}
+
+void FormatsPanel::ShowListMenu(const QPoint& position)
+{
+    const QModelIndex under = FList->indexAt(position);
+    if (under.isValid() && under != FList->currentIndex())
+        FList->setCurrentIndex(under);
+    for (QAction* action : {FRemoveAction, FExportAction, FCopyAction})
+        action->setEnabled(under.isValid());
+    FListMenu->popup(FList->viewport()->mapToGlobal(position));
+}
+
+bool FormatsPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FList && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
+        if (plain && key->key() == Qt::Key_Delete) {
+            DeleteSelected();
+            return true;
+        }
+        // The list would copy the caption as text; the panel copies the format.
+        if (key->matches(QKeySequence::Copy)) {
+            CopySelected();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FormatsPanel::ChooseBackground(int type)
+{
+    if (type == flbCustom) {
+        const QColor chosen = QColorDialog::getColor(FCustomColour, this, "Custom color");
+        if (!chosen.isValid()) {
+            for (QAction* action : FBackgroundGroup->actions())
+                action->setChecked(action->data().toInt() == FBackgroundType);
+            return;
+        }
+        FCustomColour = chosen;
+    }
+    FBackgroundType = type;
+    ApplyBackground();
+}
+
+void FormatsPanel::ApplyBackground()
+{
+    const QPalette system = palette();
+    QColor list = system.color(QPalette::Base);
+    QColor text = system.color(QPalette::Text);
+    switch (FBackgroundType) {
+    case flbDialog:
+        list = system.color(QPalette::Window);
+        text = system.color(QPalette::WindowText);
+        break;
+    case flbDesktop:
+        // Linux desktops name no colour of their own; the palette's dark shade stands in.
+        list = system.color(QPalette::Dark);
+        break;
+    case flbCustom:
+        list = FCustomColour;
+        break;
+    default:
+        break;
+    }
+    const QColor caption = QColorOf(FormatCaptionColour(FBackgroundType, TColorOf(list), TColorOf(text)));
+    FDelegate->SetColours(list, caption);
+    QPalette listPalette = FList->palette();
+    listPalette.setColor(QPalette::Base, list);
+    FList->setPalette(listPalette);
+    FList->viewport()->update();
+}
+
+} // namespace gs

@@ -1,0 +1,247 @@
+#include "gui/icons/IconPreview.h"
+
+#include "core/shell/Application.h"
+#include "core/storage/AcceleratedSkinFile.h"
+#include "gui/app/Glyphs.h"
+#include "gui/app/WindowTexts.h"
+#include "gui/document/DocumentServices.h"
+#include "gui/icons/BitmapImages.h"
+#include "gui/icons/FormatCommands.h"
+#include "gui/icons/ScalableImageGrid.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace gs {
+
+namespace {
+
+// The panel keeps this much room around a fitted picture.
+constexpr int FitMargin = 30;
+
+constexpr int ZoomChoices[] = {0, 1, 2, 4, 6, 8, 12, 16, 32};
+
+} // namespace
+
+IconPreview::IconPreview(TSkinFile& document, DocumentServices& services, QWidget* parent)
+    : QWidget(parent),
+      TSkinDependableCore(&document),
+      FDocument(document),
+      FServices(services),
+      FScrollBox(new QScrollArea(this)),
+      FGrid(new ScalableImageGrid)
+{
+    setObjectName("PreviewIconForm");
+    setAccessibleName("Icon");
+    setToolTip("Skin preview");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    CreateToolBar(layout);
+    FScrollBox->setObjectName("ImageSwatchScrollBox");
+    FScrollBox->setAccessibleName("Icon preview");
+    FScrollBox->setAlignment(Qt::AlignCenter);
+    FScrollBox->setWidget(FGrid);
+    FScrollBox->setWidgetResizable(false);
+    layout->addWidget(FScrollBox, 1);
+    FSettings = ReadPreviewSettings(services.App.Settings(), clFuchsia);
+    ApplySettings();
+}
+
+IconPreview::~IconPreview()
+{
+    if (FServices.App.SettingsOpen())
+        WritePreviewSettings(FServices.App.Settings(), FSettings);
+}
+
+QToolButton* IconPreview::AddButton(const char* name, const QString& text, const QString& hint)
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setAccessibleName(text);
+    button->setAccessibleDescription(hint);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+void IconPreview::CreateToolBar(QVBoxLayout* panelLayout)
+{
+    const WindowTexts texts(FServices.App, "TPreviewIconForm");
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(2);
+
+    // The program has no outside editors yet; until then Edit is disabled.
+    QToolButton* edit = AddButton("EditImageToolButton", "Edit", "Edit selected format in an image editor");
+    edit->setIcon(GlyphIcon(Glyph::Edit));
+    edit->setEnabled(false);
+
+    QToolButton* save = AddButton("SaveAsImageToolButton", texts("SaveAsImageToolButton", "Save as image file"),
+                                  "Saves as (PNG, Bitmap, Targa or JPG) image  format");
+    save->setIcon(GlyphIcon(Glyph::Export));
+    connect(save, &QToolButton::clicked, this, [this] {
+        const std::string& section = FDocument.Selection().CurrentSection();
+        if (!section.empty())
+            ExportFormatAsImage(this, FDocument, section, FServices);
+    });
+
+    QToolButton* background = AddButton("PreviewBackgroundToolButton",
+                                        texts("PreviewBackgroundToolButton", "Preview Background"),
+                                        "Preview background selector");
+    background->setIcon(GlyphIcon(Glyph::Background));
+    auto* menu = new QMenu(background);
+    menu->setObjectName("PreviewBackgroundPopupMenu");
+    FBackgroundGroup = new QActionGroup(this);
+    const char* choices[] = {"Checkers grid", "Current dialog background color", "Current desktop color",
+                             "Current explorer background color", "Custom color"};
+    for (int type = gbCheckers; type <= gbCustom; ++type) {
+        QAction* action = menu->addAction(choices[type]);
+        action->setObjectName(QString("PreviewBackgroundItem%1").arg(type));
+        action->setCheckable(true);
+        action->setData(type);
+        FBackgroundGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, type] { ChooseBackground(type); });
+    }
+    background->setMenu(menu);
+    background->setPopupMode(QToolButton::InstantPopup);
+
+    FShowGrid = AddButton("ShowGridToolButton", texts("ShowGridToolButton", "Show Grid"),
+                          "Show/hide the grid on the preview");
+    FShowGrid->setIcon(GlyphIcon(Glyph::Grid));
+    FShowGrid->setCheckable(true);
+    connect(FShowGrid, &QToolButton::toggled, this, &IconPreview::SetShowGrid);
+
+    FZoom = new QComboBox(this);
+    FZoom->setObjectName("ZoomComboBox");
+    FZoom->setAccessibleName("Zoom");
+    FZoom->setToolTip("Magnification of the preview");
+    for (int zoom : ZoomChoices)
+        FZoom->addItem(zoom == 0 ? QString("Fit") : QString("%1x").arg(zoom), zoom);
+    connect(FZoom, &QComboBox::activated, this, [this](int index) { SetZoom(FZoom->itemData(index).toInt()); });
+
+    for (QToolButton* button : {edit, save, background, FShowGrid})
+        bar->addWidget(button);
+    bar->addWidget(FZoom);
+    bar->addStretch(1);
+    panelLayout->addLayout(bar);
+}
+
+void IconPreview::ApplySettings()
+{
+    {
+        const QSignalBlocker quiet(FShowGrid);
+        FShowGrid->setChecked(FSettings.ShowGrid);
+    }
+    FGrid->SetShowGrid(FSettings.ShowGrid);
+    for (QAction* action : FBackgroundGroup->actions())
+        action->setChecked(action->data().toInt() == FSettings.BackgroundType);
+    ApplyBackground();
+    const int index = FZoom->findData(FSettings.Zoom);
+    FZoom->setCurrentIndex(index < 0 ? 0 : index);
+    SetZoom(FSettings.Zoom);
+}
+
+void IconPreview::SetShowGrid(bool show)
+{
+    FSettings.ShowGrid = show;
+    if (FShowGrid->isChecked() != show)
+        FShowGrid->setChecked(show);
+    FGrid->SetShowGrid(show);
+}
+
+void IconPreview::SetZoom(int zoom)
+{
+    FSettings.Zoom = std::clamp(zoom, 0, MaxMagnification);
+    FScrollBox->setHorizontalScrollBarPolicy(FSettings.Zoom == 0 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    FScrollBox->setVerticalScrollBarPolicy(FSettings.Zoom == 0 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    if (FSettings.Zoom == 0)
+        FitToPanel();
+    else
+        FGrid->SetFactor(FSettings.Zoom);
+}
+
+void IconPreview::ChooseBackground(int type)
+{
+    if (type == gbCustom) {
+        const QColor chosen = QColorDialog::getColor(QColorOf(FSettings.BackgroundColor), this, "Custom color");
+        if (!chosen.isValid()) {
+            for (QAction* action : FBackgroundGroup->actions())
+                action->setChecked(action->data().toInt() == FSettings.BackgroundType);
+            return;
+        }
+        FSettings.BackgroundColor = TColorOf(chosen);
+    }
+    FSettings.BackgroundType = type;
+    ApplyBackground();
+}
+
+void IconPreview::ApplyBackground()
+{
+    const int type = FSettings.BackgroundType;
+    const QPalette system = palette();
+    QColor colour = QColorOf(FSettings.BackgroundColor);
+    if (type == gbDialog)
+        colour = system.color(QPalette::Window);
+    else if (type == gbDesktop)
+        colour = system.color(QPalette::Dark);
+    else if (type == gbWindow)
+        colour = system.color(QPalette::Base);
+    FGrid->SetBackground(type, colour);
+}
+
+void IconPreview::ConstructPreview()
+{
+    const std::string& section = FDocument.Selection().CurrentSection();
+    const TBitmap* picture = section.empty() ? nullptr : FDocument.GetImage(section, "Image");
+    if (picture == nullptr || picture->Empty()) {
+        FGrid->hide();
+        return;
+    }
+    TBitmap recoloured;
+    FGrid->SetImage(ImageOfBitmap(FDocument.Recolour(*picture, recoloured, false) ? recoloured : *picture));
+    if (FSettings.Zoom == 0)
+        FitToPanel();
+    FGrid->show();
+}
+
+void IconPreview::FitToPanel()
+{
+    const QImage& image = FGrid->Image();
+    if (image.isNull())
+        return;
+    const QSize room = FScrollBox->viewport()->size();
+    FGrid->SetFactor(FitMagnification(room.width() - FitMargin, room.height() - FitMargin, image.width(),
+                                      image.height(), FGrid->BorderWidth()));
+}
+
+void IconPreview::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (FSettings.Zoom == 0)
+        FitToPanel();
+}
+
+void IconPreview::SubscribeEventDispatchers()
+{
+    for (int event : {veSectionChanged, veRefreshAll, veImagesChanged, veRecolouringChanged, veRedrawPreviews})
+        Subscribe(event);
+}
+
+void IconPreview::UnsubscribeEventDispatchers()
+{
+    for (int event : {veSectionChanged, veRefreshAll, veImagesChanged, veRecolouringChanged, veRedrawPreviews})
+        Unsubscribe(event);
+}
+
+void IconPreview::EventDispatcher(int /*event*/) { ConstructPreview(); }
+
+} // namespace gs

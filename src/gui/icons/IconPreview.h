@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/app/ImageGrid.h"
+#include "core/storage/DocumentViews.h"
+
+#include <QWidget>
+
+class QActionGroup;
+class QComboBox;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace gs {
+
+class ScalableImageGrid;
+class TSkinFile;
+struct DocumentServices;
+
+// The icon preview ("Icon"): the selected format at its own size in the
+// zoomable image grid, over the checkerboard or a colour, with the pixel
+// grid from a magnification of 6 on. The magnification fits the picture to
+// the panel or is chosen (1x to 32x); a large picture then scrolls. Its
+// settings live in [TPreviewIconForm].
+class IconPreview : public QWidget, public TSkinDependableCore {
+    Q_OBJECT
+
+public:
+    IconPreview(TSkinFile& document, DocumentServices& services, QWidget* parent = nullptr);
+    // Writes the settings back.
+    ~IconPreview() override;
+
+    // Shows the selected format, or hides the grid when it has no picture.
+    void ConstructPreview();
+    ScalableImageGrid* Grid() const { return FGrid; }
+    // 0 fits the picture to the panel; 1 to 32 is a fixed magnification.
+    void SetZoom(int zoom);
+    void SetShowGrid(bool show);
+
+    std::string GetID() const override { return "TPreviewIconForm"; }
+    bool DefaultVisibility() const override { return true; }
+    void EventDispatcher(int event) override;
+    void SubscribeEventDispatchers() override;
+    void UnsubscribeEventDispatchers() override;
+
+protected:
+    std::string CurrentCaption() const override { return "Icon"; }
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QToolButton* AddButton(const char* name, const QString& text, const QString& hint);
+    void CreateToolBar(QVBoxLayout* panelLayout);
+    void ApplySettings();
+    // The background menu: "Custom color" asks for the colour first.
+    void ChooseBackground(int type);
+    void ApplyBackground();
+    void FitToPanel();
+
+    TSkinFile& FDocument;
+    DocumentServices& FServices;
+    TPreviewSettings FSettings;
+    QScrollArea* FScrollBox;
+    ScalableImageGrid* FGrid;
+    QToolButton* FShowGrid = nullptr;
+    QComboBox* FZoom = nullptr;
+    QActionGroup* FBackgroundGroup = nullptr;
+};
+
+} // namespace gs

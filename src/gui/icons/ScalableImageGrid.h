@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+namespace gs {
+
+// Shows an image enlarged by a whole number over a background: the
+// checkerboard or a colour, inside a white frame with a shadow outline. From
+// a magnification of 6 on, a black pixel grid can outline every pixel.
+// Only the exposed part is painted, so a 256-pixel icon at 32 times stays
+// quick to scroll.
+class ScalableImageGrid : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ScalableImageGrid(QWidget* parent = nullptr);
+
+    void SetImage(const QImage& image);
+    const QImage& Image() const { return FImage; }
+    // The magnification, at least 1; the widget takes the size of the image
+    // area plus the border.
+    void SetFactor(int factor);
+    int Factor() const { return FFactor; }
+    void SetShowGrid(bool show);
+    bool ShowGrid() const { return FShowGrid; }
+    // A background of TGridBackground and the colour it stands for.
+    void SetBackground(int type, const QColor& colour);
+    int BorderWidth() const { return FBorder; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect ImageArea() const;
+
+    QImage FImage;
+    int FFactor = 1;
+    int FBorder = 4;
+    bool FShowGrid = true;
+    int FBackgroundType = 0;
+    QColor FBackgroundColour;
+};
+
+} // namespace gs

@@ -1,0 +1,137 @@
+// The main window's commands and the states of its menus, tabs and recent items.
+
+#include "gui/shell/MainWindow.h"
+
+#include "core/app/FileOpening.h"
+#include "core/app/RecentFiles.h"
+#include "core/shell/AppSettings.h"
+#include "core/shell/Application.h"
+#include "core/shell/DebugLog.h"
+#include "core/shell/FileServices.h"
+#include "core/storage/AcceleratedIniFile.h"
+#include "core/storage/FilesCopyRoutines.h"
+#include "gui/app/DocumentTabs.h"
+#include "gui/app/FileDialogs.h"
+#include "gui/document/DocumentWindow.h"
+#include "gui/icons/FormatsPanel.h"
+#include "gui/icons/IconPreview.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QMdiArea>
+
+namespace gs {
+
+void MainWindow::GrayoutToolbars()
+{
+    const TCommandStates states = CommandStates(*FManager);
+    FCommands.Save->setEnabled(states.Save);
+    FCommands.SaveAs->setEnabled(states.SaveAs);
+    FCommands.Close->setEnabled(states.Close);
+    FCommands.Export->setEnabled(states.ExportImage);
+}
+
+void MainWindow::RebuildTabs() { FTabs->Rebuild(FApplication.AppSettings().AggressivePopups); }
+
+void MainWindow::LoadRecentList()
+{
+    const std::vector<std::optional<TRecentFile>> entries = gs::LoadRecentList(FApplication.Settings());
+    for (std::size_t index = 0; index < FCommands.Recent.size(); ++index) {
+        const bool shown = index < entries.size() && entries[index].has_value();
+        for (QAction* item : {FCommands.Recent[index], FCommands.PopupRecent[index]}) {
+            item->setVisible(shown);
+            if (shown) {
+                item->setText(QString::fromStdString(RecentMenuCaption(static_cast<int>(index), entries[index]->Name)));
+                item->setStatusTip(QString::fromStdString(entries[index]->File));
+            }
+        }
+    }
+}
+
+void MainWindow::RecentClick(int index)
+{
+    const std::string file = RecentFileAt(FApplication.Settings(), index);
+    if (!file.empty())
+        OpenFile(file, true);
+}
+
+void MainWindow::FileNewIcon() { FOpener->OpenUntitledIcon(); }
+
+void MainWindow::FileOpen()
+{
+    // Linux dialogs do not change the working folder; the folder of the last
+    // opened icon takes the place of the folder the dialog was left in.
+    TCustomIniFile& settings = FApplication.Settings();
+    const TDialogStart start =
+        PrepareOpenDialog(settings, FApplication.Folders(), "ico", QDir::currentPath().toStdString());
+    const FileDialogAnswer answer =
+        FDialogs->OpenFiles(this, {"Open", start.Folder, {}, OpenDialogFilter(), start.FilterIndex, {}});
+    if (answer.Files.empty())
+        return;
+    RememberDialogFolder(settings, answer.Files.front(), {});
+    for (const std::string& file : answer.Files)
+        OpenFile(file, true);
+    RememberDialogFolder(settings, answer.Files.back(), "ico");
+}
+
+std::string MainWindow::AskIconSaveName(const TSkinFile& document)
+{
+    TCustomIniFile& settings = FApplication.Settings();
+    const std::string proposal = SaveAsProposal(document);
+    std::string folder = ExtractFilePath(WithoutIconIndex(proposal));
+    if (folder.empty())
+        folder = PrepareOpenDialog(settings, FApplication.Folders(), "ico", QDir::currentPath().toStdString()).Folder;
+    const FileDialogAnswer answer = FDialogs->SaveFile(
+        this, {"Save As", folder, ExtractFileName(proposal), SaveIconDialogFilter(), 1, "ico"});
+    if (answer.Files.empty())
+        return {};
+    const std::string name = IconSaveName(answer.Files.front());
+    FReplacer->ResetReplaceAnswers();
+    if (!FReplacer->MayReplace(name, false))
+        return {};
+    RememberDialogFolder(settings, name, "ico");
+    return name;
+}
+
+void MainWindow::FileSave()
+{
+    if (TSkinFile* active = FManager->Active())
+        FManager->Save(*active);
+}
+
+void MainWindow::FileSaveAs()
+{
+    TSkinFile* active = FManager->Active();
+    if (active == nullptr)
+        return;
+    const std::string name = AskIconSaveName(*active);
+    if (!name.empty())
+        FManager->SaveAs(*active, name);
+}
+
+void MainWindow::FileExport()
+{
+    if (DocumentWindow* window = ActiveDocumentWindow())
+        window->ExportSelectedFormat();
+}
+
+void MainWindow::FileClose()
+{
+    if (TSkinFile* active = FManager->Active())
+        CloseDocumentWindow(*active);
+}
+
+void MainWindow::ShowItemsState()
+{
+    DocumentWindow* window = ActiveDocumentWindow();
+    if (window == nullptr) {
+        DebugMessage("No skin is opened");
+        return;
+    }
+    for (TIntegrable* panel : std::initializer_list<TIntegrable*>{window->Formats(), window->Preview()})
+        DebugMessage(panel->GetName() + " (" + panel->GetID() + ")");
+    DebugMessage(std::string("Formats panel ") + (window->FormatsDock()->isHidden() ? "hidden" : "shown"));
+}
+
+} // namespace gs

@@ -1,0 +1,92 @@
+#include "core/app/MainCommands.h"
+
+#include "SkinManagerTestSupport.h"
+#include "core/app/IconFormatList.h"
+#include "core/shell/AppSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace gs {
+namespace {
+
+class MainCommandsTest : public test::SkinManagerTestBase {};
+
+TEST_F(MainCommandsTest, CommandsFollowTheOpenDocuments)
+{
+    EXPECT_EQ(CommandStates(*FManager), (TCommandStates{}));
+    EXPECT_EQ(TabMenuStates(*FManager), (TTabMenuStates{}));
+
+    TSkinFile* first = FManager->Open(MakeIcon("a.ico"));
+    EXPECT_EQ(CommandStates(*FManager), (TCommandStates{true, true, true, true}))
+        << "an unmodified icon can be saved";
+    EXPECT_EQ(TabMenuStates(*FManager), (TTabMenuStates{false, false, true, true}));
+
+    FManager->Open(MakeIcon("b.ico"));
+    ASSERT_TRUE(DeleteIconFormat(*first, "Icon0"));
+    EXPECT_EQ(TabMenuStates(*FManager), (TTabMenuStates{false, true, true, true}));
+    FManager->SetActive(first);
+    EXPECT_EQ(TabMenuStates(*FManager), (TTabMenuStates{true, true, true, true}));
+    FManager->SetActive(nullptr);
+    EXPECT_EQ(CommandStates(*FManager), (TCommandStates{})) << "nothing to act on without an active document";
+}
+
+TEST_F(MainCommandsTest, TabsShowFromTwoDocumentsWithTitlesAndHints)
+{
+    EXPECT_FALSE(TabStripVisible(0));
+    EXPECT_FALSE(TabStripVisible(1));
+    EXPECT_TRUE(TabStripVisible(2));
+
+    test::WriteSolidLibrary(FDir.File("tools.icl"), 3);
+    const TSkinFile* icon = FManager->Open(MakeIcon("app.ico"));
+    const TSkinFile* libraryIcon = FManager->Open(FDir.File("tools.icl,2"));
+    EXPECT_EQ(TabTitle(*icon), "app - (Icon)");
+    EXPECT_EQ(TabTitle(*libraryIcon), "tools ( Icon 2 ) - (Icon)");
+    EXPECT_EQ(TabHint(*libraryIcon), "Name: tools - Icon 2\nFormat: Icon\nFile: " + FDir.File("tools.icl,2"));
+    EXPECT_EQ(SaveAsProposal(*icon), FDir.File("app.ico"));
+    EXPECT_EQ(SaveAsProposal(*libraryIcon), FDir.File("tools(Icon 2).ico"));
+}
+
+TEST(DialogFilterTest, PairsOfTextAndPatterns)
+{
+    const std::vector<TDialogFilter> filters = SplitDialogFilter(OpenDialogFilter());
+    ASSERT_EQ(filters.size(), 5u);
+    EXPECT_EQ(filters[0], (TDialogFilter{"Icons (*.ico, *.icl, *.exe, *.dll)", {"*.ico", "*.icl", "*.exe", "*.dll"}}));
+    EXPECT_EQ(filters[4], (TDialogFilter{"All files (*.*)", {"*.*"}}));
+    EXPECT_EQ(SplitDialogFilter(SaveIconDialogFilter()).front().Patterns, std::vector<std::string>{"*.ico"});
+    EXPECT_TRUE(SplitDialogFilter("").empty());
+}
+
+TEST(ToolbarChoiceTest, SizesAndToggles)
+{
+    TAppSettings settings;
+    settings.BigIcons = true;
+    EXPECT_EQ(ToolbarButtonSize(settings.BigIcons), 27);
+    ApplyToolbarChoice(settings, TToolbarChoice::SmallIcons);
+    EXPECT_EQ(ToolbarButtonSize(settings.BigIcons), 23);
+    ApplyToolbarChoice(settings, TToolbarChoice::BigIcons);
+    EXPECT_TRUE(settings.BigIcons);
+
+    const bool text = settings.ShowToolbarText;
+    const bool locked = settings.LockToolbars;
+    ApplyToolbarChoice(settings, TToolbarChoice::ShowToolbarText);
+    ApplyToolbarChoice(settings, TToolbarChoice::BlockDetachment);
+    EXPECT_NE(settings.ShowToolbarText, text);
+    EXPECT_NE(settings.LockToolbars, locked);
+}
+
+TEST(LinkMenuTest, EntriesEndAtTheFirstMissingAddress)
+{
+    std::istringstream text("[HelpFiles]\nName1=Manual\nURL1=https://example.org/manual\nURL2=https://x\n"
+                            "Name4=Skipped\nURL4=https://y\n");
+    const TAcceleratedIniFile links(text, false, false);
+    EXPECT_EQ(ReadLinkMenu(links, "HelpFiles"),
+              (std::vector<TLinkItem>{{"Manual", "https://example.org/manual"}, {"UNDEFINED", "https://x"}}));
+    EXPECT_TRUE(ReadLinkMenu(links, "RelatedSites").empty());
+}
+
+} // namespace
+} // namespace gs

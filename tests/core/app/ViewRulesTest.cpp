@@ -1,0 +1,100 @@
+#include "core/app/DocumentLayout.h"
+#include "core/app/ImageGrid.h"
+
+#include "core/storage/AcceleratedIniFile.h"
+#include "core/storage/DocumentTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace gs {
+namespace {
+
+TAcceleratedIniFile SettingsOf(const std::string& text)
+{
+    std::istringstream stream(text);
+    return TAcceleratedIniFile(stream, false, false);
+}
+
+TEST(ImageGridTest, MagnificationFitsWithoutDistortion)
+{
+    const int factor = FitMagnification(300, 200, 32, 32, 2);
+    EXPECT_EQ(factor, 6) << "9 across and 6 down become 6";
+    EXPECT_EQ(32 * factor + 2 * 2, 196);
+    EXPECT_EQ(FitMagnification(10, 10, 32, 32, 2), 1);
+
+    EXPECT_FALSE(ShowsPixelGrid(true, 5));
+    EXPECT_TRUE(ShowsPixelGrid(true, 6));
+    EXPECT_FALSE(ShowsPixelGrid(false, 8));
+}
+
+TEST(ImageGridTest, TheCheckerTileHasGreyQuartersTopRightAndBottomLeft)
+{
+    EXPECT_EQ(CheckerColourAt(0, 0), clWhite);
+    EXPECT_EQ(CheckerColourAt(4, 0), CheckerLightGrey);
+    EXPECT_EQ(CheckerColourAt(0, 4), CheckerLightGrey);
+    EXPECT_EQ(CheckerColourAt(7, 7), clWhite);
+    EXPECT_EQ(CheckerColourAt(12, 13), clWhite);
+    EXPECT_EQ(CheckerColourAt(12, 9), CheckerLightGrey);
+}
+
+TEST(ImageGridTest, PreviewSettingsRoundTrip)
+{
+    TAcceleratedIniFile settings = SettingsOf("[TPreviewIconForm]\nZoom=99\nBackgroundType=7\n");
+    TPreviewSettings read = ReadPreviewSettings(settings, clFuchsia);
+    EXPECT_TRUE(read.ShowGrid);
+    EXPECT_EQ(read.Zoom, MaxMagnification);
+    EXPECT_EQ(read.BackgroundType, gbCustom);
+    WritePreviewSettings(settings, {false, gbWindow, 0x112233, 8});
+    read = ReadPreviewSettings(settings, clFuchsia);
+    EXPECT_FALSE(read.ShowGrid);
+    EXPECT_EQ(read.BackgroundType, gbWindow);
+    EXPECT_EQ(read.BackgroundColor, 0x112233u);
+    EXPECT_EQ(read.Zoom, 8);
+}
+
+TEST(DocumentLayoutTest, TheTopAreaLeavesRoomForTheBottomPage)
+{
+    EXPECT_EQ(TopAreaHeight(2000, 600), 420);
+    EXPECT_EQ(TopAreaHeight(430, 1000), 430);
+    EXPECT_EQ(TopAreaHeight(900, 1000), 790);
+    EXPECT_EQ(TopAreaHeight(100, 1000), 420);
+
+    TAcceleratedIniFile settings = SettingsOf("[Explorer]\nIconLeftSplitter=180\n");
+    EXPECT_EQ(ReadDocumentSizes(settings, "Icon").LeftWidth, 180);
+    EXPECT_EQ(ReadDocumentSizes(settings, "Icon").TopHeight, 430);
+    EXPECT_EQ(ReadDocumentSizes(settings, "").LeftWidth, 240);
+    WriteDocumentSizes(settings, "Icon", {200, 500});
+    EXPECT_EQ(ReadDocumentSizes(settings, "Icon").TopHeight, 500);
+}
+
+TEST(DocumentLayoutTest, IconWindowsDockNothingOnTheRight)
+{
+    TAcceleratedIniFile settings = SettingsOf("[Explorer]\nColoringTabSet=Right\nIconTreeTabSet=floating\n"
+                                              "ZoomTabSet=nowhere\n");
+    EXPECT_EQ(ReadPanelHost(settings, "Coloring", TDockHost::Right, IconDocumentType), TDockHost::Central);
+    EXPECT_EQ(ReadPanelHost(settings, "Coloring", TDockHost::Right, 2), TDockHost::Right);
+    EXPECT_EQ(ReadPanelHost(settings, "Section", TDockHost::Right, IconDocumentType), TDockHost::Central);
+    EXPECT_EQ(ReadPanelHost(settings, "IconTree", TDockHost::Left, IconDocumentType), TDockHost::Floating);
+    EXPECT_EQ(ReadPanelHost(settings, "Zoom", TDockHost::LeftBottom, IconDocumentType), TDockHost::LeftBottom);
+    WritePanelHost(settings, "IconTree", TDockHost::Left);
+    EXPECT_EQ(settings.ReadString("Explorer", "IconTreeTabSet", ""), "Left");
+
+    EXPECT_TRUE(ReadPanelVisible(settings, "IconTree", true));
+    WritePanelVisible(settings, "IconTree", false);
+    EXPECT_FALSE(ReadPanelVisible(settings, "IconTree", true));
+}
+
+TEST(DocumentLayoutTest, TabSidesOtherThanTheFourAreTheTop)
+{
+    TAcceleratedIniFile settings = SettingsOf("[Windows]\nLeftTabsPosition=BOTTOM\nCentralTabsPosition=middle\n");
+    EXPECT_EQ(ReadTabSide(settings, "LeftTabsPosition"), TTabSide::Bottom);
+    EXPECT_EQ(ReadTabSide(settings, "CentralTabsPosition"), TTabSide::Top);
+    EXPECT_EQ(ReadTabSide(settings, "RightTabsPosition"), TTabSide::Top);
+    WriteTabSide(settings, "RightTabsPosition", TTabSide::Left);
+    EXPECT_EQ(settings.ReadString("Windows", "RightTabsPosition", ""), "LEFT");
+}
+
+} // namespace
+} // namespace gs
