@@ -3,11 +3,11 @@
 // read through its hashed section and key lookups.
 
 #include "BenchSupport.h"
+#include "core/app/AppSettings.h"
+#include "core/document/AcceleratedDefinitionFile.h"
+#include "core/document/AcceleratedSkinFile.h"
+#include "core/document/IconDocument.h"
 #include "core/icons/BitmapList.h"
-#include "core/icons/IconDocument.h"
-#include "core/shell/AppSettings.h"
-#include "core/storage/AcceleratedDefinitionFile.h"
-#include "core/storage/AcceleratedSkinFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // lookup and one file-status query; a rescan lists files without decoding.
 
 #include "BenchSupport.h"
+#include "core/document/ImageCache.h"
 #include "core/imaging/PngUnit.h"
-#include "core/storage/ImageCache.h"
 
 #include <benchmark/benchmark.h>
 

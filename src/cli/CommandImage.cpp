@@ -1,10 +1,10 @@
 #include "cli/CliCommands.h"
 
+#include "core/base/Exceptions.h"
 #include "core/imaging/ColorDither.h"
 #include "core/imaging/ImageColorReduction.h"
 #include "core/imaging/ImageFormatConversions.h"
 #include "core/imaging/ImageProcessingResampling.h"
-#include "core/shell/Exceptions.h"
 
 #include <charconv>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/shell/AppSettings.h"
-#include "core/storage/AcceleratedDefinitionFile.h"
-#include "core/storage/AcceleratedSkinFile.h"
+#include "core/app/AppSettings.h"
+#include "core/document/AcceleratedDefinitionFile.h"
+#include "core/document/AcceleratedSkinFile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "core/imaging/ImageFormatConversions.h"
 
-#include "core/shell/DebugLog.h"
-#include "core/shell/FileServices.h"
-#include "core/shell/TextCase.h"
-#include "core/storage/FilesCopyRoutines.h"
-#include "core/storage/SafeSave.h"
+#include "core/base/DebugLog.h"
+#include "core/base/FileServices.h"
+#include "core/base/FilesCopyRoutines.h"
+#include "core/base/SafeSave.h"
+#include "core/base/TextCase.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,14 +1,14 @@
 #include "core/imaging/ImageOverlaying.h"
 
+#include "core/app/FolderTable.h"
+#include "core/base/DebugLog.h"
+#include "core/base/Exceptions.h"
+#include "core/base/FileServices.h"
+#include "core/base/TextCase.h"
 #include "core/imaging/ImageFormatConversions.h"
 #include "core/imaging/ImageProcessing.h"
 #include "core/imaging/ImageProcessingResampling.h"
 #include "core/imaging/ImagingErrors.h"
-#include "core/shell/DebugLog.h"
-#include "core/shell/Exceptions.h"
-#include "core/shell/FileServices.h"
-#include "core/shell/FolderTable.h"
-#include "core/shell/TextCase.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/app/ApplicationIdentity.h"
 #include "core/imaging/Bitmap.h"
 #include "core/imaging/ImageFileError.h"
-#include "core/shell/ApplicationIdentity.h"
 
 #include <cstdint>
 #include <span>

@@ -1,8 +1,8 @@
 #include "gui/shell/MainWindow.h"
 
-#include "core/shell/Application.h"
-#include "core/shell/ShellAssociations.h"
-#include "core/storage/AcceleratedIniFile.h"
+#include "core/app/Application.h"
+#include "core/app/ShellAssociations.h"
+#include "core/ini/AcceleratedIniFile.h"
 #include "gui/shell/QtWindowPlacement.h"
 #include "platform/ZipLibraryCheck.h"
 

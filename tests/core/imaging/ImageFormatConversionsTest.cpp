@@ -4,8 +4,8 @@
 #include "core/imaging/JpegCodec.h"
 #include "core/imaging/PngUnit.h"
 #include "core/imaging/TgaCodec.h"
-#include "core/shell/DebugLog.h"
-#include "core/storage/FilesCopyRoutines.h"
+#include "core/base/DebugLog.h"
+#include "core/base/FilesCopyRoutines.h"
 #include "ImageFileTestHelpers.h"
 #include "support/TestSupport.h"
 

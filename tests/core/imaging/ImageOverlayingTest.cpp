@@ -1,8 +1,8 @@
 #include "core/imaging/ImageOverlaying.h"
 
+#include "core/app/FolderTable.h"
 #include "core/imaging/ImagingErrors.h"
 #include "core/imaging/PngUnit.h"
-#include "core/shell/FolderTable.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "core/imaging/PngUnit.h"
 
-#include "core/shell/ApplicationIdentity.h"
+#include "core/app/ApplicationIdentity.h"
 #include "ImageFileTestHelpers.h"
 
 #include <gtest/gtest.h>

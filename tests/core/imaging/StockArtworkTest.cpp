@@ -1,9 +1,9 @@
 #include "artwork/Artwork.h"
 
+#include "core/app/FolderTable.h"
 #include "core/icons/IconProcessingMultiResIcon.h"
 #include "core/imaging/ImageOverlaying.h"
 #include "core/imaging/PngUnit.h"
-#include "core/shell/FolderTable.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
