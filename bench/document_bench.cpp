@@ -3,9 +3,9 @@
 // read through its hashed section and key lookups.
 
 #include "BenchSupport.h"
-#include "core/app/AppSettings.h"
 #include "core/document/AcceleratedDefinitionFile.h"
 #include "core/document/AcceleratedSkinFile.h"
+#include "core/document/DocumentPreferences.h"
 #include "core/document/IconDocument.h"
 #include "core/icons/BitmapList.h"
 
@@ -47,11 +47,11 @@ class TBenchFolder {
 public:
     TBenchFolder()
     {
-        FSettings.CacheDefinitions = false;
+        FPreferences.CacheDefinitions = false;
         TDefinitionEnvironment environment;
         environment.DefinitionsFolder = std::string(GLYPHSMITH_DATA) + "/English/";
         environment.VersionText = "0.0.0.0";
-        environment.Settings = &FSettings;
+        environment.Preferences = &FPreferences;
         SetDefinitionEnvironment(environment);
         WriteIcon();
         WriteLargeDocument();
@@ -91,7 +91,7 @@ private:
     }
 
     bench::TTemporaryFolder FFolder;
-    TAppSettings FSettings;
+    TDocumentPreferences FPreferences;
 };
 
 const TBenchFolder& Folder()

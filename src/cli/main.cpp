@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 #include "core/app/AppSettings.h"
 #include "core/app/ApplicationIdentity.h"
+#include "core/app/DefinitionSetup.h"
 #include "core/app/FolderTable.h"
 #include "core/document/AcceleratedDefinitionFile.h"
 #include "core/ini/AcceleratedIniFile.h"

@@ -2,6 +2,7 @@
 
 #include "core/app/ApplicationIdentity.h"
 #include "core/base/FileServices.h"
+#include "core/document/DocumentPreferences.h"
 
 #include <string>
 
@@ -16,10 +17,11 @@ inline constexpr const char* BrandingSection = "Branding";
 inline constexpr const char* WindowsSection = "Windows";
 
 // The application-wide settings of [GENERAL], read once at start-up and
-// written back at shutdown. The initial values are the defaults.
-struct TAppSettings {
+// written back at shutdown. The initial values are the defaults. The
+// preferences documents follow are among them; the program hands documents
+// those as they are.
+struct TAppSettings : TDocumentPreferences {
     bool Debug = BuildVersionInfo().Debug;
-    bool DescriptiveNames = true;
     bool SimpleMode = true;
     bool HideUnknownAttributes = false;
     bool HideIgnoredAttributes = true;
@@ -28,10 +30,8 @@ struct TAppSettings {
     bool ShowToolbarText = false;
     bool LockToolbars = true;
     bool ShowDescriptions = false;
-    bool ShowShadowAttrs = true;
     bool HideMisplacedAttrs = true;
     bool ShowAllSections = true;
-    bool CacheDefinitions = true;
     bool ClassicOpenSkin = false;
     bool AggressivePopups = false;
     bool MarginEditorPaintsGrid = true;
@@ -39,7 +39,6 @@ struct TAppSettings {
     int BackupStyle = 1;
     std::string BackupFolder = "Backup";
     int BackupCount = 10;
-    int SectionBehaviour = 2;
     // Derived from SectionBehaviour when it is read.
     bool SectionBehaviourIsOne = false;
     bool SectionBehaviourIsTwo = true;

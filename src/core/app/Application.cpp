@@ -1,5 +1,6 @@
 #include "core/app/Application.h"
 
+#include "core/app/DefinitionSetup.h"
 #include "core/app/InstanceChannel.h"
 #include "core/app/ShellAssociations.h"
 #include "core/app/Translation.h"

@@ -2,7 +2,6 @@
 // lookup every other question to a definition goes through.
 #include "core/document/AcceleratedDefinitionFile.h"
 
-#include "core/app/AppSettings.h"
 #include "core/base/FileServices.h"
 #include "core/base/SafeSave.h"
 #include "core/base/TextCase.h"
@@ -155,7 +154,7 @@ struct TSkinDefinition::TSource {
         std::error_code ignored;
         if (fileName.empty() || !std::filesystem::is_regular_file(SourcePath, ignored))
             throw EDefinitionMissing("The definition file \"" + SourcePath + "\" is missing.");
-        const bool caching = !environment.Settings || environment.Settings->CacheDefinitions;
+        const bool caching = !environment.Preferences || environment.Preferences->CacheDefinitions;
         FromCache = caching && std::filesystem::is_regular_file(CachePath, ignored) && CacheIsComplete(CachePath);
     }
     const std::string& Path() const { return FromCache ? CachePath : SourcePath; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/Exceptions.h"
+#include "core/document/DocumentPreferences.h"
 #include "core/document/DocumentTypes.h"
 #include "core/ini/AcceleratedIniFile.h"
 
@@ -19,9 +20,7 @@
 namespace gs {
 
 class TBitmap;
-class TFolderTable;
 class UserPrompt;
-struct TAppSettings;
 
 // Attribute kinds: the numbers a definition's `Type` (and, for the sub-kinds,
 // `Subtype` or the attribute's last letter) map to. Some sub-kinds share a
@@ -113,10 +112,11 @@ struct TDefinitionEnvironment {
     std::string VersionText;
     // Caption of the message about a missing definition file.
     std::string ApplicationTitle;
-    // CacheDefinitions and DescriptiveNames, read when they are needed so
-    // that a changed preference applies at once; null means their defaults
-    // (both on). Not owned; must outlive the definitions.
-    const TAppSettings* Settings = nullptr;
+    // CacheDefinitions and DescriptiveNames (and for documents
+    // ShowShadowAttrs and SectionBehaviour), read when they are needed so
+    // that a changed preference applies at once; null means the defaults.
+    // Not owned; must outlive the definitions.
+    const TDocumentPreferences* Preferences = nullptr;
     // Told about a missing definition file; null: the debug log only. Not owned.
     UserPrompt* Prompt = nullptr;
     // The bitmap of a file of the template folder, from its image cache, or
@@ -124,10 +124,6 @@ struct TDefinitionEnvironment {
     std::function<const TBitmap*(const std::string& fileName)> TemplateImage;
 };
 
-// The environment of a started program: folders from the table, the current
-// identity's version and title.
-TDefinitionEnvironment MakeDefinitionEnvironment(const TFolderTable& folders, const TAppSettings* settings,
-                                                 UserPrompt* prompt);
 // Replaces the environment used for definitions created from now on.
 void SetDefinitionEnvironment(TDefinitionEnvironment environment);
 TDefinitionEnvironment CurrentDefinitionEnvironment();

@@ -1,10 +1,10 @@
 #include "core/document/AcceleratedSkinFile.h"
 
-#include "core/app/AppSettings.h"
 #include "core/base/DebugLog.h"
 #include "core/base/FileServices.h"
 #include "core/base/TextCase.h"
 #include "core/document/AcceleratedDefinitionFile.h"
+#include "core/document/DocumentPreferences.h"
 #include "core/document/IconDocument.h"
 #include "core/ini/IniWriteThrough.h"
 
@@ -48,7 +48,7 @@ std::string AttributeKey(const TSkinDefinition& definition, const std::string& s
     return definition.ReadString(section + "," + attribute, key, fallback);
 }
 
-const TAppSettings DefaultSettings{};
+const TDocumentPreferences DefaultPreferences{};
 
 } // namespace
 
@@ -125,17 +125,17 @@ int TSkinFile::DetectDocumentType() const
     return 0;
 }
 
-const TAppSettings* TSkinFile::Settings() const
+const TDocumentPreferences* TSkinFile::Preferences() const
 {
-    const TAppSettings* settings = FDefinition ? FDefinition->Environment().Settings : nullptr;
-    return settings ? settings : &DefaultSettings;
+    const TDocumentPreferences* preferences = FDefinition ? FDefinition->Environment().Preferences : nullptr;
+    return preferences ? preferences : &DefaultPreferences;
 }
 
 bool TSkinFile::SectionExists(const std::string& section) const
 {
     if (TAcceleratedIniFile::SectionExists(section))
         return true;
-    return Settings()->ShowShadowAttrs && FDocumentType != 13 && FDefinition != nullptr &&
+    return Preferences()->ShowShadowAttrs && FDocumentType != 13 && FDefinition != nullptr &&
            FDefinition->IsPhantomSection(section);
 }
 
@@ -228,7 +228,7 @@ void TSkinFile::UpdateFile()
 void TSkinFile::SaveFile(bool /*useProfileApi*/, const std::string& header)
 {
     TDocumentUpdateScope update(*this);
-    TAcceleratedIniFile::SaveFile(Settings()->SectionBehaviour == 1, header);
+    TAcceleratedIniFile::SaveFile(Preferences()->SectionBehaviour == 1, header);
 }
 
 void TSkinFile::SetModified()
@@ -306,7 +306,7 @@ bool TSkinFile::AttributePresent(const std::string& section, const std::string& 
 {
     if (KeyExists(section, attribute) || (FDefinition && FDefinition->IsAggregator(section, attribute)))
         return true;
-    return allowPhantom && Settings()->ShowShadowAttrs && FDefinition && FDefinition->IsPhantomSection(section) &&
+    return allowPhantom && Preferences()->ShowShadowAttrs && FDefinition && FDefinition->IsPhantomSection(section) &&
            TAcceleratedIniFile::ReadString(section, attribute, std::string(AbsenceMarker)) != AbsenceMarker;
 }
 

@@ -12,7 +12,7 @@ namespace gs {
 class TBitmap;
 class TSkinDefinition;
 class TSkinFile;
-struct TAppSettings;
+struct TDocumentPreferences;
 
 // Construction modes of a document: detect the type, an icon document, and
 // detect the type leaving included files and the modified flag alone.
@@ -85,7 +85,7 @@ public:
     void SetModified() override;
     // The header is the document's terms-of-use notice; the caller's
     // choice of writing through the profile functions is replaced by the
-    // setting SectionBehaviour.
+    // preference SectionBehaviour.
     void SaveFile(bool useProfileApi, const std::string& header) override;
 
     // Sets the file name and the folders; with attachCache also attaches the
@@ -148,7 +148,7 @@ public:
 
 private:
     TSkinFile(const std::string& fileName, int mode, bool probe);
-    const TAppSettings* Settings() const;
+    const TDocumentPreferences* Preferences() const;
     std::string TermsOfUseHeader() const;
     void RequestAttributeRefresh(const std::string& section, const std::string& attribute);
     void SaveIconDocument();

@@ -2,7 +2,6 @@
 // attributes and values. Each reads through the inheriting ReadString.
 #include "core/document/AcceleratedDefinitionFile.h"
 
-#include "core/app/AppSettings.h"
 #include "core/base/FileServices.h"
 #include "core/base/TextCase.h"
 #include "core/ini/IniText.h"
@@ -89,7 +88,7 @@ std::string TSkinDefinition::ClassSection(const std::string& section) const { re
 
 bool TSkinDefinition::DescriptiveNames() const
 {
-    return !FEnvironment.Settings || FEnvironment.Settings->DescriptiveNames;
+    return !FEnvironment.Preferences || FEnvironment.Preferences->DescriptiveNames;
 }
 
 int TSkinDefinition::ChoiceCount(const std::string& attributeSection) const

@@ -2,8 +2,6 @@
 // name, created on the first request for its document type.
 #include "core/document/AcceleratedDefinitionFile.h"
 
-#include "core/app/ApplicationIdentity.h"
-#include "core/app/FolderTable.h"
 #include "core/base/TextCase.h"
 #include "core/base/UserPrompt.h"
 
@@ -28,19 +26,6 @@ TDefinitionRegistry& TheRegistry()
 }
 
 } // namespace
-
-TDefinitionEnvironment MakeDefinitionEnvironment(const TFolderTable& folders, const TAppSettings* settings,
-                                                 UserPrompt* prompt)
-{
-    TDefinitionEnvironment environment;
-    environment.DefinitionsFolder = folders.Path(Folder::LANGUAGE);
-    environment.PluginsFolder = folders.Path(Folder::PLUGINS);
-    environment.VersionText = CurrentApplicationIdentity().VersionText();
-    environment.ApplicationTitle = CurrentApplicationIdentity().Title();
-    environment.Settings = settings;
-    environment.Prompt = prompt;
-    return environment;
-}
 
 void SetDefinitionEnvironment(TDefinitionEnvironment environment)
 {

@@ -104,11 +104,11 @@ TEST_F(ApplicationTest, TheLanguageAndItsDefinitionsHoldFromStartupToShutdown)
     EXPECT_EQ(LocalText(GeneralText::tgCaution), "Vorsicht!");
     const TDefinitionEnvironment running = CurrentDefinitionEnvironment();
     EXPECT_EQ(running.DefinitionsFolder, Folder() + "Deutsch/");
-    EXPECT_EQ(running.Settings, &application.AppSettings());
+    EXPECT_EQ(running.Preferences, &application.AppSettings());
     EXPECT_EQ(running.ApplicationTitle, application.Identity().Title());
 
     application.Shutdown();
-    EXPECT_EQ(CurrentDefinitionEnvironment().Settings, nullptr);
+    EXPECT_EQ(CurrentDefinitionEnvironment().Preferences, nullptr);
     EXPECT_TRUE(CurrentDefinitionEnvironment().DefinitionsFolder.empty());
     // The language file was written back with the keys it lacked.
     const TAcceleratedIniFile written(languageFile, IniOptions::Language);

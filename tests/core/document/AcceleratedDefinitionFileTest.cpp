@@ -308,7 +308,7 @@ TEST_F(SkinDefinitionTest, DisplayValueWithDescriptiveNamesOff)
 {
     const auto definition = Make("[A,Pick]\nType=CHOICE\nValue1=one\n[A,Flag]\nType=BOOL\n"
                                  "[A,Free]\nType=FREECHOICE\nConstraints=1\nRealValue0=left\nValue0=Left edge\n");
-    FSettings.DescriptiveNames = false;
+    FPreferences.DescriptiveNames = false;
     EXPECT_EQ(definition->DisplayValue("A", "Pick", "1", nullptr), "1");
     EXPECT_EQ(definition->DisplayValue("A", "Flag", "1", nullptr), "1");
     EXPECT_EQ(definition->DisplayValue("A", "Free", " left ", nullptr), " left ");
@@ -316,7 +316,7 @@ TEST_F(SkinDefinitionTest, DisplayValueWithDescriptiveNamesOff)
     EXPECT_EQ(definition->DisplayValue("A", "Pick", "1", nullptr, true), "one");
     EXPECT_EQ(definition->DisplayValue("A", "Free", " left ", nullptr, true), "Left edge");
     // The setting is read when asked, so changing it applies at once.
-    FSettings.DescriptiveNames = true;
+    FPreferences.DescriptiveNames = true;
     EXPECT_EQ(definition->DisplayValue("A", "Flag", "1", nullptr), "Enabled");
 }
 

@@ -142,7 +142,7 @@ TEST_F(SkinFileTest, WritesTheKeysOfAnIconFormat)
     EXPECT_EQ(document.ReadString("Icon2", "HashCode", ""), "32,24,8");
     EXPECT_EQ(document.ReadString("Icon2", "Name", ""), "32 x 24 - 256 colors");
 
-    FSettings.DescriptiveNames = false; // the caption names the depth regardless
+    FPreferences.DescriptiveNames = false; // the caption names the depth regardless
     document.WriteIconFormat("Icon3", "Icon3.png", 48, 48, 32);
     EXPECT_EQ(document.ReadString("Icon3", "Name", ""), "48 x 48 - Windows XP");
 }

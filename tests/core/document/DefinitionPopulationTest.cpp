@@ -217,7 +217,7 @@ TEST_F(DefinitionPopulationTest, ACompleteCacheReplacesTheSource)
     };
     for (const Row& row : rows) {
         WriteFile("test.def.1.2.3.4.cache", row.Cache);
-        FSettings.CacheDefinitions = row.Caching;
+        FPreferences.CacheDefinitions = row.Caching;
         TSkinDefinition definition(IconDocumentType, "test.def", Environment());
         EXPECT_EQ(definition.PopulationState(),
                   row.FromCache ? TSkinDefinition::ReadFromCache : TSkinDefinition::NotPopulated)

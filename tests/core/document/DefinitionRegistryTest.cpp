@@ -1,7 +1,5 @@
 #include "core/document/AcceleratedDefinitionFile.h"
 
-#include "core/app/ApplicationIdentity.h"
-#include "core/app/FolderTable.h"
 #include "core/document/DefinitionTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -76,20 +74,6 @@ TEST_F(DefinitionRegistryTest, AMissingFileIsReportedAndGivesNone)
     WriteFile("ici.def", "[FileFormat]\n");
     EXPECT_NE(GetDefinition(IconDocumentType), nullptr);
     EXPECT_EQ(FPrompt.Asked.size(), 1u);
-}
-
-TEST_F(DefinitionRegistryTest, TheEnvironmentOfAStartedProgram)
-{
-    TFolderTable folders;
-    SetApplicationFolders(folders, "/opt/glyphsmith/");
-    folders.SetPath(Folder::LANGUAGE, LanguageFolder("/opt/glyphsmith/", "English"));
-    const TDefinitionEnvironment environment = MakeDefinitionEnvironment(folders, &FSettings, &FPrompt);
-    EXPECT_EQ(environment.DefinitionsFolder, "/opt/glyphsmith/English/");
-    EXPECT_EQ(environment.PluginsFolder, "/opt/glyphsmith/Plugins/");
-    EXPECT_EQ(environment.VersionText, CurrentApplicationIdentity().VersionText());
-    EXPECT_EQ(environment.ApplicationTitle, CurrentApplicationIdentity().Title());
-    EXPECT_EQ(environment.Settings, &FSettings);
-    EXPECT_EQ(environment.Prompt, &FPrompt);
 }
 
 // --- the icon document's definition, as installed beside the program --------------------------
@@ -175,7 +159,7 @@ TEST_F(IconDefinitionTest, NamesEveryPixelFormat)
     }
     // The caption of a format, as the document writes it, names the depth
     // even when the user turned descriptive names off.
-    FSettings.DescriptiveNames = false;
+    FPreferences.DescriptiveNames = false;
     EXPECT_EQ("32 x 32 - " + definition->DisplayValue("Icon0", "PixelFormat", "8", nullptr, true),
               "32 x 32 - 256 colors");
     EXPECT_EQ(definition->DisplayValue("Icon0", "PixelFormat", "8", nullptr), "8");

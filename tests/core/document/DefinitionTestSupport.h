@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app/AppSettings.h"
 #include "core/document/AcceleratedDefinitionFile.h"
+#include "core/document/DocumentPreferences.h"
 #include "core/ini/IniTestSupport.h"
 #include "support/ShellFakes.h"
 #include "support/TestSupport.h"
@@ -35,7 +35,7 @@ protected:
         environment.DefinitionsFolder = FDir.Path().string() + "/";
         environment.VersionText = "1.2.3.4";
         environment.ApplicationTitle = "Test Title";
-        environment.Settings = &FSettings;
+        environment.Preferences = &FPreferences;
         environment.Prompt = &FPrompt;
         return environment;
     }
@@ -62,7 +62,7 @@ protected:
     }
 
     TempDir FDir;
-    TAppSettings FSettings;
+    TDocumentPreferences FPreferences;
     RecordingPrompt FPrompt;
 };
 
