@@ -3,6 +3,7 @@
 // read through its hashed section and key lookups.
 
 #include "BenchSupport.h"
+#include "core/app/ApplicationIdentity.h"
 #include "core/document/AcceleratedDefinitionFile.h"
 #include "core/document/AcceleratedSkinFile.h"
 #include "core/document/DocumentPreferences.h"
@@ -104,7 +105,8 @@ void IconToDocumentAndBack(benchmark::State& state)
 {
     const TBenchFolder& folder = Folder();
     for (auto _ : state) {
-        const std::string path = IconToDocument(folder.IconFile(), false, folder.WorkFolder());
+        const std::string path =
+            IconToDocument(folder.IconFile(), false, folder.WorkFolder(), CurrentImageWriteOptions());
         {
             TSkinFile document(path, DetectDocumentMode);
             DocumentToIcon(document);
@@ -119,7 +121,8 @@ void IconToDocumentOnly(benchmark::State& state)
 {
     const TBenchFolder& folder = Folder();
     for (auto _ : state) {
-        const std::string path = IconToDocument(folder.IconFile(), false, folder.WorkFolder());
+        const std::string path =
+            IconToDocument(folder.IconFile(), false, folder.WorkFolder(), CurrentImageWriteOptions());
         state.PauseTiming();
         std::error_code ignored;
         fs::remove_all(fs::path(path).parent_path(), ignored);

@@ -56,7 +56,7 @@ TEST(CliBatchCommands, ConvertMakesTheDefaultFormatsWithTheBackgroundTransparent
 {
     test::TempDir dir;
     const fs::path picture = dir.Path() / "square.bmp";
-    ASSERT_TRUE(SaveBitmapToFile(KeyedPicture(64), picture.string(), false));
+    ASSERT_TRUE(SaveBitmapToFile(KeyedPicture(64), picture.string(), test::WriteOptions, false));
 
     const TRun run = Cli(dir, {"convert", Q(picture), "-o", Q(dir.Path() / "square.ico")});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
@@ -81,7 +81,7 @@ TEST(CliBatchCommands, RefusesBadInputWithOneLineAndNoFile)
 {
     test::TempDir dir;
     const fs::path picture = dir.Path() / "square.bmp";
-    ASSERT_TRUE(SaveBitmapToFile(KeyedPicture(16), picture.string(), false));
+    ASSERT_TRUE(SaveBitmapToFile(KeyedPicture(16), picture.string(), test::WriteOptions, false));
     const QString out = Q(dir.Path() / "out.ico");
     const std::vector<QStringList> cases = {
         {"convert", Q(dir.Path() / "missing.png"), "-o", out},
@@ -112,8 +112,8 @@ TEST(CliBatchCommands, BatchCreateCountsAndKeepsExistingIconsUnlessToldToOverwri
     test::TempDir dir;
     const fs::path source = dir.Path() / "pictures";
     fs::create_directories(source);
-    ASSERT_TRUE(SaveBitmapToFile(KeyedPicture(40), (source / "a.bmp").string(), false));
-    ASSERT_TRUE(SaveBitmapToFile(KeyedPicture(80), (source / "b.png").string(), false));
+    ASSERT_TRUE(SaveBitmapToFile(KeyedPicture(40), (source / "a.bmp").string(), test::WriteOptions, false));
+    ASSERT_TRUE(SaveBitmapToFile(KeyedPicture(80), (source / "b.png").string(), test::WriteOptions, false));
     test::WriteFileBytes(source / "broken.jpg", "no picture");
     const fs::path target = dir.Path() / "icons";
     const QStringList arguments{"batch", "create", Q(source), Q(target), "--format", "16x16x32"};
@@ -139,8 +139,8 @@ TEST(CliBatchCommands, RecolourAZipArchiveIntoANewArchiveOfTheSameName)
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             red.SetPixel(x, y, {0, 0, 220, 255});
-    ASSERT_TRUE(SaveBitmapToFile(red, (skin / "back.bmp").string(), false));
-    ASSERT_TRUE(SaveBitmapToFile(red, (skin / "parts" / "knob.png").string(), false));
+    ASSERT_TRUE(SaveBitmapToFile(red, (skin / "back.bmp").string(), test::WriteOptions, false));
+    ASSERT_TRUE(SaveBitmapToFile(red, (skin / "parts" / "knob.png").string(), test::WriteOptions, false));
     test::WriteFileBytes(skin / "skin.ini", "[Skin]\r\n");
     LibZipArchiver zip;
     const fs::path archive = dir.Path() / "theme.zip";
@@ -163,7 +163,7 @@ TEST(CliBatchCommands, SkinPutsTheOverlayOnEveryFormat)
 {
     test::TempDir dir;
     const fs::path picture = dir.Path() / "square.bmp";
-    ASSERT_TRUE(SaveBitmapToFile(KeyedPicture(32), picture.string(), false));
+    ASSERT_TRUE(SaveBitmapToFile(KeyedPicture(32), picture.string(), test::WriteOptions, false));
     fs::create_directories(dir.Path() / "icons");
     ASSERT_EQ(Cli(dir, {"convert", Q(picture), "-o", Q(dir.Path() / "icons" / "a.ico")}).ExitCode, 0);
 

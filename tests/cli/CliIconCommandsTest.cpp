@@ -289,7 +289,7 @@ TEST(CliIconCommands, CreateEncodesEachImageAtItsBitCount)
             picture.SetPixel(x, y, {static_cast<std::uint8_t>(x * 12), static_cast<std::uint8_t>(y * 20), 200,
                                     static_cast<std::uint8_t>(x < 10 ? 0 : 255)});
     const fs::path image = home.Path() / "picture.png";
-    test::WriteFileBytes(image, EncodePng(picture));
+    test::WriteFileBytes(image, EncodePng(picture, test::WriteOptions.Software));
     struct Case {
         const char* Name;
         QString Argument;
@@ -369,7 +369,7 @@ TEST(CliIconCommands, IclPackListAndUnpackRoundTrip)
 // damaged image chunk: readable as an icon, not decodable to the end.
 std::string MakeIconWithDamagedPng()
 {
-    const std::string png = EncodePng(TBitmap(4, 4, pf32bit));
+    const std::string png = EncodePng(TBitmap(4, 4, pf32bit), test::WriteOptions.Software);
     test::TBytes damaged(png.begin(), png.end());
     damaged[damaged.size() - 20] ^= 0xFF; // inside the IDAT chunk, before the IEND chunk
     test::TEntrySpec good(test::MakeSolidDib(16, 16));
@@ -388,7 +388,7 @@ TEST(CliIconCommands, ErrorsGiveOneLineAndLeaveNothingBehind)
     const fs::path damaged = home.Path() / "damaged.ico";
     test::WriteFileBytes(damaged, MakeIconWithDamagedPng());
     const fs::path tooLarge = home.Path() / "large.png";
-    test::WriteFileBytes(tooLarge, EncodePng(TBitmap(257, 8, pf32bit)));
+    test::WriteFileBytes(tooLarge, EncodePng(TBitmap(257, 8, pf32bit), test::WriteOptions.Software));
     const QString python = Q(test::CorpusPath("ico/python.ico"));
     const QString cursor = Q(test::CorpusPath("ico/deerstalker.cur"));
     const QString picture = Q(test::TestDataPath("icons/reference/python.ico-0.png"));

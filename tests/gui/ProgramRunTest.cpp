@@ -59,7 +59,7 @@ TEST(ProgramRunTest, AReadOnlyInstallationWritesOnlyIntoTheUsersFolders)
     EXPECT_TRUE(fs::exists(home.Path() / "config" / "glyphsmith" / "gsm.ini"));
 
     TBitmap picture(48, 48, pf32bit);
-    ASSERT_TRUE(SaveBitmapToFile(picture, home.File("picture.png"), false));
+    ASSERT_TRUE(SaveBitmapToFile(picture, home.File("picture.png"), test::WriteOptions, false));
     const TRun convert = RunProgram("glyphsmith-cli", {"convert", QString::fromStdString(home.File("picture.png")),
                                                        "-o", QString::fromStdString(home.File("picture.ico"))},
                                     home, installed.string());

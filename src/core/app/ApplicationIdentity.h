@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/imaging/ImageWriteOptions.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -69,5 +71,8 @@ void SetCurrentApplicationIdentity(const ApplicationIdentity& identity);
 void ResetCurrentApplicationIdentity();
 // The running program's about line, written as the "Software" text of PNG files.
 inline std::string AboutLine() { return CurrentApplicationIdentity().AboutLine(); }
+// The options the running program writes image files with: its about line
+// as the PNG "Software" text.
+inline TImageWriteOptions CurrentImageWriteOptions() { return {AboutLine()}; }
 
 } // namespace gs

@@ -32,7 +32,8 @@ bool IsOwnFolder(const fs::path& folder)
     return ::lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid();
 }
 
-void WriteDocument(const std::string& iconFileName, const std::string& documentPath)
+void WriteDocument(const std::string& iconFileName, const std::string& documentPath,
+                   const TImageWriteOptions& writeOptions)
 {
     TBitmapList formats = TBitmapList::CreateFromFile(iconFileName);
     const std::string folder = ExtractFilePath(documentPath);
@@ -44,7 +45,7 @@ void WriteDocument(const std::string& iconFileName, const std::string& documentP
         document.WriteIconFormat(SectionName(i), image, bitmap.Width(), bitmap.Height(), formats.BitCount(i));
         // The pictures can be made again from the icon as long as nothing
         // has changed them, so they are not flushed one by one.
-        SaveFileAtomically(JoinPath(folder, image), EncodePng(bitmap), TSaveSync::NoFlush);
+        SaveFileAtomically(JoinPath(folder, image), EncodePng(bitmap, writeOptions.Software), TSaveSync::NoFlush);
     }
     document.UpdateFile();
 }
@@ -78,7 +79,8 @@ std::vector<std::string> FindWorkDocuments(const std::string& iconFileName, cons
     return documents;
 }
 
-std::string IconToDocument(const std::string& iconFileName, bool reuse, const std::string& temporaryFolder)
+std::string IconToDocument(const std::string& iconFileName, bool reuse, const std::string& temporaryFolder,
+                           const TImageWriteOptions& writeOptions)
 {
     if (reuse) {
         const std::vector<std::string> left = FindWorkDocuments(iconFileName, temporaryFolder);
@@ -87,7 +89,7 @@ std::string IconToDocument(const std::string& iconFileName, bool reuse, const st
     }
     const std::string documentPath = NewWorkDocument(iconFileName, temporaryFolder);
     try {
-        WriteDocument(iconFileName, documentPath);
+        WriteDocument(iconFileName, documentPath, writeOptions);
     } catch (...) {
         DeleteFolderTree(ExtractFilePath(documentPath));
         throw;

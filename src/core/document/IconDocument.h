@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/imaging/ImageWriteOptions.h"
+
 #include <string>
 #include <vector>
 
@@ -17,12 +19,14 @@ inline constexpr int MaxIconFormatSection = 100;
 
 // Converts an icon file (.ico, or "library.icl,3" and the like) into a fresh
 // work document under `temporaryFolder`: one section Icon<n> and one PNG file
-// Icon<n>.png per format, deepest and largest first. Returns the document's
-// path. With `reuse`, a work document left for the same icon file by an
-// earlier run is returned unchanged when there is one. A new work folder never
-// takes the name of anything that exists. Throws what reading the icon throws
-// (nothing is left behind), and EFileError when the work folder cannot be made.
-std::string IconToDocument(const std::string& iconFileName, bool reuse, const std::string& temporaryFolder);
+// Icon<n>.png per format (written with `writeOptions`), deepest and largest
+// first. Returns the document's path. With `reuse`, a work document left for
+// the same icon file by an earlier run is returned unchanged when there is
+// one. A new work folder never takes the name of anything that exists. Throws
+// what reading the icon throws (nothing is left behind), and EFileError when
+// the work folder cannot be made.
+std::string IconToDocument(const std::string& iconFileName, bool reuse, const std::string& temporaryFolder,
+                           const TImageWriteOptions& writeOptions);
 
 // Makes a fresh work folder for the icon file under `temporaryFolder`, with
 // its marker, and returns the path its document is to have (the document

@@ -145,7 +145,7 @@ void ChangeLibrary(const TBatchTask& task, const std::function<void(TBitmap&)>& 
     library.SaveToFile(task.Target);
 }
 
-void RecolourFile(const TBatchTask& task, const RecolourSettings& settings)
+void RecolourFile(const TBatchTask& task, const RecolourSettings& settings, const TImageWriteOptions& writeOptions)
 {
     const auto recolour = [&](TBitmap& bitmap) { RecolourBitmap(bitmap, bitmap, settings); };
     if (IsIconFile(task.Source)) {
@@ -155,7 +155,7 @@ void RecolourFile(const TBatchTask& task, const RecolourSettings& settings)
     } else {
         TBitmap picture = ReadImageFile(task.Source);
         recolour(picture);
-        SaveBitmapToFile(picture, task.Target, false);
+        SaveBitmapToFile(picture, task.Target, writeOptions, false);
     }
 }
 
@@ -199,8 +199,8 @@ TBatchReport RecolourArchive(const std::string& archive, const std::string& targ
             const std::string path = WithDelimiter(unpacked.string()) + file;
             tasks.push_back({path, path});
         }
-        TBatchReport inside = RunBatch(tasks, [&](const TBatchTask& task) { RecolourFile(task, settings); },
-                                       environment, false);
+        const auto recolour = [&](const TBatchTask& task) { RecolourFile(task, settings, environment.WriteOptions); };
+        TBatchReport inside = RunBatch(tasks, recolour, environment, false);
         for (std::string& problem : inside.Problems)
             report.Problems.push_back(archive + ": " + problem);
         zip.ZipFiles(target, unpacked);
@@ -217,14 +217,14 @@ TBatchReport RecolourArchive(const std::string& archive, const std::string& targ
 std::string IconsCreatedMessage(std::size_t count) { return std::to_string(count) + " icons created."; }
 
 void CreateIconFromPicture(const TBitmap& picture, const TImportChoices& choices, const std::string& iconFileName,
-                           const std::string& temporaryFolder)
+                           const std::string& temporaryFolder, const TImageWriteOptions& writeOptions)
 {
     const std::string documentPath = NewWorkDocument(iconFileName, temporaryFolder);
     try {
         TSkinFile document(documentPath, IconDocumentMode);
         document.WriteString("Source", "File", iconFileName);
         document.SetSourceFileName(iconFileName);
-        StoreFormats(document, picture, choices);
+        StoreFormats(document, picture, choices, writeOptions);
         document.SaveDocument();
     } catch (...) {
         DeleteFolderTree(ExtractFilePath(documentPath));
@@ -251,7 +251,7 @@ TBatchReport CreateIconsFromImages(const std::string& sourceFolder, const std::s
                          WithDelimiter(targetFolder) + FileNameWithoutExtension(file) + ".ico"});
     return RunBatch(tasks, [&](const TBatchTask& task) {
         CreateIconFromPicture(ReadIconPicture(task.Source, transparentColour), choices, fs::absolute(task.Target).string(),
-                              environment.TemporaryFolder);
+                              environment.TemporaryFolder, environment.WriteOptions);
     }, environment);
 }
 
@@ -270,7 +270,8 @@ TBatchReport RecolourFiles(const std::vector<std::string>& inputs, const std::st
             for (TBatchTask& task : TasksOf(input, targetFolder, recursive, IsRecolourable))
                 tasks.push_back(std::move(task));
     }
-    Merge(report, RunBatch(tasks, [&](const TBatchTask& task) { RecolourFile(task, settings); }, environment));
+    const auto recolour = [&](const TBatchTask& task) { RecolourFile(task, settings, environment.WriteOptions); };
+    Merge(report, RunBatch(tasks, recolour, environment));
     return report;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/imaging/ImageOverlaying.h"
 #include "core/imaging/ImageProcessingRecolour.h"
+#include "core/imaging/ImageWriteOptions.h"
 #include "core/operations/ImportSubIcon.h"
 
 #include <cstddef>
@@ -35,17 +36,19 @@ struct TBatchEnvironment {
     // Worker threads; 0 means one per processor.
     unsigned Workers = 0;
     TBatchProgress Progress;
+    // Pictures and work files are written with these (the program's own).
+    TImageWriteOptions WriteOptions;
 };
 
 // The message shown after icons were made from pictures: "%d icons created.".
 std::string IconsCreatedMessage(std::size_t count);
 
 // Makes one icon file from a picture the way the icon commands do: a work
-// document receives the formats the choices name and is saved into
-// `iconFileName`; the work folder is removed afterwards. Throws what making
-// or writing the formats throws.
+// document receives the formats the choices name (written with
+// `writeOptions`) and is saved into `iconFileName`; the work folder is
+// removed afterwards. Throws what making or writing the formats throws.
 void CreateIconFromPicture(const TBitmap& picture, const TImportChoices& choices, const std::string& iconFileName,
-                           const std::string& temporaryFolder);
+                           const std::string& temporaryFolder, const TImageWriteOptions& writeOptions);
 
 // Reads a picture to make an icon from. A picture without alpha takes it from
 // the transparent colour when one is given (those pixels become fully

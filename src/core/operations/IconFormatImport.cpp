@@ -33,7 +33,8 @@ std::string FindFormatSection(const TSkinFile& document, const TSubIconItem& ite
     return {};
 }
 
-std::vector<std::string> StoreFormats(TSkinFile& document, const TBitmap& picture, const TImportChoices& choices)
+std::vector<std::string> StoreFormats(TSkinFile& document, const TBitmap& picture, const TImportChoices& choices,
+                                      const TImageWriteOptions& writeOptions)
 {
     std::vector<std::string> written;
     for (const TMadeFormat& format : MakeFormats(picture, choices)) {
@@ -41,7 +42,7 @@ std::vector<std::string> StoreFormats(TSkinFile& document, const TBitmap& pictur
         if (section.empty())
             section = NewFormatSection(document);
         const std::string image = section + ".png";
-        SaveBitmapToFile(format.Bitmap, JoinPath(document.ImageFolder(), image), false);
+        SaveBitmapToFile(format.Bitmap, JoinPath(document.ImageFolder(), image), writeOptions, false);
         document.WriteIconFormat(section, image, format.Item.Width(), format.Item.Height(), format.Item.Bits());
         written.push_back(std::move(section));
     }

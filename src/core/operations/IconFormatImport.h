@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/imaging/ImageWriteOptions.h"
 #include "core/operations/ImportSubIcon.h"
 
 #include <string>
@@ -15,9 +16,10 @@ std::string FindFormatSection(const TSkinFile& document, const TSubIconItem& ite
 // Makes every format the choices name from the picture and stores each into
 // the icon document: over the section that already holds that format, or
 // into a new section Icon<n> with the first free number. The format's PNG
-// file Icon<n>.png is written into the document's image folder. Returns the
-// sections written, in the order of the formats. Throws what writing the
-// pictures throws.
-std::vector<std::string> StoreFormats(TSkinFile& document, const TBitmap& picture, const TImportChoices& choices);
+// file Icon<n>.png is written into the document's image folder with
+// `writeOptions`. Returns the sections written, in the order of the formats.
+// Throws what writing the pictures throws.
+std::vector<std::string> StoreFormats(TSkinFile& document, const TBitmap& picture, const TImportChoices& choices,
+                                      const TImageWriteOptions& writeOptions);
 
 } // namespace gs

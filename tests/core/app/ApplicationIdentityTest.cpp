@@ -1,6 +1,10 @@
 #include "core/app/ApplicationIdentity.h"
 
+#include "core/imaging/PngUnit.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace gs {
 namespace {
@@ -68,6 +72,18 @@ TEST(ApplicationIdentityTest, CurrentIdentityCanBeReplacedAndReset)
     ResetCurrentApplicationIdentity();
     EXPECT_EQ(CurrentApplicationIdentity().EditionName(), "");
     EXPECT_EQ(AboutLine().rfind("Harrowgate Glyphsmith ver ", 0), 0u);
+}
+
+// The PNG files the running program writes name it, edition included.
+TEST(ApplicationIdentityTest, ImageFilesNameTheRunningProgram)
+{
+    SetCurrentApplicationIdentity(ApplicationIdentity("Studio"));
+    EXPECT_EQ(CurrentImageWriteOptions().Software, AboutLine());
+    const std::string file = EncodePng(TBitmap(2, 2, pf24bit), CurrentImageWriteOptions().Software);
+    const std::string chunk = "tEXtSoftware" + std::string(1, '\0') + AboutLine();
+    EXPECT_NE(file.find(chunk), std::string::npos);
+    ResetCurrentApplicationIdentity();
+    EXPECT_EQ(CurrentImageWriteOptions().Software, AboutLine());
 }
 
 } // namespace

@@ -60,7 +60,7 @@ protected:
     static void ReplacePicture(const std::string& file, const TBitmap& picture)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_TRUE(SaveBitmapToFile(picture, file, false));
+        ASSERT_TRUE(SaveBitmapToFile(picture, file, test::WriteOptions, false));
     }
 };
 
@@ -69,7 +69,7 @@ TEST_F(IconDocumentTest, OneSectionAndPicturePerFormatDeepestFirst)
     const std::string icon = FDir.File("three.ico");
     SolidIcon({{16, 32}, {48, 8}, {32, 32}}, {1, 2, 3, 255})->SaveToFile(icon);
 
-    const std::string path = IconToDocument(icon, false, Temp());
+    const std::string path = IconToDocument(icon, false, Temp(), test::WriteOptions);
     EXPECT_TRUE(path.starts_with(Temp() + "three_"));
     EXPECT_TRUE(path.ends_with("/definition.ici"));
     EXPECT_EQ(WorkFolderSource(ExtractFilePath(path)), icon);
@@ -97,7 +97,7 @@ TEST_F(IconDocumentTest, ARealIconRoundTripsWithOneFormatReplaced)
     ASSERT_TRUE(before.LoadFromFile(icon));
     before.SortByDepth(); // the document's order
 
-    const std::string path = IconToDocument(icon, false, Temp());
+    const std::string path = IconToDocument(icon, false, Temp(), test::WriteOptions);
     TSkinFile document(path, DetectDocumentMode);
     document.SetSourceFileName(icon);
     ASSERT_NE(document.GetImage("Icon1", "Image"), nullptr); // cached before the change
@@ -130,7 +130,7 @@ TEST_F(IconDocumentTest, OneIconOfALibraryRoundTripsAndTheOthersKeepTheirBytes)
     TIconLibrary before;
     ASSERT_TRUE(before.LoadFromFile(library));
 
-    const std::string path = IconToDocument(library + ",3", false, Temp());
+    const std::string path = IconToDocument(library + ",3", false, Temp(), test::WriteOptions);
     TSkinFile document(path, DetectDocumentMode);
     document.SetSourceFileName(library + ",3");
     EXPECT_EQ(document.GetTitle(TitleDisplayName), "Tools - Icon 3");
@@ -160,7 +160,7 @@ TEST_F(IconDocumentTest, SavesSectionsUpToIcon100WithTwentyFourBitsByDefault)
     const std::string folder = FDir.File("work") + "/";
     fs::create_directories(folder);
     for (const char* name : {"a.png", "b.png", "c.png"})
-        ASSERT_TRUE(SaveBitmapToFile(SolidBitmap(16, {5, 6, 7, 255}), folder + name, false));
+        ASSERT_TRUE(SaveBitmapToFile(SolidBitmap(16, {5, 6, 7, 255}), folder + name, test::WriteOptions, false));
     test::WriteFileBytes(folder + "definition.ici",
                          "[Source]\r\nFile=x\r\n[Icon0]\r\nImage=a.png\r\nPixelFormat=32\r\n"
                          "[Icon5]\r\nImage=b.png\r\n[Icon101]\r\nImage=c.png\r\nPixelFormat=32\r\n"
@@ -180,12 +180,12 @@ TEST_F(IconDocumentTest, LeftoverWorkFoldersAreFoundByTheirMarkerNotByTheirName)
     const std::string icon = FDir.File("app.ico");
     SolidIcon({{16, 32}}, {1, 1, 1, 255})->SaveToFile(icon);
 
-    const std::string first = IconToDocument(icon, false, Temp());
+    const std::string first = IconToDocument(icon, false, Temp(), test::WriteOptions);
     test::WriteFileBytes(ExtractFilePath(first) + "stray.txt", "left by an editor");
-    EXPECT_EQ(IconToDocument(icon, true, Temp()), first) << "recovered";
+    EXPECT_EQ(IconToDocument(icon, true, Temp(), test::WriteOptions), first) << "recovered";
     EXPECT_TRUE(fs::exists(ExtractFilePath(first) + "stray.txt"));
 
-    const std::string fresh = IconToDocument(icon, false, Temp());
+    const std::string fresh = IconToDocument(icon, false, Temp(), test::WriteOptions);
     EXPECT_NE(fresh, first);
     EXPECT_TRUE(fs::exists(ExtractFilePath(first) + "stray.txt")) << "the old folder is left alone";
 
@@ -193,7 +193,7 @@ TEST_F(IconDocumentTest, LeftoverWorkFoldersAreFoundByTheirMarkerNotByTheirName)
     const std::string other = FDir.File("sub/app.ico");
     fs::create_directories(FDir.File("sub"));
     fs::copy_file(icon, other);
-    const std::string second = IconToDocument(other, false, Temp());
+    const std::string second = IconToDocument(other, false, Temp(), test::WriteOptions);
     EXPECT_EQ(WorkFolderSource(ExtractFilePath(first)), icon);
     EXPECT_EQ(FindWorkDocuments(other, Temp()), std::vector<std::string>{second});
 
@@ -206,7 +206,7 @@ TEST_F(IconDocumentTest, LeftoverWorkFoldersAreFoundByTheirMarkerNotByTheirName)
 TEST_F(IconDocumentTest, AFailedConversionLeavesNothingBehind)
 {
     test::WriteFileBytes(FDir.File("lib.icl"), std::string(100, 'x'));
-    EXPECT_THROW(IconToDocument(FDir.File("lib.icl,0"), false, Temp()), EIconError);
+    EXPECT_THROW(IconToDocument(FDir.File("lib.icl,0"), false, Temp(), test::WriteOptions), EIconError);
     EXPECT_TRUE(fs::is_empty(Temp()));
 }
 

@@ -36,7 +36,7 @@ std::string Encoded(const std::string& fileName, const TBitmap& bitmap)
     const TImageFileKind* kind = FindImageFileKind(ImageKindOfFileName(fileName));
     if (!kind)
         throw std::invalid_argument("no image kind for " + fileName);
-    return kind->Encode(bitmap);
+    return kind->Encode(bitmap, test::WriteOptions);
 }
 
 // Writes the image in place (the file keeps its inode).

@@ -373,7 +373,7 @@ protected:
 
     void WritePng(const std::string& relative, const TBitmap& bitmap)
     {
-        test::WriteFileBytes(FApp / relative, EncodePng(bitmap));
+        test::WriteFileBytes(FApp / relative, EncodePng(bitmap, test::WriteOptions.Software));
     }
 
     std::string At(const std::string& relative) const { return (FApp / relative).string(); }

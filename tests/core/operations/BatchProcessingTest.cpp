@@ -78,6 +78,7 @@ protected:
         environment.TemporaryFolder = Folder("temp");
         environment.Replacer = &FReplacer;
         environment.Workers = workers;
+        environment.WriteOptions = test::WriteOptions;
         return environment;
     }
     static TImportChoices ThreeFormats()
@@ -98,12 +99,16 @@ protected:
 TEST_F(BatchTest, MakesAnIconOfEveryPictureAndReportsTheUnreadable)
 {
     const std::string source = Folder("pictures");
-    ASSERT_TRUE(SaveBitmapToFile(Picture(64, 40, pf32bit, {10, 20, 30, 128}), source + "alpha.png", false));
-    ASSERT_TRUE(SaveBitmapToFile(Picture(100, 100, pf24bit, {200, 0, 0, 255}), source + "red.bmp", false));
-    ASSERT_TRUE(SaveBitmapToFile(Picture(70, 90, pf24bit, {0, 200, 0, 255}), source + "green.jpg", false));
+    ASSERT_TRUE(
+        SaveBitmapToFile(Picture(64, 40, pf32bit, {10, 20, 30, 128}), source + "alpha.png", test::WriteOptions, false));
+    ASSERT_TRUE(
+        SaveBitmapToFile(Picture(100, 100, pf24bit, {200, 0, 0, 255}), source + "red.bmp", test::WriteOptions, false));
+    ASSERT_TRUE(
+        SaveBitmapToFile(Picture(70, 90, pf24bit, {0, 200, 0, 255}), source + "green.jpg", test::WriteOptions, false));
     test::WriteFileBytes(source + "broken.png", "not a picture");
     test::WriteFileBytes(source + "notes.txt", "ignored");
-    ASSERT_TRUE(SaveBitmapToFile(Picture(8, 8, pf24bit, {}), Folder("pictures/sub") + "deeper.bmp", false));
+    ASSERT_TRUE(
+        SaveBitmapToFile(Picture(8, 8, pf24bit, {}), Folder("pictures/sub") + "deeper.bmp", test::WriteOptions, false));
 
     std::vector<std::size_t> progress;
     TBatchEnvironment environment = Environment();
@@ -135,8 +140,10 @@ TEST_F(BatchTest, MakesAnIconOfEveryPictureAndReportsTheUnreadable)
 TEST_F(BatchTest, ExistingTargetsAreReplacedOnlyWhenTheUserAgrees)
 {
     const std::string source = Folder("pictures");
-    ASSERT_TRUE(SaveBitmapToFile(Picture(16, 16, pf24bit, {1, 2, 3, 255}), source + "a.bmp", false));
-    ASSERT_TRUE(SaveBitmapToFile(Picture(16, 16, pf24bit, {1, 2, 3, 255}), source + "b.bmp", false));
+    ASSERT_TRUE(
+        SaveBitmapToFile(Picture(16, 16, pf24bit, {1, 2, 3, 255}), source + "a.bmp", test::WriteOptions, false));
+    ASSERT_TRUE(
+        SaveBitmapToFile(Picture(16, 16, pf24bit, {1, 2, 3, 255}), source + "b.bmp", test::WriteOptions, false));
     const std::string target = Folder("icons");
     test::WriteFileBytes(target + "a.ico", "keep me");
     test::WriteFileBytes(target + "b.ico", "keep me too");
@@ -160,8 +167,9 @@ TEST_F(BatchTest, RecolouringKeepsNamesKindsFormatsAndLibraries)
     const std::string source = Folder("skin");
     const std::string sub = Folder("skin/parts");
     const TRGBQuad red{0, 0, 220, 255};
-    ASSERT_TRUE(SaveBitmapToFile(Picture(4, 4, pf24bit, red), source + "button.bmp", false));
-    ASSERT_TRUE(SaveBitmapToFile(Picture(4, 4, pf32bit, {0, 0, 220, 100}), sub + "glow.png", false));
+    ASSERT_TRUE(SaveBitmapToFile(Picture(4, 4, pf24bit, red), source + "button.bmp", test::WriteOptions, false));
+    ASSERT_TRUE(
+        SaveBitmapToFile(Picture(4, 4, pf32bit, {0, 0, 220, 100}), sub + "glow.png", test::WriteOptions, false));
     TBitmapList formats;
     formats.AddBitmap("8", std::make_unique<TBitmap>(Picture(16, 16, pf32bit, red)));
     formats.AddBitmap("32", std::make_unique<TBitmap>(Picture(32, 32, pf32bit, red)));

@@ -37,8 +37,8 @@ protected:
         FListImage = FFolder.File("from list.png");
         FTextImage = FFolder.File("from text.bmp");
         FNotAnImage = FFolder.File("notes.png");
-        ASSERT_TRUE(SaveBitmapToFile(TBitmap(3, 2, pf32bit), FListImage, false));
-        ASSERT_TRUE(SaveBitmapToFile(TBitmap(5, 2, pf24bit), FTextImage, false));
+        ASSERT_TRUE(SaveBitmapToFile(TBitmap(3, 2, pf32bit), FListImage, test::WriteOptions, false));
+        ASSERT_TRUE(SaveBitmapToFile(TBitmap(5, 2, pf24bit), FTextImage, test::WriteOptions, false));
         test::WriteFileBytes(FNotAnImage, "not a picture");
     }
 
