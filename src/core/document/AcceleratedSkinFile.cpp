@@ -5,7 +5,7 @@
 #include "core/base/TextCase.h"
 #include "core/document/AcceleratedDefinitionFile.h"
 #include "core/document/DocumentPreferences.h"
-#include "core/document/IconDocument.h"
+#include "core/document/DocumentSavers.h"
 #include "core/ini/IniWriteThrough.h"
 
 #include <filesystem>
@@ -370,8 +370,8 @@ void TSkinFile::SaveDocument()
     try {
         if (host != nullptr)
             host->SaveBegins(*this);
-        if (FDocumentType == IconDocumentType) {
-            SaveIconDocument();
+        if (const TDocumentSaver* saver = FindDocumentSaver(FDocumentType)) {
+            SaveThrough(*saver);
         } else {
             UpdateFile();
             ClearModified();
@@ -385,10 +385,9 @@ void TSkinFile::SaveDocument()
     FSaving = false;
 }
 
-void TSkinFile::SaveIconDocument()
+void TSkinFile::SaveThrough(const TDocumentSaver& saver)
 {
-    const std::string extension = AsciiLowerCase(ExtractFileExt(FSourceFileName));
-    if (ExtractFilePath(FSourceFileName).empty() || extension == ".exe" || extension == ".dll") {
+    if (!saver.CanWrite(FSourceFileName)) {
         // A cancelled Save As leaves the document modified, so that closing
         // it still asks about the unsaved changes.
         TDocumentHost* host = DocumentHost();
@@ -396,7 +395,7 @@ void TSkinFile::SaveIconDocument()
             ClearModified();
         return;
     }
-    DocumentToIcon(*this);
+    saver.Write(*this);
     ClearModified();
 }
 

@@ -13,6 +13,7 @@ class TBitmap;
 class TSkinDefinition;
 class TSkinFile;
 struct TDocumentPreferences;
+struct TDocumentSaver;
 
 // Construction modes of a document: detect the type, an icon document, and
 // detect the type leaving included files and the modified flag alone.
@@ -134,8 +135,9 @@ public:
     bool Recolour(const TBitmap& source, TBitmap& target, bool force) const;
 
     bool IsSaving() const { return FSaving; }
-    // The save command: icon documents are converted back into their source
-    // file, or go through Save As when they have no file of their own yet.
+    // The save command: documents of a type with a saver (the icon document)
+    // are written into their source file through it, or go through Save As
+    // when that file cannot be written; all others are saved as themselves.
     void SaveDocument();
 
     // Copies the sections of the definition's included files into the
@@ -151,7 +153,7 @@ private:
     const TDocumentPreferences* Preferences() const;
     std::string TermsOfUseHeader() const;
     void RequestAttributeRefresh(const std::string& section, const std::string& attribute);
-    void SaveIconDocument();
+    void SaveThrough(const TDocumentSaver& saver);
 
     class TDefinitionSelection;
 

@@ -3,6 +3,7 @@
 #include "core/base/Exceptions.h"
 #include "core/base/FileServices.h"
 #include "core/base/SafeSave.h"
+#include "core/base/TextCase.h"
 #include "core/document/AcceleratedSkinFile.h"
 #include "core/icons/BitmapList.h"
 #include "core/imaging/PngUnit.h"
@@ -120,6 +121,12 @@ void DocumentToIcon(TSkinFile& document)
     }
     if (!formats.Empty())
         formats.SaveToFile(document.SourceFileName());
+}
+
+bool CanWriteIconFile(const std::string& fileName)
+{
+    const std::string extension = AsciiLowerCase(ExtractFileExt(fileName));
+    return !ExtractFilePath(fileName).empty() && extension != ".exe" && extension != ".dll";
 }
 
 } // namespace gs

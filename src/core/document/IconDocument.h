@@ -38,6 +38,9 @@ std::string NewWorkDocument(const std::string& iconFileName, const std::string& 
 // image; PixelFormat defaults to 24) to its source file: a whole .ico file,
 // or icon N of "library.icl,N". A document without formats writes nothing.
 void DocumentToIcon(TSkinFile& document);
+// Whether DocumentToIcon can write into the file: one with a folder that is
+// not a program (.exe, .dll), whose icons are only ever read.
+bool CanWriteIconFile(const std::string& fileName);
 
 // The work documents under `temporaryFolder` whose marker names the icon
 // file, most recently changed first: what a crashed run left to recover. Only
