@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors, runs the whole suite once normally
-# and once under AddressSanitizer + UndefinedBehaviorSanitizer, then builds the
-# libFuzzer targets with clang and replays their seed corpora. Started as root,
-# it builds as root and runs every test as an ordinary user.
+# Builds everything with warnings as errors, checks that the core's includes
+# point down its layers, runs the whole suite once normally and once under
+# AddressSanitizer + UndefinedBehaviorSanitizer, then builds the libFuzzer
+# targets with clang and replays their seed corpora. Started as root, it
+# builds as root and runs every test as an ordinary user.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/ensure-deps.sh test
@@ -15,6 +16,9 @@ echo "== build and test"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DGLYPHSMITH_WERROR=ON -DGLYPHSMITH_BENCH=ON >/dev/null
 cmake --build build/test -j "$jobs"
+echo "== layer check"
+tools/check-layers.sh
+echo "== tests"
 tools/as-test-user.sh build/test/Testing -- ctest --test-dir build/test -j "$jobs" --timeout 600
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -3,11 +3,12 @@
 // read through its hashed section and key lookups.
 
 #include "BenchSupport.h"
+#include "core/app/ApplicationIdentity.h"
+#include "core/document/AcceleratedDefinitionFile.h"
+#include "core/document/AcceleratedSkinFile.h"
+#include "core/document/DocumentPreferences.h"
+#include "core/document/IconDocument.h"
 #include "core/icons/BitmapList.h"
-#include "core/icons/IconDocument.h"
-#include "core/shell/AppSettings.h"
-#include "core/storage/AcceleratedDefinitionFile.h"
-#include "core/storage/AcceleratedSkinFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,11 +48,11 @@ class TBenchFolder {
 public:
     TBenchFolder()
     {
-        FSettings.CacheDefinitions = false;
+        FPreferences.CacheDefinitions = false;
         TDefinitionEnvironment environment;
         environment.DefinitionsFolder = std::string(GLYPHSMITH_DATA) + "/English/";
         environment.VersionText = "0.0.0.0";
-        environment.Settings = &FSettings;
+        environment.Preferences = &FPreferences;
         SetDefinitionEnvironment(environment);
         WriteIcon();
         WriteLargeDocument();
@@ -91,7 +92,7 @@ private:
     }
 
     bench::TTemporaryFolder FFolder;
-    TAppSettings FSettings;
+    TDocumentPreferences FPreferences;
 };
 
 const TBenchFolder& Folder()
@@ -104,7 +105,8 @@ void IconToDocumentAndBack(benchmark::State& state)
 {
     const TBenchFolder& folder = Folder();
     for (auto _ : state) {
-        const std::string path = IconToDocument(folder.IconFile(), false, folder.WorkFolder());
+        const std::string path =
+            IconToDocument(folder.IconFile(), false, folder.WorkFolder(), CurrentImageWriteOptions());
         {
             TSkinFile document(path, DetectDocumentMode);
             DocumentToIcon(document);
@@ -119,7 +121,8 @@ void IconToDocumentOnly(benchmark::State& state)
 {
     const TBenchFolder& folder = Folder();
     for (auto _ : state) {
-        const std::string path = IconToDocument(folder.IconFile(), false, folder.WorkFolder());
+        const std::string path =
+            IconToDocument(folder.IconFile(), false, folder.WorkFolder(), CurrentImageWriteOptions());
         state.PauseTiming();
         std::error_code ignored;
         fs::remove_all(fs::path(path).parent_path(), ignored);

@@ -4,11 +4,11 @@
 // each process started afresh. Run with --benchmark_repetitions to get medians.
 
 #include "BenchSupport.h"
+#include "core/app/Application.h"
+#include "core/app/InstanceChannel.h"
+#include "core/app/ShellIntegration.h"
+#include "core/base/UserPrompt.h"
 #include "core/icons/BitmapList.h"
-#include "core/shell/Application.h"
-#include "core/shell/InstanceChannel.h"
-#include "core/shell/ShellIntegration.h"
-#include "core/shell/UserPrompt.h"
 #include "gui/shell/MainWindow.h"
 #include "platform/IniRegistry.h"
 

@@ -3,8 +3,9 @@
 // lookup and one file-status query; a rescan lists files without decoding.
 
 #include "BenchSupport.h"
+#include "core/app/ApplicationIdentity.h"
+#include "core/document/ImageCache.h"
 #include "core/imaging/PngUnit.h"
-#include "core/storage/ImageCache.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +24,7 @@ public:
     TImageFolder()
     {
         const fs::path& path = FFolder.Path();
-        const std::string png = EncodePng(TBitmap(48, 48, pf32bit));
+        const std::string png = EncodePng(TBitmap(48, 48, pf32bit), AboutLine());
         for (int i = 0; i < 64; ++i)
             Write(path / ("Icon" + std::to_string(i) + ".png"), png);
         fs::create_directories(path / "Sub");

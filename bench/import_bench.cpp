@@ -5,8 +5,8 @@
 
 #include "BenchSupport.h"
 
-#include "core/icons/ImportSubIcon.h"
 #include "core/imaging/ImageProcessingResampling.h"
+#include "core/operations/ImportSubIcon.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // existing keys. Our INI file is measured with the flags of the settings file
 // (plain lists) and of documents (hashed lists); QSettings gets a new object
 // for every load, and allKeys() makes it parse every section.
-#include "core/storage/AcceleratedIniFile.h"
+#include "core/ini/AcceleratedIniFile.h"
 
 #include "BenchSupport.h"
 

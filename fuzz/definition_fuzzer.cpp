@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a definition file (plug-in definitions come from
 // installed packages), populates it and asks every lookup about every class
 // and attribute: population and inheritance must end, and nothing may crash.
-#include "core/storage/AcceleratedDefinitionFile.h"
+#include "core/document/AcceleratedDefinitionFile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 // program uses, checks that saving and reading again changes nothing, and
 // checks that the write-through editor changes the text the way the reader
 // then sees it.
-#include "core/storage/AcceleratedIniFile.h"
-#include "core/storage/IniText.h"
-#include "core/storage/IniWriteThrough.h"
+#include "core/ini/AcceleratedIniFile.h"
+#include "core/ini/IniText.h"
+#include "core/ini/IniWriteThrough.h"
 
 #include <cstdint>
 #include <cstdlib>

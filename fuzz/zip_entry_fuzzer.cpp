@@ -1,6 +1,6 @@
 // Checks that no archive entry name maps to a place outside the folder it is
 // unpacked into.
-#include "core/storage/ZipArchiver.h"
+#include "core/operations/ZipArchiver.h"
 
 #include <cstddef>
 #include <cstdint>

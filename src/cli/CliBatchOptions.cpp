@@ -1,10 +1,10 @@
 #include "cli/CliBatchOptions.h"
 
 #include "cli/CliIconFiles.h"
+#include "core/app/FolderTable.h"
+#include "core/base/Environment.h"
 #include "core/imaging/ColorDither.h"
 #include "core/imaging/ImageProcessingResampling.h"
-#include "core/shell/Environment.h"
-#include "core/shell/FolderTable.h"
 
 #include <charconv>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/icons/BatchProcessing.h"
-#include "core/shell/BasicTypes.h"
-#include "core/storage/FilesCopyRoutines.h"
+#include "core/base/BasicTypes.h"
+#include "core/base/FilesCopyRoutines.h"
+#include "core/operations/BatchProcessing.h"
 
 #include <optional>
 #include <ostream>

@@ -1,6 +1,6 @@
 #include "cli/CliCommands.h"
 
-#include "core/shell/ApplicationIdentity.h"
+#include "core/app/ApplicationIdentity.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
 #include "cli/CliIconFiles.h"
 
-#include "core/storage/SafeSave.h"
+#include "core/base/SafeSave.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/base/Exceptions.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
-#include "core/shell/Exceptions.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -2,6 +2,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliIconFiles.h"
 
+#include "core/app/ApplicationIdentity.h"
 #include "core/imaging/ImageFormatConversions.h"
 #include "core/imaging/ImageProcessingPrimitives.h"
 
@@ -39,7 +40,7 @@ int CommandConvert(const std::vector<std::string>& arguments, std::ostream&, std
         // A picture without alpha takes fuchsia as transparent unless told otherwise.
         const TBitmap picture = ReadConvertPicture(options.Inputs[0], options.TransparentColour.value_or(clFuchsia));
         CreateIconFromPicture(picture, options.Choices, std::filesystem::absolute(options.Output).string(),
-                              CliTemporaryFolder());
+                              CliTemporaryFolder(), CurrentImageWriteOptions());
         return 0;
     } catch (const std::exception& error) {
         return ReportCliFailure("convert", error, err);
@@ -65,6 +66,7 @@ int CommandBatch(const std::vector<std::string>& arguments, std::ostream& out, s
         TBatchEnvironment environment;
         environment.TemporaryFolder = CliTemporaryFolder();
         environment.Replacer = &replacer;
+        environment.WriteOptions = CurrentImageWriteOptions();
         const TBatchReport report =
             CreateIconsFromImages(options.Inputs[0], options.Inputs[1], options.Choices, environment,
                                   options.TransparentColour);

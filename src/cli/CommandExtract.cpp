@@ -1,10 +1,10 @@
 #include "cli/CliCommands.h"
 
 #include "cli/CliIconFiles.h"
+#include "core/app/ApplicationIdentity.h"
+#include "core/base/ParallelTasks.h"
 #include "core/icons/IconDibCodec.h"
 #include "core/imaging/PngUnit.h"
-#include "core/shell/ApplicationIdentity.h"
-#include "core/shell/ParallelTasks.h"
 
 #include <zlib.h>
 

@@ -1,10 +1,11 @@
 #include "cli/CliCommands.h"
 
+#include "core/app/ApplicationIdentity.h"
+#include "core/base/Exceptions.h"
 #include "core/imaging/ColorDither.h"
 #include "core/imaging/ImageColorReduction.h"
 #include "core/imaging/ImageFormatConversions.h"
 #include "core/imaging/ImageProcessingResampling.h"
-#include "core/shell/Exceptions.h"
 
 #include <charconv>
 #include <filesystem>
@@ -143,7 +144,7 @@ int CommandImage(const std::vector<std::string>& arguments, std::ostream&, std::
             ReduceColours(bitmap, reduced, options.ReductionKind, options.DitherMethod);
             bitmap = std::move(reduced);
         }
-        if (!SaveBitmapToFile(bitmap, options.Output, false)) {
+        if (!SaveBitmapToFile(bitmap, options.Output, CurrentImageWriteOptions(), false)) {
             err << "glyphsmith-cli image: cannot write " << options.Output << '\n';
             return 1;
         }

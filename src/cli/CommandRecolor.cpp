@@ -2,6 +2,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliIconFiles.h"
 
+#include "core/app/ApplicationIdentity.h"
 #include "platform/LibZipArchiver.h"
 
 #include <filesystem>
@@ -63,6 +64,7 @@ int CommandRecolor(const std::vector<std::string>& arguments, std::ostream& out,
         TBatchEnvironment environment;
         environment.TemporaryFolder = CliTemporaryFolder();
         environment.Replacer = &replacer;
+        environment.WriteOptions = CurrentImageWriteOptions();
         LibZipArchiver zip;
         const TBatchReport report = RecolourFiles(inputs, target, settings, recursive, zip, environment);
         out << CountOf(report.Written, "file") << " recoloured.\n";

@@ -2,6 +2,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliIconFiles.h"
 
+#include "core/app/ApplicationIdentity.h"
 #include "core/imaging/ImageFormatConversions.h"
 
 #include <filesystem>
@@ -78,6 +79,7 @@ int CommandSkin(const std::vector<std::string>& arguments, std::ostream& out, st
         TBatchEnvironment environment;
         environment.TemporaryFolder = CliTemporaryFolder();
         environment.Replacer = &replacer;
+        environment.WriteOptions = CurrentImageWriteOptions();
         const TBatchReport report = SkinIcons(inputs, target, background, overlay, environment);
         out << CountOf(report.Written, "icon") << " skinned.\n";
         return ReportBatch("skin", report, err);

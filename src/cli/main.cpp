@@ -1,9 +1,10 @@
 #include "cli/CliCommands.h"
-#include "core/shell/AppSettings.h"
-#include "core/shell/ApplicationIdentity.h"
-#include "core/shell/FolderTable.h"
-#include "core/storage/AcceleratedDefinitionFile.h"
-#include "core/storage/AcceleratedIniFile.h"
+#include "core/app/AppSettings.h"
+#include "core/app/ApplicationIdentity.h"
+#include "core/app/DefinitionSetup.h"
+#include "core/app/FolderTable.h"
+#include "core/document/AcceleratedDefinitionFile.h"
+#include "core/ini/AcceleratedIniFile.h"
 #include "platform/ApplicationPaths.h"
 
 #include <iostream>

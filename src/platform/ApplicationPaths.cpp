@@ -1,6 +1,6 @@
 #include "platform/ApplicationPaths.h"
 
-#include "core/shell/FileServices.h"
+#include "core/base/FileServices.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/shell/Environment.h"
+#include "core/base/Environment.h"
 
 #include <string>
 

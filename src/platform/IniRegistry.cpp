@@ -1,7 +1,7 @@
 #include "platform/IniRegistry.h"
 
-#include "core/shell/TextCase.h"
-#include "core/storage/AcceleratedIniFile.h"
+#include "core/base/TextCase.h"
+#include "core/ini/AcceleratedIniFile.h"
 
 #include <algorithm>
 

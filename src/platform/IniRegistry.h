@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/shell/Registry.h"
+#include "core/app/Registry.h"
 
 #include <memory>
 #include <string>

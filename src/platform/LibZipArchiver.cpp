@@ -1,6 +1,6 @@
 #include "platform/LibZipArchiver.h"
 
-#include "core/shell/Exceptions.h"
+#include "core/base/Exceptions.h"
 
 #include <zip.h>
 

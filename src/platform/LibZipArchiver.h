@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/storage/ZipArchiver.h"
+#include "core/operations/ZipArchiver.h"
 
 #include <cstdint>
 

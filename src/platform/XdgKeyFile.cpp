@@ -1,7 +1,7 @@
 #include "platform/XdgKeyFile.h"
 
-#include "core/shell/Exceptions.h"
-#include "core/storage/SafeSave.h"
+#include "core/base/Exceptions.h"
+#include "core/base/SafeSave.h"
 
 #include <algorithm>
 #include <fstream>

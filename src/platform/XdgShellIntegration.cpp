@@ -1,9 +1,9 @@
 #include "platform/XdgShellIntegration.h"
 
-#include "core/shell/DebugLog.h"
-#include "core/shell/Exceptions.h"
-#include "core/shell/ShellAssociations.h"
-#include "core/storage/SafeSave.h"
+#include "core/app/ShellAssociations.h"
+#include "core/base/DebugLog.h"
+#include "core/base/Exceptions.h"
+#include "core/base/SafeSave.h"
 #include "platform/XdgKeyFile.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/shell/ShellIntegration.h"
+#include "core/app/ShellIntegration.h"
 
 #include <filesystem>
 #include <string>

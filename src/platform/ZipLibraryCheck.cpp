@@ -1,6 +1,6 @@
 #include "platform/ZipLibraryCheck.h"
 
-#include "core/shell/ShellAssociations.h"
+#include "core/app/ShellAssociations.h"
 
 #include <zip.h>
 

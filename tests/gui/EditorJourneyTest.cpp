@@ -2,10 +2,10 @@
 // formats, delete, export and copy formats, save, work on several icons.
 
 #include "EditorTestSupport.h"
+#include "core/base/LocalStrings.h"
 #include "core/icons/BitmapList.h"
 #include "core/icons/IconProcessingMultiResIcon.h"
 #include "core/imaging/ImageFormatConversions.h"
-#include "core/shell/LocalStrings.h"
 #include "gui/app/DocumentTabs.h"
 #include "gui/document/DocumentWindow.h"
 #include "gui/icons/FormatListModel.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/shell/Application.h"
-#include "core/shell/DebugLog.h"
-#include "core/shell/InstanceChannel.h"
-#include "core/storage/AcceleratedIniFile.h"
-#include "core/storage/FilesCopyRoutines.h"
+#include "core/app/Application.h"
+#include "core/app/InstanceChannel.h"
+#include "core/base/DebugLog.h"
+#include "core/base/FilesCopyRoutines.h"
+#include "core/ini/AcceleratedIniFile.h"
 #include "gui/app/FileDialogs.h"
 #include "gui/shell/MainWindow.h"
 #include "support/AppTestSupport.h"

@@ -200,7 +200,7 @@ TEST_F(EditorWindowsTest, PicturesChangedOnDiskReachThePanels)
     DocumentWindow* window = OpenIcon("a.ico", {{16, 32}}, {0, 0, 255, 255});
     const std::string file = ExtractFilePath(window->Skin().FileName()) + "Icon0.png";
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(SaveBitmapToFile(test::SolidPicture(16, {255, 0, 0, 255}), file, false));
+    ASSERT_TRUE(SaveBitmapToFile(test::SolidPicture(16, {255, 0, 0, 255}), file, test::WriteOptions, false));
 
     window->FolderChanged();
     const QImage row = window->Formats()->List()->model()->index(0, 0).data(FormatListModel::PictureRole).value<QImage>();

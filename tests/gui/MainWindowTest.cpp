@@ -1,9 +1,9 @@
 #include "gui/shell/MainWindow.h"
 
-#include "core/shell/Application.h"
-#include "core/shell/AppSettings.h"
-#include "core/shell/DebugLog.h"
-#include "core/storage/AcceleratedIniFile.h"
+#include "core/app/AppSettings.h"
+#include "core/app/Application.h"
+#include "core/base/DebugLog.h"
+#include "core/ini/AcceleratedIniFile.h"
 #include "gui/shell/MessageBoxPrompt.h"
 #include "support/ShellFakes.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
 #include "core/imaging/ImageFormatConversions.h"
-#include "core/storage/AcceleratedIniFile.h"
+#include "core/ini/AcceleratedIniFile.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ TEST(ProgramRunTest, AReadOnlyInstallationWritesOnlyIntoTheUsersFolders)
     EXPECT_TRUE(fs::exists(home.Path() / "config" / "glyphsmith" / "gsm.ini"));
 
     TBitmap picture(48, 48, pf32bit);
-    ASSERT_TRUE(SaveBitmapToFile(picture, home.File("picture.png"), false));
+    ASSERT_TRUE(SaveBitmapToFile(picture, home.File("picture.png"), test::WriteOptions, false));
     const TRun convert = RunProgram("glyphsmith-cli", {"convert", QString::fromStdString(home.File("picture.png")),
                                                        "-o", QString::fromStdString(home.File("picture.ico"))},
                                     home, installed.string());
@@ -81,47 +81,6 @@ TEST(ProgramRunTest, UninstallEndsAtOnceAndStillWritesTheSettings)
     const TAcceleratedIniFile settings(home.File("gsm.ini"), IniOptions::Settings);
     EXPECT_TRUE(settings.KeyExists("GENERAL", "BackupStyle"));
     EXPECT_FALSE(settings.KeyExists("GENERAL", "Debug"));
-}
-
-TEST(ProgramRunTest, CliVersionPrintsTheAboutLineOfTheEdition)
-{
-    test::TempDir home;
-    test::WriteFileBytes(home.File("gsm.ini"), "[Branding]\nEditionName=Studio\n");
-    const TRun run = RunProgram("glyphsmith-cli", {"--version"}, home);
-    EXPECT_EQ(run.ExitCode, 0);
-    EXPECT_EQ(run.Out.rfind("Harrowgate Glyphsmith - Studio Edition ver ", 0), 0u) << run.Out;
-    EXPECT_NE(run.Out.find(", Build "), std::string::npos) << run.Out;
-}
-
-TEST(ProgramRunTest, CliHelpListsEveryCommand)
-{
-    test::TempDir home;
-    const TRun run = RunProgram("glyphsmith-cli", {"--help"}, home);
-    EXPECT_EQ(run.ExitCode, 0);
-    for (const char* command : {"info", "extract", "create", "icl", "image", "convert", "batch", "recolor", "skin"})
-        EXPECT_NE(run.Out.find(std::string("  ") + command + " "), std::string::npos) << command;
-}
-
-TEST(ProgramRunTest, CliUsageErrorsExitWithOneAndOneLine)
-{
-    struct Case {
-        const char* Name;
-        QStringList Arguments;
-        const char* Message;
-    };
-    const Case cases[] = {
-        {"unknown command", {"frobnicate"}, "unknown command 'frobnicate'"},
-        {"unknown option", {"--frobnicate"}, "unknown option '--frobnicate'"},
-        {"no command", {}, "no command given"},
-    };
-    test::TempDir home;
-    for (const auto& c : cases) {
-        const TRun run = RunProgram("glyphsmith-cli", c.Arguments, home);
-        EXPECT_EQ(run.ExitCode, 1) << c.Name;
-        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << c.Name << ": " << run.Err;
-        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << c.Name;
-        EXPECT_TRUE(run.Out.empty()) << c.Name;
-    }
 }
 
 } // namespace

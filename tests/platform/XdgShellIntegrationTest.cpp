@@ -1,8 +1,8 @@
 #include "platform/XdgShellIntegration.h"
 
-#include "core/shell/DebugLog.h"
-#include "core/shell/ShellAssociations.h"
-#include "core/storage/AcceleratedIniFile.h"
+#include "core/app/ShellAssociations.h"
+#include "core/base/DebugLog.h"
+#include "core/ini/AcceleratedIniFile.h"
 #include "support/TestSupport.h"
 
 #include <QStandardPaths>

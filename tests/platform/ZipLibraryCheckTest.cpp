@@ -1,6 +1,6 @@
 #include "platform/ZipLibraryCheck.h"
 
-#include "core/shell/UserPrompt.h"
+#include "core/base/UserPrompt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/base/UserPrompt.h"
 #include "core/icons/BitmapList.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
 #include "core/imaging/Bitmap.h"
-#include "core/shell/UserPrompt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/shell/AppSettings.h"
-#include "core/storage/AcceleratedDefinitionFile.h"
-#include "core/storage/AcceleratedSkinFile.h"
+#include "core/document/AcceleratedDefinitionFile.h"
+#include "core/document/AcceleratedSkinFile.h"
+#include "core/document/DocumentPreferences.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -40,11 +40,11 @@ protected:
     void SetUp() override
     {
         ClearDefinitions();
-        FSettings.CacheDefinitions = false; // never a cache file in the source tree
+        FPreferences.CacheDefinitions = false; // never a cache file in the source tree
         TDefinitionEnvironment environment;
         environment.DefinitionsFolder = DataPath("English").string() + "/";
         environment.VersionText = "0.0.0.0";
-        environment.Settings = &FSettings;
+        environment.Preferences = &FPreferences;
         SetDefinitionEnvironment(environment);
         SetDocumentHost(&FHost);
     }
@@ -56,7 +56,7 @@ protected:
     }
 
     TempDir FDir;
-    TAppSettings FSettings;
+    TDocumentPreferences FPreferences;
     RecordingDocumentHost FHost;
 };
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/shell/InstanceChannel.h"
-#include "core/shell/Registry.h"
-#include "core/shell/ShellIntegration.h"
-#include "core/shell/TextCase.h"
-#include "core/shell/UserPrompt.h"
+#include "core/app/InstanceChannel.h"
+#include "core/app/Registry.h"
+#include "core/app/ShellIntegration.h"
+#include "core/base/TextCase.h"
+#include "core/base/UserPrompt.h"
 
 #include <map>
 #include <optional>

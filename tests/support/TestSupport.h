@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/imaging/ImageWriteOptions.h"
+
 #include <filesystem>
 #include <string>
 
@@ -27,6 +29,9 @@ std::filesystem::path CorpusPath(const std::string& relative);
 // A file of data/, the files installed beside the program.
 std::filesystem::path DataPath(const std::string& relative);
 std::filesystem::path BinaryPath(const std::string& program);
+
+// What the image files that tests write carry besides their pixels.
+inline const TImageWriteOptions WriteOptions{"Glyphsmith tests"};
 
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);

@@ -1,9 +1,9 @@
 #include "artwork/Artwork.h"
 
 #include "artwork/ArtworkCanvas.h"
+#include "core/base/SafeSave.h"
 #include "core/icons/IconProcessingMultiResIcon.h"
 #include "core/imaging/PngUnit.h"
-#include "core/storage/SafeSave.h"
 
 #include <cmath>
 #include <numbers>

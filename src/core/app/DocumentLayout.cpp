@@ -1,9 +1,9 @@
 #include "core/app/DocumentLayout.h"
 
-#include "core/shell/AppSettings.h"
-#include "core/shell/TextCase.h"
-#include "core/storage/AcceleratedIniFile.h"
-#include "core/storage/DocumentTypes.h"
+#include "core/app/AppSettings.h"
+#include "core/base/TextCase.h"
+#include "core/document/DocumentTypes.h"
+#include "core/ini/AcceleratedIniFile.h"
 
 #include <algorithm>
 #include <array>

@@ -1,15 +1,15 @@
 #include "core/app/FileOpening.h"
 
+#include "core/app/AppSettings.h"
+#include "core/app/ApplicationIdentity.h"
+#include "core/app/CommandLine.h"
 #include "core/app/RecentFiles.h"
 #include "core/app/SkinManager.h"
-#include "core/shell/AppSettings.h"
-#include "core/shell/ApplicationIdentity.h"
-#include "core/shell/CommandLine.h"
-#include "core/shell/FileServices.h"
-#include "core/shell/LocalStrings.h"
-#include "core/shell/TextCase.h"
-#include "core/shell/UserPrompt.h"
-#include "core/storage/AcceleratedIniFile.h"
+#include "core/base/FileServices.h"
+#include "core/base/LocalStrings.h"
+#include "core/base/TextCase.h"
+#include "core/base/UserPrompt.h"
+#include "core/ini/AcceleratedIniFile.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,12 +1,12 @@
 #include "core/app/IconFormatList.h"
 
+#include "core/base/FileServices.h"
+#include "core/base/TextCase.h"
+#include "core/document/AcceleratedSkinFile.h"
 #include "core/imaging/ImageFormatConversions.h"
 #include "core/imaging/ImageProcessing.h"
 #include "core/imaging/ImageProcessingColorLibrary.h"
 #include "core/imaging/ImageProcessingResampling.h"
-#include "core/shell/FileServices.h"
-#include "core/shell/TextCase.h"
-#include "core/storage/AcceleratedSkinFile.h"
 
 #include <algorithm>
 

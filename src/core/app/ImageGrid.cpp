@@ -1,6 +1,6 @@
 #include "core/app/ImageGrid.h"
 
-#include "core/storage/AcceleratedIniFile.h"
+#include "core/ini/AcceleratedIniFile.h"
 
 #include <algorithm>
 

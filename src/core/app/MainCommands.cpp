@@ -1,11 +1,11 @@
 #include "core/app/MainCommands.h"
 
+#include "core/app/AppSettings.h"
 #include "core/app/SkinManager.h"
-#include "core/shell/AppSettings.h"
-#include "core/shell/FileServices.h"
-#include "core/shell/LocalStrings.h"
-#include "core/storage/AcceleratedDefinitionFile.h"
-#include "core/storage/AcceleratedSkinFile.h"
+#include "core/base/FileServices.h"
+#include "core/base/LocalStrings.h"
+#include "core/document/AcceleratedDefinitionFile.h"
+#include "core/document/AcceleratedSkinFile.h"
 
 #include <charconv>
 

@@ -1,11 +1,11 @@
 #include "core/app/RecentFiles.h"
 
+#include "core/app/AppSettings.h"
+#include "core/app/FolderTable.h"
 #include "core/app/SkinManager.h"
-#include "core/shell/AppSettings.h"
-#include "core/shell/FileServices.h"
-#include "core/shell/FolderTable.h"
-#include "core/shell/TextCase.h"
-#include "core/storage/AcceleratedIniFile.h"
+#include "core/base/FileServices.h"
+#include "core/base/TextCase.h"
+#include "core/ini/AcceleratedIniFile.h"
 
 #include <algorithm>
 #include <filesystem>

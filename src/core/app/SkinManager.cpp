@@ -1,17 +1,17 @@
 #include "core/app/SkinManager.h"
 
+#include "core/app/ApplicationIdentity.h"
+#include "core/app/FolderTable.h"
 #include "core/app/IconFormatList.h"
 #include "core/app/RecentFiles.h"
-#include "core/icons/IconDocument.h"
-#include "core/shell/ApplicationIdentity.h"
-#include "core/shell/DebugLog.h"
-#include "core/shell/Exceptions.h"
-#include "core/shell/FileServices.h"
-#include "core/shell/FolderTable.h"
-#include "core/shell/LocalStrings.h"
-#include "core/shell/TextCase.h"
-#include "core/shell/UserPrompt.h"
-#include "core/storage/AcceleratedSkinFile.h"
+#include "core/base/DebugLog.h"
+#include "core/base/Exceptions.h"
+#include "core/base/FileServices.h"
+#include "core/base/LocalStrings.h"
+#include "core/base/TextCase.h"
+#include "core/base/UserPrompt.h"
+#include "core/document/AcceleratedSkinFile.h"
+#include "core/document/IconDocument.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -192,7 +192,7 @@ std::string TSkinManager::ConvertForOpening(const std::string& name) const
 {
     const bool untitled = ExtractFilePath(name).empty();
     const std::string source = untitled ? JoinPath(FFolders.Path(Folder::TEMPLATES), EmptyIconTemplate) : name;
-    return IconToDocument(source, false, FFolders.Path(Folder::TEMP));
+    return IconToDocument(source, false, FFolders.Path(Folder::TEMP), CurrentImageWriteOptions());
 }
 
 bool TSkinManager::AskRecovery(const std::string& name, std::string& recovered)

@@ -1,6 +1,6 @@
 #include "core/icons/BinaryReading.h"
 
-#include "core/shell/TextEncoding.h"
+#include "core/base/TextEncoding.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 #include "core/icons/BitmapList.h"
 
+#include "core/base/DebugLog.h"
+#include "core/base/FileServices.h"
+#include "core/base/TextCase.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
-#include "core/shell/DebugLog.h"
-#include "core/shell/FileServices.h"
-#include "core/shell/TextCase.h"
 
 #include <charconv>
 #include <stdexcept>

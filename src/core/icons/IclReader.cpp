@@ -1,7 +1,7 @@
 #include "core/icons/IconProcessingStorageLibrary.h"
 
+#include "core/base/DebugLog.h"
 #include "core/icons/IconDibCodec.h"
-#include "core/shell/DebugLog.h"
 
 #include <algorithm>
 #include <cstdio>

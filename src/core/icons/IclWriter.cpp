@@ -1,6 +1,6 @@
 #include "core/icons/IconProcessingStorageLibrary.h"
 
-#include "core/storage/SafeSave.h"
+#include "core/base/SafeSave.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "core/icons/IconProcessingMultiResIcon.h"
 
+#include "core/base/DebugLog.h"
+#include "core/base/SafeSave.h"
 #include "core/icons/BinaryReading.h"
 #include "core/icons/IconDibCodec.h"
 #include "core/icons/IconImageCodec.h"
-#include "core/shell/DebugLog.h"
-#include "core/storage/SafeSave.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "core/icons/IconProcessingStorageLibrary.h"
 
-#include "core/shell/DebugLog.h"
+#include "core/base/DebugLog.h"
 
 namespace gs {
 

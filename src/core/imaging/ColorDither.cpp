@@ -1,8 +1,8 @@
 #include "core/imaging/ColorDither.h"
 
+#include "core/base/TextCase.h"
 #include "core/imaging/ColorPalettes.h"
 #include "core/imaging/ImagingErrors.h"
-#include "core/shell/TextCase.h"
 
 #include <algorithm>
 #include <string>

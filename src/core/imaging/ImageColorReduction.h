@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/base/Exceptions.h"
 #include "core/imaging/Bitmap.h"
-#include "core/shell/Exceptions.h"
 
 namespace gs {
 

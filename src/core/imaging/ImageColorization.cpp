@@ -2,7 +2,7 @@
 
 #include "core/imaging/ImageProcessingColorLibrary.h"
 #include "core/imaging/ImageProcessingPrimitives.h"
-#include "core/storage/AcceleratedIniFile.h"
+#include "core/ini/AcceleratedIniFile.h"
 
 #include <algorithm>
 

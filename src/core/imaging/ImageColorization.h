@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/base/BasicTypes.h"
 #include "core/imaging/Bitmap.h"
 #include "core/imaging/ImageProcessingRecolour.h"
-#include "core/shell/BasicTypes.h"
 
 #include <string>
 

@@ -11,12 +11,16 @@ namespace {
 
 std::vector<TImageFileKind> MakeKinds()
 {
-    const auto encodeTga = [](const TBitmap& bitmap) { return EncodeTga(bitmap); };
-    const auto encodePng = [](const TBitmap& bitmap) { return EncodePng(bitmap); };
+    const auto encodeBmp = [](const TBitmap& bitmap, const TImageWriteOptions&) { return EncodeBmp(bitmap); };
+    const auto encodeTga = [](const TBitmap& bitmap, const TImageWriteOptions&) { return EncodeTga(bitmap); };
+    const auto encodeJpeg = [](const TBitmap& bitmap, const TImageWriteOptions&) { return EncodeJpeg(bitmap); };
+    const auto encodePng = [](const TBitmap& bitmap, const TImageWriteOptions& options) {
+        return EncodePng(bitmap, options.Software);
+    };
     return {
-        {ikBMP, "BMP", {".bmp"}, "bmp", IsBmpFile, DecodeBmp, EncodeBmp},
+        {ikBMP, "BMP", {".bmp"}, "bmp", IsBmpFile, DecodeBmp, encodeBmp},
         {ikTGA, "TGA", {".tga"}, "tga", IsTgaFile, DecodeTga, encodeTga},
-        {ikJPEG, "JPEG", {".jpg", ".jpeg", ".jfif", ".jpe", ".jif"}, "jpg", IsJpegFile, DecodeJpeg, EncodeJpeg},
+        {ikJPEG, "JPEG", {".jpg", ".jpeg", ".jfif", ".jpe", ".jif"}, "jpg", IsJpegFile, DecodeJpeg, encodeJpeg},
         {ikPNG, "PNG", {".png"}, "png", IsPngFile, DecodePng, encodePng},
     };
 }

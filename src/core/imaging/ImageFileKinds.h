@@ -2,6 +2,7 @@
 
 #include "core/imaging/Bitmap.h"
 #include "core/imaging/ImageFileError.h"
+#include "core/imaging/ImageWriteOptions.h"
 
 #include <cstdint>
 #include <span>
@@ -38,7 +39,7 @@ struct TImageFileKind {
     // True when the bytes look like a file of this kind.
     bool (*IsMyFile)(std::span<const std::uint8_t> bytes) = nullptr;
     TBitmap (*Decode)(std::span<const std::uint8_t> bytes, const TImageLimits& limits) = nullptr;
-    std::string (*Encode)(const TBitmap& bitmap) = nullptr;
+    std::string (*Encode)(const TBitmap& bitmap, const TImageWriteOptions& options) = nullptr;
 
     bool CanRead() const { return Decode != nullptr; }
     bool CanWrite() const { return Encode != nullptr; }

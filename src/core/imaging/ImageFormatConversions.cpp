@@ -1,10 +1,10 @@
 #include "core/imaging/ImageFormatConversions.h"
 
-#include "core/shell/DebugLog.h"
-#include "core/shell/FileServices.h"
-#include "core/shell/TextCase.h"
-#include "core/storage/FilesCopyRoutines.h"
-#include "core/storage/SafeSave.h"
+#include "core/base/DebugLog.h"
+#include "core/base/FileServices.h"
+#include "core/base/FilesCopyRoutines.h"
+#include "core/base/SafeSave.h"
+#include "core/base/TextCase.h"
 
 #include <filesystem>
 #include <fstream>
@@ -85,13 +85,14 @@ bool LoadImageFile(const std::string& fileName, TBitmap& target)
     }
 }
 
-bool SaveBitmapToFile(const TBitmap& bitmap, const std::string& fileName, bool ask, TFileReplacer* replacer)
+bool SaveBitmapToFile(const TBitmap& bitmap, const std::string& fileName, const TImageWriteOptions& options,
+                      bool ask, TFileReplacer* replacer)
 {
     const TImageFileKind* entry = FindImageFileKind(ImageKindOfFileName(fileName));
     if (!entry || !entry->CanWrite())
         return false;
     // Encoded first, so that a failing encoder leaves an existing file alone.
-    const std::string bytes = entry->Encode(bitmap);
+    const std::string bytes = entry->Encode(bitmap, options);
     if (replacer && !replacer->ClearTargetFile(fileName, true, !ask))
         return false;
     SaveFileAtomically(fileName, bytes);
@@ -99,7 +100,8 @@ bool SaveBitmapToFile(const TBitmap& bitmap, const std::string& fileName, bool a
 }
 
 std::string SaveBitmapInAcceptedFormat(const TBitmap& bitmap, const std::string& pathWithDot,
-                                       TImageKindSet accepted, bool ask, TFileReplacer* replacer)
+                                       TImageKindSet accepted, const TImageWriteOptions& options, bool ask,
+                                       TFileReplacer* replacer)
 {
     const bool alpha = bitmap.PixelFormat() == pf32bit;
     TImageKind kind = ikOther;
@@ -116,13 +118,14 @@ std::string SaveBitmapInAcceptedFormat(const TBitmap& bitmap, const std::string&
     if (kind == ikBMP && !alpha) {
         TBitmap converted = bitmap;
         converted.SetPixelFormat(pf24bit);
-        return SaveBitmapToFile(converted, path, ask, replacer) ? path : std::string();
+        return SaveBitmapToFile(converted, path, options, ask, replacer) ? path : std::string();
     }
-    return SaveBitmapToFile(bitmap, path, ask, replacer) ? path : std::string();
+    return SaveBitmapToFile(bitmap, path, options, ask, replacer) ? path : std::string();
 }
 
 std::string ImportImageFileToFolder(const std::string& sourceFile, const std::string& folder,
-                                    TImageKindSet accepted, TFileReplacer* replacer)
+                                    TImageKindSet accepted, const TImageWriteOptions& options,
+                                    TFileReplacer* replacer)
 {
     const TImageKind kind = ImageKindOfFileName(sourceFile);
     if (kind != ikOther && (accepted & ImageKindBit(kind)) && SameFolder(ExtractFilePath(sourceFile), folder))
@@ -134,7 +137,7 @@ std::string ImportImageFileToFolder(const std::string& sourceFile, const std::st
         return {};
     return SaveBitmapInAcceptedFormat(bitmap,
                                       IncludeTrailingPathDelimiter(folder) + FileNameWithoutExtension(sourceFile) + ".",
-                                      accepted, true, replacer);
+                                      accepted, options, true, replacer);
 }
 
 } // namespace gs

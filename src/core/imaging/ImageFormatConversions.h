@@ -28,13 +28,14 @@ TBitmap ReadImageFile(const std::string& fileName, const TImageLimits& limits = 
 // and writing the reason to the debug log, when ReadImageFile fails.
 bool LoadImageFile(const std::string& fileName, TBitmap& target);
 
-// Writes the bitmap in the kind its name says. When `replacer` is given an
-// existing file is first cleared through it (asking the user only when `ask`
-// is set); without one it is replaced silently. Returns false, writing
-// nothing, for a name of kind other or when clearing the target was refused.
-// Encoder and file errors (EImageFileError, EFileError) reach the caller.
-bool SaveBitmapToFile(const TBitmap& bitmap, const std::string& fileName, bool ask,
-                      TFileReplacer* replacer = nullptr);
+// Writes the bitmap in the kind its name says, with the writer options. When
+// `replacer` is given an existing file is first cleared through it (asking
+// the user only when `ask` is set); without one it is replaced silently.
+// Returns false, writing nothing, for a name of kind other or when clearing
+// the target was refused. Encoder and file errors (EImageFileError,
+// EFileError) reach the caller.
+bool SaveBitmapToFile(const TBitmap& bitmap, const std::string& fileName, const TImageWriteOptions& options,
+                      bool ask, TFileReplacer* replacer = nullptr);
 
 // Writes the bitmap beside `pathWithDot` ("folder/name.") in the first
 // accepted kind of: PNG (bit 4, or bit 6 for a 32-bit bitmap), TGA (bit 2, or
@@ -42,7 +43,8 @@ bool SaveBitmapToFile(const TBitmap& bitmap, const std::string& fileName, bool a
 // written as 24 bit). Returns the written path, or an empty one when no kind
 // applies or the target could not be cleared. Errors as SaveBitmapToFile.
 std::string SaveBitmapInAcceptedFormat(const TBitmap& bitmap, const std::string& pathWithDot,
-                                       TImageKindSet accepted, bool ask, TFileReplacer* replacer = nullptr);
+                                       TImageKindSet accepted, const TImageWriteOptions& options, bool ask,
+                                       TFileReplacer* replacer = nullptr);
 
 // Brings an image file into `folder` in an accepted kind. A file of an
 // accepted kind that lies in the folder already is returned unchanged;
@@ -51,6 +53,7 @@ std::string SaveBitmapInAcceptedFormat(const TBitmap& bitmap, const std::string&
 // the path of the file in the folder, or an empty one when the source could
 // not be loaded or nothing was written.
 std::string ImportImageFileToFolder(const std::string& sourceFile, const std::string& folder,
-                                    TImageKindSet accepted, TFileReplacer* replacer = nullptr);
+                                    TImageKindSet accepted, const TImageWriteOptions& options,
+                                    TFileReplacer* replacer = nullptr);
 
 } // namespace gs

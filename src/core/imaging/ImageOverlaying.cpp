@@ -1,14 +1,13 @@
 #include "core/imaging/ImageOverlaying.h"
 
+#include "core/base/DebugLog.h"
+#include "core/base/Exceptions.h"
+#include "core/base/FileServices.h"
+#include "core/base/TextCase.h"
 #include "core/imaging/ImageFormatConversions.h"
 #include "core/imaging/ImageProcessing.h"
 #include "core/imaging/ImageProcessingResampling.h"
 #include "core/imaging/ImagingErrors.h"
-#include "core/shell/DebugLog.h"
-#include "core/shell/Exceptions.h"
-#include "core/shell/FileServices.h"
-#include "core/shell/FolderTable.h"
-#include "core/shell/TextCase.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -66,10 +65,10 @@ void LayDown(const TPreparedLayer& layer, TBitmap& target, bool blend)
 
 bool HasImage(const TSkinLayer& layer) { return layer.Image != nullptr && !layer.Image->Empty(); }
 
-TSkinImageList MakeSkinImageList(const TFolderTable& folders, const char* subFolder)
+TSkinImageList MakeSkinImageList(const TSkinImageFolders& folders, const char* subFolder)
 {
-    TSkinImageList list(JoinPath(folders.Path(Folder::TEMPLATES), "no_sign.png"));
-    list.AddFolder(JoinPath(folders.Path(Folder::TGM), subFolder));
+    TSkinImageList list(JoinPath(folders.Templates, "no_sign.png"));
+    list.AddFolder(JoinPath(folders.Application, subFolder));
     return list;
 }
 
@@ -214,9 +213,12 @@ const TBitmap* TSkinImageList::Image(int index)
     return item.Image.get();
 }
 
-TSkinImageList MakeOverlayList(const TFolderTable& folders) { return MakeSkinImageList(folders, "IconOverlays/"); }
+TSkinImageList MakeOverlayList(const TSkinImageFolders& folders)
+{
+    return MakeSkinImageList(folders, "IconOverlays/");
+}
 
-TSkinImageList MakeBackgroundList(const TFolderTable& folders)
+TSkinImageList MakeBackgroundList(const TSkinImageFolders& folders)
 {
     return MakeSkinImageList(folders, "IconBackgrounds/");
 }

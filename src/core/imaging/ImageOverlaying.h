@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/base/BasicTypes.h"
 #include "core/imaging/Bitmap.h"
-#include "core/shell/BasicTypes.h"
 
 #include <memory>
 #include <span>
@@ -10,8 +10,6 @@
 #include <vector>
 
 namespace gs {
-
-class TFolderTable;
 
 // Skinning an icon: a background image behind it and an overlay image on top
 // of it, each scaled and placed by a placement rule and faded by a
@@ -121,11 +119,18 @@ private:
     std::vector<TItem> FItems;
 };
 
+// Where the lists of the skin window find their images: the program's
+// templates folder and its application folder.
+struct TSkinImageFolders {
+    std::string Templates;
+    std::string Application;
+};
+
 // The lists of the skin window: item 0 is "no_sign.png" of the templates
 // folder, followed by the images of "IconOverlays/" or "IconBackgrounds/" in
 // the application folder.
-TSkinImageList MakeOverlayList(const TFolderTable& folders);
-TSkinImageList MakeBackgroundList(const TFolderTable& folders);
+TSkinImageList MakeOverlayList(const TSkinImageFolders& folders);
+TSkinImageList MakeBackgroundList(const TSkinImageFolders& folders);
 
 // The settings the window starts with: the first overlay of the list when
 // there is one (else none) and no background, both stretched to fit and

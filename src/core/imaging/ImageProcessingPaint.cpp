@@ -1,7 +1,7 @@
 #include "core/imaging/ImageProcessing.h"
 
-#include "core/shell/DebugLog.h"
-#include "core/shell/Exceptions.h"
+#include "core/base/DebugLog.h"
+#include "core/base/Exceptions.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/base/BasicTypes.h"
 #include "core/imaging/Bitmap.h"
-#include "core/shell/BasicTypes.h"
 
 namespace gs {
 

@@ -1,7 +1,7 @@
 #include "core/imaging/ImageProcessingResampling.h"
 
+#include "core/base/TextCase.h"
 #include "core/imaging/ImagingErrors.h"
-#include "core/shell/TextCase.h"
 
 #include <algorithm>
 #include <cmath>

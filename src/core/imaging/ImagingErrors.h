@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/shell/Exceptions.h"
+#include "core/base/Exceptions.h"
 
 namespace gs {
 

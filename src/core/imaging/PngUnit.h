@@ -2,7 +2,6 @@
 
 #include "core/imaging/Bitmap.h"
 #include "core/imaging/ImageFileError.h"
-#include "core/shell/ApplicationIdentity.h"
 
 #include <cstdint>
 #include <span>
@@ -21,8 +20,9 @@ bool IsPngFile(std::span<const std::uint8_t> bytes);
 TBitmap DecodePng(std::span<const std::uint8_t> bytes, const TImageLimits& limits = {});
 
 // Encodes a bitmap as an 8-bit PNG: 32-bit bitmaps as RGBA, all others as RGB,
-// with a "Software" text chunk holding `software` (by default the program's
-// about line). Throws EImageFileError for an empty bitmap or a libpng failure.
-std::string EncodePng(const TBitmap& bitmap, const std::string& software = AboutLine());
+// with a "Software" text chunk holding `software` (the program writes its
+// about line there). Throws EImageFileError for an empty bitmap or a libpng
+// failure.
+std::string EncodePng(const TBitmap& bitmap, const std::string& software);
 
 } // namespace gs

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/icons/ClipboardSource.h"
+#include "core/operations/ClipboardSource.h"
 
 namespace gs {
 

@@ -1,6 +1,6 @@
 #include "gui/app/ReplaceDialog.h"
 
-#include "core/shell/LocalStrings.h"
+#include "core/base/LocalStrings.h"
 
 #include <QDateTime>
 #include <QDir>

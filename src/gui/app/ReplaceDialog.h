@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/storage/FilesCopyRoutines.h"
+#include "core/base/FilesCopyRoutines.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
 #include "gui/app/ShellOpen.h"
 
-#include "core/shell/FileServices.h"
-#include "core/shell/LocalStrings.h"
-#include "core/shell/UserPrompt.h"
+#include "core/base/FileServices.h"
+#include "core/base/LocalStrings.h"
+#include "core/base/UserPrompt.h"
 
 #include <QFileInfo>
 #include <QProcess>

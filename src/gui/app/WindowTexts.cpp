@@ -1,7 +1,7 @@
 #include "gui/app/WindowTexts.h"
 
-#include "core/shell/Application.h"
-#include "core/shell/Translation.h"
+#include "core/app/Application.h"
+#include "core/app/Translation.h"
 
 #include <utility>
 

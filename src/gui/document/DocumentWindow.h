@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/storage/DocumentViews.h"
+#include "core/document/DocumentViews.h"
 
 #include <QMdiSubWindow>
 

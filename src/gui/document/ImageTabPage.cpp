@@ -1,6 +1,6 @@
 #include "gui/document/ImageTabPage.h"
 
-#include "core/storage/AcceleratedSkinFile.h"
+#include "core/document/AcceleratedSkinFile.h"
 #include "gui/app/Glyphs.h"
 #include "gui/icons/BitmapImages.h"
 

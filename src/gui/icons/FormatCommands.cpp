@@ -1,12 +1,13 @@
 #include "gui/icons/FormatCommands.h"
 
+#include "core/app/Application.h"
+#include "core/app/ApplicationIdentity.h"
 #include "core/app/IconFormatList.h"
 #include "core/app/RecentFiles.h"
+#include "core/base/FilesCopyRoutines.h"
+#include "core/base/UserPrompt.h"
+#include "core/document/AcceleratedSkinFile.h"
 #include "core/imaging/ImageFormatConversions.h"
-#include "core/shell/Application.h"
-#include "core/shell/UserPrompt.h"
-#include "core/storage/AcceleratedSkinFile.h"
-#include "core/storage/FilesCopyRoutines.h"
 #include "gui/app/FileDialogs.h"
 #include "gui/app/QtClipboard.h"
 #include "gui/document/DocumentServices.h"
@@ -48,7 +49,7 @@ bool ExportFormatAsImage(QWidget* parent, TSkinFile& document, const std::string
     if (picture == nullptr)
         return false;
     try {
-        if (!SaveBitmapToFile(PictureForExport(*picture, fileName), fileName, false))
+        if (!SaveBitmapToFile(PictureForExport(*picture, fileName), fileName, CurrentImageWriteOptions(), false))
             return false;
     } catch (const std::exception& error) {
         services.Prompt.Tell(error.what(), services.App.Identity().Title(), PromptIcon::Error);

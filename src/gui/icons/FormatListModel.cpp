@@ -1,7 +1,7 @@
 #include "gui/icons/FormatListModel.h"
 
 #include "core/app/IconFormatList.h"
-#include "core/storage/AcceleratedSkinFile.h"
+#include "core/document/AcceleratedSkinFile.h"
 #include "gui/icons/BitmapImages.h"
 
 #include <QSize>

@@ -1,7 +1,7 @@
 #include "gui/icons/IconPreview.h"
 
-#include "core/shell/Application.h"
-#include "core/storage/AcceleratedSkinFile.h"
+#include "core/app/Application.h"
+#include "core/document/AcceleratedSkinFile.h"
 #include "gui/app/Glyphs.h"
 #include "gui/app/WindowTexts.h"
 #include "gui/document/DocumentServices.h"

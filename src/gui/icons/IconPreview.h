@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app/ImageGrid.h"
-#include "core/storage/DocumentViews.h"
+#include "core/document/DocumentViews.h"
 
 #include <QWidget>
 

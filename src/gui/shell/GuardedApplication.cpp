@@ -1,7 +1,7 @@
 #include "gui/shell/GuardedApplication.h"
 
-#include "core/shell/DebugLog.h"
-#include "core/shell/Exceptions.h"
+#include "core/base/DebugLog.h"
+#include "core/base/Exceptions.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 
 #include "core/app/MainCommands.h"
 #include "core/app/SkinManager.h"
-#include "core/storage/AcceleratedSkinFile.h"
+#include "core/document/AcceleratedSkinFile.h"
 
 #include <QMainWindow>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/shell/UserPrompt.h"
+#include "core/base/UserPrompt.h"
 
 #include <QMessageBox>
 

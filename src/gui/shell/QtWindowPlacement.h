@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/shell/WindowPlacement.h"
+#include "core/app/WindowPlacement.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "core/app/FileOpening.h"
 
 #include "SkinManagerTestSupport.h"
-#include "core/shell/LocalStrings.h"
+#include "core/base/LocalStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "core/app/MainCommands.h"
 
 #include "SkinManagerTestSupport.h"
+#include "core/app/AppSettings.h"
 #include "core/app/IconFormatList.h"
-#include "core/shell/AppSettings.h"
 
 #include <gtest/gtest.h>
 

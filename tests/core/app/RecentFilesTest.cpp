@@ -1,7 +1,7 @@
 #include "core/app/RecentFiles.h"
 
-#include "core/shell/FolderTable.h"
-#include "core/storage/AcceleratedIniFile.h"
+#include "core/app/FolderTable.h"
+#include "core/ini/AcceleratedIniFile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 
 #include "SkinManagerTestSupport.h"
 #include "core/app/IconFormatList.h"
-#include "core/icons/IconDocument.h"
+#include "core/base/LocalStrings.h"
+#include "core/document/AcceleratedSkinFile.h"
+#include "core/document/IconDocument.h"
 #include "core/icons/IconProcessingMultiResIcon.h"
-#include "core/shell/LocalStrings.h"
-#include "core/storage/AcceleratedSkinFile.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,7 @@ class RecoveryTest : public SkinManagerTest {
 protected:
     std::string LeaveWorkFolder(const std::string& icon)
     {
-        const std::string document = IconToDocument(icon, false, FDir.File("temp") + "/");
+        const std::string document = IconToDocument(icon, false, FDir.File("temp") + "/", test::WriteOptions);
         TSkinFile left(document, DetectDocumentMode);
         left.EraseSection("Icon2");
         left.UpdateFile();

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/app/FolderTable.h"
 #include "core/app/SkinManager.h"
-#include "core/shell/Exceptions.h"
-#include "core/shell/FileServices.h"
-#include "core/shell/FolderTable.h"
-#include "core/storage/AcceleratedIniFile.h"
+#include "core/base/Exceptions.h"
+#include "core/base/FileServices.h"
+#include "core/ini/AcceleratedIniFile.h"
 #include "support/AppTestSupport.h"
 #include "support/DocumentTestSupport.h"
 

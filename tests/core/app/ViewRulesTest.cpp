@@ -1,8 +1,8 @@
 #include "core/app/DocumentLayout.h"
 #include "core/app/ImageGrid.h"
 
-#include "core/storage/AcceleratedIniFile.h"
-#include "core/storage/DocumentTypes.h"
+#include "core/document/DocumentTypes.h"
+#include "core/ini/AcceleratedIniFile.h"
 
 #include <gtest/gtest.h>
 

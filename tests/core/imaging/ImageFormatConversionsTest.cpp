@@ -1,12 +1,12 @@
 #include "core/imaging/ImageFormatConversions.h"
 
+#include "ImageFileTestHelpers.h"
+#include "core/base/DebugLog.h"
+#include "core/base/FilesCopyRoutines.h"
 #include "core/imaging/BmpCodec.h"
 #include "core/imaging/JpegCodec.h"
 #include "core/imaging/PngUnit.h"
 #include "core/imaging/TgaCodec.h"
-#include "core/shell/DebugLog.h"
-#include "core/storage/FilesCopyRoutines.h"
-#include "ImageFileTestHelpers.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +73,7 @@ TEST(ImageFormatConversionsTest, SignaturesNameTheKind)
 {
     const TBitmap bitmap = test::PatternBitmap(4, 4, pf24bit);
     EXPECT_EQ(ImageFileKindOfBytes(AsBytes(EncodeBmp(bitmap)))->Kind, ikBMP);
-    EXPECT_EQ(ImageFileKindOfBytes(AsBytes(EncodePng(bitmap)))->Kind, ikPNG);
+    EXPECT_EQ(ImageFileKindOfBytes(AsBytes(EncodePng(bitmap, test::WriteOptions.Software)))->Kind, ikPNG);
     EXPECT_EQ(ImageFileKindOfBytes(AsBytes(EncodeJpeg(bitmap)))->Kind, ikJPEG);
     EXPECT_EQ(ImageFileKindOfBytes(AsBytes(EncodeTga(bitmap))), nullptr);
     EXPECT_TRUE(IsTgaFile(AsBytes(EncodeTga(bitmap))));
@@ -104,7 +104,7 @@ TEST_F(ImageFileDiskTest, SavedFilesLoadBackInEveryKind)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
-        ASSERT_TRUE(SaveBitmapToFile(original, FDir.File(row.Name), false));
+        ASSERT_TRUE(SaveBitmapToFile(original, FDir.File(row.Name), test::WriteOptions, false));
         TBitmap loaded;
         ASSERT_TRUE(LoadImageFile(FDir.File(row.Name), loaded));
         EXPECT_EQ(loaded.PixelFormat(), row.Format);
@@ -114,14 +114,14 @@ TEST_F(ImageFileDiskTest, SavedFilesLoadBackInEveryKind)
 
 TEST_F(ImageFileDiskTest, NamesOfOtherKindsWriteNothing)
 {
-    EXPECT_FALSE(SaveBitmapToFile(test::PatternBitmap(2, 2, pf24bit), FDir.File("x.gif"), false));
+    EXPECT_FALSE(SaveBitmapToFile(test::PatternBitmap(2, 2, pf24bit), FDir.File("x.gif"), test::WriteOptions, false));
     EXPECT_FALSE(std::filesystem::exists(FDir.File("x.gif")));
 }
 
 TEST_F(ImageFileDiskTest, TheSignatureWinsOverAMisleadingName)
 {
     const TBitmap original = test::PatternBitmap(3, 3, pf32bit);
-    test::WriteFileBytes(FDir.File("really-a-png.bmp"), EncodePng(original));
+    test::WriteFileBytes(FDir.File("really-a-png.bmp"), EncodePng(original, test::WriteOptions.Software));
     EXPECT_EQ(ReadImageFile(FDir.File("really-a-png.bmp")), original);
 }
 
@@ -168,7 +168,7 @@ TEST_F(ImageFileDiskTest, AcceptedKindsChooseTheWrittenFormat)
         SCOPED_TRACE(row.Name);
         const TBitmap bitmap = test::PatternBitmap(6, 5, row.Format);
         const std::string base = FDir.File(row.Name) + ".";
-        const std::string written = SaveBitmapInAcceptedFormat(bitmap, base, row.Accepted, false);
+        const std::string written = SaveBitmapInAcceptedFormat(bitmap, base, row.Accepted, test::WriteOptions, false);
         if (std::string(row.Extension).empty()) {
             EXPECT_EQ(written, "");
             continue;
@@ -185,11 +185,13 @@ TEST_F(ImageFileDiskTest, ExistingTargetsAreClearedThroughTheReplacer)
     const std::string target = FDir.File("t.png");
     test::WriteFileBytes(target, "old");
     const TBitmap bitmap = test::PatternBitmap(2, 2, pf24bit);
-    EXPECT_FALSE(SaveBitmapToFile(bitmap, target, true, &FReplacer)); // asked, declined
+    EXPECT_FALSE(SaveBitmapToFile(bitmap, target, test::WriteOptions, true, &FReplacer)); // asked, declined
     EXPECT_EQ(FDecline.Asked, 1);
     EXPECT_EQ(test::ReadFileBytes(target), "old");
-    EXPECT_EQ(SaveBitmapInAcceptedFormat(bitmap, FDir.File("t."), ImageKindBit(ikPNG), true, &FReplacer), "");
-    EXPECT_TRUE(SaveBitmapToFile(bitmap, target, false, &FReplacer)); // silent
+    EXPECT_EQ(
+        SaveBitmapInAcceptedFormat(bitmap, FDir.File("t."), ImageKindBit(ikPNG), test::WriteOptions, true, &FReplacer),
+        "");
+    EXPECT_TRUE(SaveBitmapToFile(bitmap, target, test::WriteOptions, false, &FReplacer)); // silent
     EXPECT_EQ(FDecline.Asked, 2);
     EXPECT_EQ(ReadImageFile(target), bitmap);
 }
@@ -197,11 +199,11 @@ TEST_F(ImageFileDiskTest, ExistingTargetsAreClearedThroughTheReplacer)
 TEST_F(ImageFileDiskTest, ImportKeepsAnAcceptedFileAlreadyInTheFolder)
 {
     const std::string png = FDir.File("in.png");
-    SaveBitmapToFile(test::PatternBitmap(3, 3, pf32bit), png, false);
+    SaveBitmapToFile(test::PatternBitmap(3, 3, pf32bit), png, test::WriteOptions, false);
     const auto stamp = std::filesystem::last_write_time(png);
     const std::string folder = FDir.Path().string() + "/";
-    EXPECT_EQ(ImportImageFileToFolder(png, folder, ImageKindBit(ikPNG), &FReplacer), png);
-    EXPECT_EQ(ImportImageFileToFolder(png, FDir.Path().string(), ImageKindBit(ikPNG)), png);
+    EXPECT_EQ(ImportImageFileToFolder(png, folder, ImageKindBit(ikPNG), test::WriteOptions, &FReplacer), png);
+    EXPECT_EQ(ImportImageFileToFolder(png, FDir.Path().string(), ImageKindBit(ikPNG), test::WriteOptions), png);
     EXPECT_EQ(std::filesystem::last_write_time(png), stamp);
     EXPECT_EQ(FDecline.Asked, 0);
 }
@@ -212,12 +214,13 @@ TEST_F(ImageFileDiskTest, ImportConvertsIntoTheFolder)
     const std::string folder = (FDir.Path() / "work").string();
     const TBitmap original = test::PatternBitmap(5, 4, pf24bit);
     const std::string bmp = FDir.File("Picture.bmp");
-    SaveBitmapToFile(original, bmp, false);
+    SaveBitmapToFile(original, bmp, test::WriteOptions, false);
     // A BMP outside the folder, and a PNG in it that is not accepted as such.
-    EXPECT_EQ(ImportImageFileToFolder(bmp, folder, ImageKindBit(ikPNG)), folder + "/Picture.png");
+    EXPECT_EQ(ImportImageFileToFolder(bmp, folder, ImageKindBit(ikPNG), test::WriteOptions), folder + "/Picture.png");
     EXPECT_EQ(ReadImageFile(folder + "/Picture.png"), ReadImageFile(bmp));
-    EXPECT_EQ(ImportImageFileToFolder(folder + "/Picture.png", folder, ImageKindBit(ikTGA)), folder + "/Picture.tga");
-    EXPECT_EQ(ImportImageFileToFolder(FDir.File("missing.bmp"), folder, ImageKindBit(ikPNG)), "");
+    EXPECT_EQ(ImportImageFileToFolder(folder + "/Picture.png", folder, ImageKindBit(ikTGA), test::WriteOptions),
+              folder + "/Picture.tga");
+    EXPECT_EQ(ImportImageFileToFolder(FDir.File("missing.bmp"), folder, ImageKindBit(ikPNG), test::WriteOptions), "");
 }
 
 } // namespace

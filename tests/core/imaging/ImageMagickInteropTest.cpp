@@ -1,12 +1,12 @@
 // Files written by our codecs must open correctly in another widely used
 // reader, and files written by it in every kind and depth must open correctly
 // in ours. Skipped where ImageMagick's convert is not installed.
+#include "ImageFileTestHelpers.h"
 #include "core/imaging/BmpCodec.h"
 #include "core/imaging/ImageFormatConversions.h"
 #include "core/imaging/JpegCodec.h"
 #include "core/imaging/PngUnit.h"
 #include "core/imaging/TgaCodec.h"
-#include "ImageFileTestHelpers.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +134,7 @@ TEST_F(ImageMagickInteropTest, OurFilesReadCorrectlyInImageMagick)
     };
     const auto tga = [](const TBitmap& bitmap) { return EncodeTga(bitmap); };
     const auto tgaRle = [](const TBitmap& bitmap) { return EncodeTga(bitmap, TTGAWriteOptions{true, true, false}); };
-    const auto png = [](const TBitmap& bitmap) { return EncodePng(bitmap); };
+    const auto png = [](const TBitmap& bitmap) { return EncodePng(bitmap, test::WriteOptions.Software); };
     const Row rows[] = {
         {"a1.bmp", pf1bit, EncodeBmp, 0},   {"a4.bmp", pf4bit, EncodeBmp, 0},   {"a8.bmp", pf8bit, EncodeBmp, 0},
         {"a15.bmp", pf15bit, EncodeBmp, 1}, {"a16.bmp", pf16bit, EncodeBmp, 1}, {"a24.bmp", pf24bit, EncodeBmp, 0},
@@ -163,8 +163,8 @@ TEST_F(ImageMagickInteropTest, ImageMagickFilesReadCorrectlyInOurs)
 {
     const std::string alpha = FDir.File("alpha.png");
     const std::string opaque = FDir.File("opaque.png");
-    test::WriteFileBytes(alpha, EncodePng(test::PatternBitmap(37, 23, pf32bit)));
-    test::WriteFileBytes(opaque, EncodePng(SmoothBitmap(37, 23)));
+    test::WriteFileBytes(alpha, EncodePng(test::PatternBitmap(37, 23, pf32bit), test::WriteOptions.Software));
+    test::WriteFileBytes(opaque, EncodePng(SmoothBitmap(37, 23), test::WriteOptions.Software));
     struct Row {
         const char* File;
         std::vector<std::string> Options; // between the source and the target

@@ -1,8 +1,8 @@
 #include "core/imaging/ImageOverlaying.h"
 
+#include "core/app/FolderTable.h"
 #include "core/imaging/ImagingErrors.h"
 #include "core/imaging/PngUnit.h"
-#include "core/shell/FolderTable.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -373,10 +373,16 @@ protected:
 
     void WritePng(const std::string& relative, const TBitmap& bitmap)
     {
-        test::WriteFileBytes(FApp / relative, EncodePng(bitmap));
+        test::WriteFileBytes(FApp / relative, EncodePng(bitmap, test::WriteOptions.Software));
     }
 
     std::string At(const std::string& relative) const { return (FApp / relative).string(); }
+
+    // The folders the program hands the lists: its templates and application folders.
+    TSkinImageFolders SkinFolders() const
+    {
+        return {FFolders.Path(Folder::TEMPLATES), FFolders.Path(Folder::TGM)};
+    }
 
     test::TempDir FTemp;
     std::filesystem::path FApp;
@@ -385,7 +391,7 @@ protected:
 
 TEST_F(SkinImageListTest, ListsFromTheApplicationFolder)
 {
-    const TSkinImageList overlays = MakeOverlayList(FFolders);
+    const TSkinImageList overlays = MakeOverlayList(SkinFolders());
     ASSERT_EQ(overlays.Count(), 5);
     EXPECT_EQ(overlays.Path(0), At("Template/no_sign.png"));
     EXPECT_EQ(overlays.Path(1), At("IconOverlays/a.png"));
@@ -395,7 +401,7 @@ TEST_F(SkinImageListTest, ListsFromTheApplicationFolder)
     EXPECT_EQ(overlays.Path(5), "");
     EXPECT_EQ(overlays.Path(-1), "");
 
-    const TSkinImageList backgrounds = MakeBackgroundList(FFolders);
+    const TSkinImageList backgrounds = MakeBackgroundList(SkinFolders());
     ASSERT_EQ(backgrounds.Count(), 2);
     EXPECT_EQ(backgrounds.Path(1), At("IconBackgrounds/plate.png"));
 
@@ -406,7 +412,7 @@ TEST_F(SkinImageListTest, ListsFromTheApplicationFolder)
 TEST_F(SkinImageListTest, MissingFoldersGiveOnlyNone)
 {
     std::filesystem::remove_all(FApp / "IconOverlays");
-    const TSkinImageList overlays = MakeOverlayList(FFolders);
+    const TSkinImageList overlays = MakeOverlayList(SkinFolders());
     ASSERT_EQ(overlays.Count(), 1);
     EXPECT_EQ(overlays.Path(0), At("Template/no_sign.png"));
     EXPECT_EQ(InitialSkinSettings(overlays).Overlay, 0);
@@ -414,7 +420,7 @@ TEST_F(SkinImageListTest, MissingFoldersGiveOnlyNone)
 
 TEST_F(SkinImageListTest, ImagesLoadOnceAndStayPut)
 {
-    TSkinImageList overlays = MakeOverlayList(FFolders);
+    TSkinImageList overlays = MakeOverlayList(SkinFolders());
     const TBitmap* first = overlays.Image(2);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Width(), 32);
@@ -435,7 +441,7 @@ TEST_F(SkinImageListTest, ImagesLoadOnceAndStayPut)
 
 TEST_F(SkinImageListTest, BrowsedFiles)
 {
-    TSkinImageList backgrounds = MakeBackgroundList(FFolders);
+    TSkinImageList backgrounds = MakeBackgroundList(SkinFolders());
     EXPECT_EQ(backgrounds.AddFile(At("IconOverlays/sub/c.PNG")), 2);
     EXPECT_EQ(backgrounds.AddFile(At("IconOverlays/missing.png")), -1);
     EXPECT_EQ(backgrounds.AddFile(At("IconOverlays")), -1);
@@ -446,8 +452,8 @@ TEST_F(SkinImageListTest, BrowsedFiles)
 
 TEST_F(SkinImageListTest, SettingsChooseFromTheLists)
 {
-    TSkinImageList overlays = MakeOverlayList(FFolders);
-    TSkinImageList backgrounds = MakeBackgroundList(FFolders);
+    TSkinImageList overlays = MakeOverlayList(SkinFolders());
+    TSkinImageList backgrounds = MakeBackgroundList(SkinFolders());
     const TBitmap icon(32, 32, pf32bit);
     struct Row {
         const char* Name;

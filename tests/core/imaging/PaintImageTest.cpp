@@ -1,6 +1,6 @@
 #include "core/imaging/ImageProcessing.h"
 
-#include "core/shell/DebugLog.h"
+#include "core/base/DebugLog.h"
 
 #include <gtest/gtest.h>
 

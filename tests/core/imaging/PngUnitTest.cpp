@@ -1,7 +1,7 @@
 #include "core/imaging/PngUnit.h"
 
-#include "core/shell/ApplicationIdentity.h"
 #include "ImageFileTestHelpers.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -171,7 +171,7 @@ TEST(PngUnitTest, ThirtyTwoBitBitmapsKeepEveryAlphaValue)
     for (int x = 0; x < 256; ++x)
         for (int y = 0; y < 3; ++y)
             original.SetPixel(x, y, TRGBQuad{std::uint8_t(x), std::uint8_t(255 - x), std::uint8_t(y * 100), std::uint8_t(x)});
-    const std::string file = EncodePng(original);
+    const std::string file = EncodePng(original, test::WriteOptions.Software);
     EXPECT_EQ(static_cast<std::uint8_t>(file[25]), PNG_COLOR_TYPE_RGB_ALPHA);
     EXPECT_EQ(DecodePng(AsBytes(file)), original);
 }
@@ -181,7 +181,7 @@ TEST(PngUnitTest, OtherFormatsAreWrittenAsRgbWithoutAlpha)
     for (const TPixelFormat format : {pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit}) {
         SCOPED_TRACE(format);
         const TBitmap original = test::PatternBitmap(9, 4, format);
-        const std::string file = EncodePng(original);
+        const std::string file = EncodePng(original, test::WriteOptions.Software);
         EXPECT_EQ(static_cast<std::uint8_t>(file[24]), 8);
         EXPECT_EQ(static_cast<std::uint8_t>(file[25]), PNG_COLOR_TYPE_RGB);
         const TBitmap decoded = DecodePng(AsBytes(file));
@@ -192,8 +192,8 @@ TEST(PngUnitTest, OtherFormatsAreWrittenAsRgbWithoutAlpha)
 
 TEST(PngUnitTest, WrittenFilesNameTheSoftware)
 {
-    const std::string file = EncodePng(test::PatternBitmap(2, 2, pf24bit));
-    const std::string chunk = "tEXtSoftware" + std::string(1, '\0') + AboutLine();
+    const std::string file = EncodePng(test::PatternBitmap(2, 2, pf24bit), test::WriteOptions.Software);
+    const std::string chunk = "tEXtSoftware" + std::string(1, '\0') + test::WriteOptions.Software;
     EXPECT_NE(file.find(chunk), std::string::npos);
     EXPECT_NE(EncodePng(test::PatternBitmap(2, 2, pf24bit), "Test").find("Software" + std::string(1, '\0') + "Test"),
               std::string::npos);
@@ -201,7 +201,7 @@ TEST(PngUnitTest, WrittenFilesNameTheSoftware)
 
 TEST(PngUnitTest, DamagedFilesAreRefused)
 {
-    const std::string good = EncodePng(test::PatternBitmap(40, 40, pf32bit));
+    const std::string good = EncodePng(test::PatternBitmap(40, 40, pf32bit), test::WriteOptions.Software);
     std::string badCrc = good;
     badCrc[good.find("IDAT") + 10] ^= 0x55;
     std::string huge = good;
@@ -235,7 +235,7 @@ TEST(PngUnitTest, DamagedFilesAreRefused)
 
 TEST(PngUnitTest, SizesBeyondTheLimitsAreRefused)
 {
-    const std::string file = EncodePng(test::PatternBitmap(300, 2, pf24bit));
+    const std::string file = EncodePng(test::PatternBitmap(300, 2, pf24bit), test::WriteOptions.Software);
     TImageLimits limits;
     limits.MaxSide = 299;
     try {
@@ -249,7 +249,7 @@ TEST(PngUnitTest, SizesBeyondTheLimitsAreRefused)
 TEST(PngUnitTest, ACompleteImageWithoutItsEndChunkStillDecodes)
 {
     const TBitmap original = test::PatternBitmap(5, 5, pf32bit);
-    const std::string file = EncodePng(original);
+    const std::string file = EncodePng(original, test::WriteOptions.Software);
     const std::string cut = file.substr(0, file.rfind("IEND") - 4);
     EXPECT_EQ(DecodePng(AsBytes(cut)), original);
 }

@@ -1,8 +1,8 @@
 #include "core/imaging/ImageProcessingRecolour.h"
 
+#include "core/base/DebugLog.h"
 #include "core/imaging/ImageProcessingColorLibrary.h"
 #include "core/imaging/ImageProcessingPrimitives.h"
-#include "core/shell/DebugLog.h"
 
 #include <gtest/gtest.h>
 

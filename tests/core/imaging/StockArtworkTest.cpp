@@ -1,9 +1,9 @@
 #include "artwork/Artwork.h"
 
+#include "core/app/FolderTable.h"
 #include "core/icons/IconProcessingMultiResIcon.h"
 #include "core/imaging/ImageOverlaying.h"
 #include "core/imaging/PngUnit.h"
-#include "core/shell/FolderTable.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -120,14 +120,15 @@ TEST(StockArtworkTest, SkinListsOfTheDataFolder)
 {
     TFolderTable folders;
     SetApplicationFolders(folders, DataFolder);
+    const TSkinImageFolders skinFolders{folders.Path(Folder::TEMPLATES), folders.Path(Folder::TGM)};
     struct Row {
         const char* Folder;
         TSkinImageList List;
         bool Background;
     };
     Row rows[] = {
-        {"IconOverlays/", MakeOverlayList(folders), false},
-        {"IconBackgrounds/", MakeBackgroundList(folders), true},
+        {"IconOverlays/", MakeOverlayList(skinFolders), false},
+        {"IconBackgrounds/", MakeBackgroundList(skinFolders), true},
     };
     TBitmap icon(32, 32, pf32bit);
     for (int y = 8; y < 24; ++y)

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/imaging/ImageWriteOptions.h"
+
+#include <string>
+#include <vector>
+
+namespace gs {
+
+class TSkinFile;
+
+// The file in a work folder that names the icon file the folder stands for,
+// so that a folder left behind by an earlier run can be recognised.
+inline constexpr const char* WorkFolderMarkerName = "source.txt";
+// The document file of a work folder.
+inline constexpr const char* WorkDocumentName = "definition.ici";
+// Icon documents save sections Icon0 to Icon100.
+inline constexpr int MaxIconFormatSection = 100;
+
+// Converts an icon file (.ico, or "library.icl,3" and the like) into a fresh
+// work document under `temporaryFolder`: one section Icon<n> and one PNG file
+// Icon<n>.png per format (written with `writeOptions`), deepest and largest
+// first. Returns the document's path. With `reuse`, a work document left for
+// the same icon file by an earlier run is returned unchanged when there is
+// one. A new work folder never takes the name of anything that exists. Throws
+// what reading the icon throws (nothing is left behind), and EFileError when
+// the work folder cannot be made.
+std::string IconToDocument(const std::string& iconFileName, bool reuse, const std::string& temporaryFolder,
+                           const TImageWriteOptions& writeOptions);
+
+// Makes a fresh work folder for the icon file under `temporaryFolder`, with
+// its marker, and returns the path its document is to have (the document
+// itself is not written). Safe from several threads. Throws EFileError
+// "Unable to create temporary file" when no folder can be made.
+std::string NewWorkDocument(const std::string& iconFileName, const std::string& temporaryFolder);
+
+// Writes the document's formats (sections Icon0 to Icon100 with a readable
+// image; PixelFormat defaults to 24) to its source file: a whole .ico file,
+// or icon N of "library.icl,N". A document without formats writes nothing.
+void DocumentToIcon(TSkinFile& document);
+// Whether DocumentToIcon can write into the file: one with a folder that is
+// not a program (.exe, .dll), whose icons are only ever read.
+bool CanWriteIconFile(const std::string& fileName);
+
+// The work documents under `temporaryFolder` whose marker names the icon
+// file, most recently changed first: what a crashed run left to recover. Only
+// real folders owned by the user count; links are never followed.
+std::vector<std::string> FindWorkDocuments(const std::string& iconFileName, const std::string& temporaryFolder);
+
+// The icon file a work folder stands for, from its marker; empty when the
+// folder has none.
+std::string WorkFolderSource(const std::string& workFolder);
+// Makes the work folder stand for another icon file (after Save As), so that
+// a later recovery offers it for that file. Throws EFileError.
+void WriteWorkFolderSource(const std::string& workFolder, const std::string& iconFileName);
+
+} // namespace gs

@@ -1,0 +1,306 @@
+#include "core/operations/BatchProcessing.h"
+
+#include "core/base/FileServices.h"
+#include "core/base/FilesCopyRoutines.h"
+#include "core/base/ParallelTasks.h"
+#include "core/base/TextCase.h"
+#include "core/document/AcceleratedSkinFile.h"
+#include "core/document/IconDocument.h"
+#include "core/icons/BitmapList.h"
+#include "core/icons/IconProcessingStorageLibrary.h"
+#include "core/imaging/ImageFormatConversions.h"
+#include "core/imaging/ImageProcessing.h"
+#include "core/operations/IconFormatImport.h"
+#include "core/operations/ZipArchiver.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+
+namespace gs {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One file of a batch: what is read and where the result goes.
+struct TBatchTask {
+    std::string Source;
+    std::string Target;
+};
+
+using TFileOperation = std::function<void(const TBatchTask& task)>;
+
+std::string Extension(const std::string& name) { return AsciiLowerCase(ExtractFileExt(name)); }
+
+bool IsPicture(const std::string& name) { return ImageKindOfFileName(name) != ikOther; }
+bool IsIconFile(const std::string& name) { return Extension(name) == ".ico"; }
+bool IsLibrary(const std::string& name) { return Extension(name) == ".icl"; }
+bool IsArchive(const std::string& name) { return Extension(name) == ".zip"; }
+
+std::string WithDelimiter(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+// The files of a folder that `accept` takes, relative to the folder.
+std::vector<std::string> FilesOf(const std::string& folder, bool recursive,
+                                  const std::function<bool(const std::string&)>& accept)
+{
+    std::vector<std::string> all;
+    FindFiles(WithDelimiter(folder), "*", all, recursive, false);
+    std::vector<std::string> files;
+    for (std::string& file : all)
+        if (accept(file) && fs::is_regular_file(WithDelimiter(folder) + file))
+            files.push_back(std::move(file));
+    return files;
+}
+
+// Runs the operation over the tasks on the worker pool, asking first (one
+// question at a time, in task order) about targets that exist. Problems are
+// reported in task order, so the report equals that of a sequential run.
+TBatchReport RunBatch(const std::vector<TBatchTask>& tasks, const TFileOperation& operation,
+                      const TBatchEnvironment& environment, bool askBeforeReplacing = true)
+{
+    std::vector<std::string> problems(tasks.size());
+    std::vector<bool> allowed(tasks.size(), true);
+    if (askBeforeReplacing) {
+        for (std::size_t i = 0; i < tasks.size(); ++i) {
+            std::error_code error;
+            if (!fs::exists(tasks[i].Target, error))
+                continue;
+            allowed[i] = environment.Replacer != nullptr && environment.Replacer->MayReplace(tasks[i].Target, true);
+            if (!allowed[i])
+                problems[i] = tasks[i].Target + ": already exists and was kept.";
+        }
+    }
+
+    std::atomic<std::size_t> written{0};
+    std::atomic<std::size_t> done{0};
+    std::mutex progressLock;
+    RunParallelTasks(tasks.size(), [&](std::size_t i) {
+        if (allowed[i]) {
+            try {
+                fs::create_directories(fs::path(tasks[i].Target).parent_path());
+                operation(tasks[i]);
+                ++written;
+            } catch (const std::exception& error) {
+                problems[i] = tasks[i].Source + ": " + error.what();
+            }
+        }
+        if (environment.Progress) {
+            const std::lock_guard lock(progressLock);
+            environment.Progress(++done, tasks.size());
+        }
+    }, environment.Workers);
+
+    TBatchReport report;
+    report.Written = written;
+    for (std::string& problem : problems)
+        if (!problem.empty())
+            report.Problems.push_back(std::move(problem));
+    return report;
+}
+
+void Merge(TBatchReport& into, TBatchReport&& from)
+{
+    into.Written += from.Written;
+    for (std::string& problem : from.Problems)
+        into.Problems.push_back(std::move(problem));
+}
+
+// Applies `change` to every format of the icon and rebuilds it with the
+// formats' own bit counts.
+std::unique_ptr<TMultiResIcon> ChangeFormats(TMultiResIcon& icon, const std::function<void(TBitmap&)>& change)
+{
+    TBitmapList formats = TBitmapList::CreateFromIcon(icon);
+    for (std::size_t i = 0; i < formats.Count(); ++i)
+        change(*formats.Bitmaps(i));
+    return formats.BuildIcon();
+}
+
+void ChangeIconFile(const TBatchTask& task, const std::function<void(TBitmap&)>& change)
+{
+    TMultiResIcon icon;
+    if (!icon.LoadFromFile(task.Source))
+        throw EIconError("not an icon file");
+    ChangeFormats(icon, change)->SaveToFile(task.Target);
+}
+
+void ChangeLibrary(const TBatchTask& task, const std::function<void(TBitmap&)>& change)
+{
+    TIconLibrary library;
+    if (!library.LoadFromFile(task.Source))
+        throw EIconError(library.ErrorText());
+    TIconList& icons = library.Icons();
+    for (std::size_t i = 0; i < icons.Count(); ++i) {
+        std::string name = icons.Names(i);
+        auto changed = ChangeFormats(*icons.Icons(i), change);
+        icons.Delete(i);
+        icons.InsertObject(i, std::move(name), std::move(changed));
+    }
+    library.SaveToFile(task.Target);
+}
+
+void RecolourFile(const TBatchTask& task, const RecolourSettings& settings, const TImageWriteOptions& writeOptions)
+{
+    const auto recolour = [&](TBitmap& bitmap) { RecolourBitmap(bitmap, bitmap, settings); };
+    if (IsIconFile(task.Source)) {
+        ChangeIconFile(task, recolour);
+    } else if (IsLibrary(task.Source)) {
+        ChangeLibrary(task, recolour);
+    } else {
+        TBitmap picture = ReadImageFile(task.Source);
+        recolour(picture);
+        SaveBitmapToFile(picture, task.Target, writeOptions, false);
+    }
+}
+
+bool IsRecolourable(const std::string& name) { return IsPicture(name) || IsIconFile(name) || IsLibrary(name); }
+
+// The tasks of one input: itself, or the files of a folder below the target.
+std::vector<TBatchTask> TasksOf(const std::string& input, const std::string& targetFolder, bool recursive,
+                                const std::function<bool(const std::string&)>& accept)
+{
+    std::vector<TBatchTask> tasks;
+    if (fs::is_directory(input)) {
+        for (const std::string& file : FilesOf(input, recursive, accept))
+            tasks.push_back({WithDelimiter(input) + file, WithDelimiter(targetFolder) + file});
+    } else {
+        tasks.push_back({input, WithDelimiter(targetFolder) + ExtractFileName(input)});
+    }
+    return tasks;
+}
+
+// Recolours an archive: unpacked into a fresh work folder, recoloured in
+// place there, packed into the target folder under the archive's name.
+TBatchReport RecolourArchive(const std::string& archive, const std::string& targetFolder,
+                             const RecolourSettings& settings, ZipArchiver& zip, const TBatchEnvironment& environment)
+{
+    const std::string target = WithDelimiter(targetFolder) + ExtractFileName(archive);
+    TBatchReport report;
+    std::error_code error;
+    if (fs::exists(target, error) &&
+        (environment.Replacer == nullptr || !environment.Replacer->MayReplace(target, true))) {
+        report.Problems.push_back(target + ": already exists and was kept.");
+        return report;
+    }
+    const std::string workFolder = ExtractFilePath(NewWorkDocument(archive, environment.TemporaryFolder));
+    try {
+        const fs::path unpacked = fs::path(workFolder) / "files";
+        TUnzipReport unzipped = zip.UnZipFiles(unpacked, archive);
+        for (const std::string& refused : unzipped.Refused)
+            report.Problems.push_back(archive + ": " + refused);
+        std::vector<TBatchTask> tasks;
+        for (const std::string& file : FilesOf(unpacked.string(), true, IsRecolourable)) {
+            const std::string path = WithDelimiter(unpacked.string()) + file;
+            tasks.push_back({path, path});
+        }
+        const auto recolour = [&](const TBatchTask& task) { RecolourFile(task, settings, environment.WriteOptions); };
+        TBatchReport inside = RunBatch(tasks, recolour, environment, false);
+        for (std::string& problem : inside.Problems)
+            report.Problems.push_back(archive + ": " + problem);
+        zip.ZipFiles(target, unpacked);
+        ++report.Written;
+    } catch (const std::exception& failure) {
+        report.Problems.push_back(archive + ": " + failure.what());
+    }
+    DeleteFolderTree(workFolder);
+    return report;
+}
+
+} // namespace
+
+std::string IconsCreatedMessage(std::size_t count) { return std::to_string(count) + " icons created."; }
+
+void CreateIconFromPicture(const TBitmap& picture, const TImportChoices& choices, const std::string& iconFileName,
+                           const std::string& temporaryFolder, const TImageWriteOptions& writeOptions)
+{
+    const std::string documentPath = NewWorkDocument(iconFileName, temporaryFolder);
+    try {
+        TSkinFile document(documentPath, IconDocumentMode);
+        document.WriteString("Source", "File", iconFileName);
+        document.SetSourceFileName(iconFileName);
+        StoreFormats(document, picture, choices, writeOptions);
+        document.SaveDocument();
+    } catch (...) {
+        DeleteFolderTree(ExtractFilePath(documentPath));
+        throw;
+    }
+    DeleteFolderTree(ExtractFilePath(documentPath));
+}
+
+TBitmap ReadIconPicture(const std::string& fileName, const std::optional<TColor>& transparentColour)
+{
+    TBitmap picture = ReadImageFile(fileName);
+    if (transparentColour && picture.PixelFormat() != pf32bit)
+        AlphaFromColourKey(picture, *transparentColour);
+    return picture;
+}
+
+TBatchReport CreateIconsFromImages(const std::string& sourceFolder, const std::string& targetFolder,
+                                   const TImportChoices& choices, const TBatchEnvironment& environment,
+                                   const std::optional<TColor>& transparentColour)
+{
+    std::vector<TBatchTask> tasks;
+    for (const std::string& file : FilesOf(sourceFolder, false, IsPicture))
+        tasks.push_back({WithDelimiter(sourceFolder) + file,
+                         WithDelimiter(targetFolder) + FileNameWithoutExtension(file) + ".ico"});
+    return RunBatch(tasks, [&](const TBatchTask& task) {
+        CreateIconFromPicture(ReadIconPicture(task.Source, transparentColour), choices, fs::absolute(task.Target).string(),
+                              environment.TemporaryFolder, environment.WriteOptions);
+    }, environment);
+}
+
+TBatchReport RecolourFiles(const std::vector<std::string>& inputs, const std::string& targetFolder,
+                           const RecolourSettings& settings, bool recursive, ZipArchiver& zip,
+                           const TBatchEnvironment& environment)
+{
+    TBatchReport report;
+    std::vector<TBatchTask> tasks;
+    for (const std::string& input : inputs) {
+        if (IsArchive(input) && fs::is_regular_file(input))
+            Merge(report, RecolourArchive(input, targetFolder, settings, zip, environment));
+        else if (!fs::exists(input))
+            report.Problems.push_back(input + ": no such file or folder");
+        else
+            for (TBatchTask& task : TasksOf(input, targetFolder, recursive, IsRecolourable))
+                tasks.push_back(std::move(task));
+    }
+    const auto recolour = [&](const TBatchTask& task) { RecolourFile(task, settings, environment.WriteOptions); };
+    Merge(report, RunBatch(tasks, recolour, environment));
+    return report;
+}
+
+TBatchReport SkinIcons(const std::vector<std::string>& inputs, const std::string& targetFolder,
+                       const TSkinLayer& background, const TSkinLayer& overlay, const TBatchEnvironment& environment)
+{
+    const auto isIcon = [](const std::string& name) { return IsIconFile(name) || IsLibrary(name); };
+    TBatchReport report;
+    std::vector<TBatchTask> tasks;
+    for (const std::string& input : inputs) {
+        if (!fs::exists(input))
+            report.Problems.push_back(input + ": no such file or folder");
+        else
+            for (TBatchTask& task : TasksOf(input, targetFolder, false, isIcon))
+                tasks.push_back(std::move(task));
+    }
+    const auto skin = [&](TBitmap& bitmap) {
+        TBitmap skinned;
+        if (!SkinIcon(bitmap, skinned, background, overlay))
+            throw EIconError("a format could not be skinned (see the debug log)");
+        bitmap = std::move(skinned);
+    };
+    Merge(report, RunBatch(tasks, [&](const TBatchTask& task) {
+        if (IsLibrary(task.Source))
+            ChangeLibrary(task, skin);
+        else
+            ChangeIconFile(task, skin);
+    }, environment));
+    return report;
+}
+
+} // namespace gs

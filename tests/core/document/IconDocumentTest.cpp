@@ -1,0 +1,219 @@
+#include "core/document/IconDocument.h"
+
+#include "core/base/FileServices.h"
+#include "core/icons/BitmapList.h"
+#include "core/icons/IconProcessingStorageLibrary.h"
+#include "core/icons/IconTestBuilders.h"
+#include "core/imaging/ImageFormatConversions.h"
+#include "support/DocumentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace gs {
+namespace {
+
+namespace fs = std::filesystem;
+using test::AllArgb;
+
+struct TFormat {
+    int Width;
+    int Bits;
+    bool operator==(const TFormat&) const = default;
+};
+
+std::vector<TFormat> FormatsOf(const TMultiResIcon& icon)
+{
+    std::vector<TFormat> formats;
+    for (std::size_t i = 0; i < icon.Count(); ++i)
+        formats.push_back({icon.Images()[i]->PixelWidth(), icon.Images()[i]->BitCount()});
+    return formats;
+}
+
+TBitmap SolidBitmap(int size, TRGBQuad colour)
+{
+    TBitmap bitmap(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            bitmap.SetPixel(x, y, colour);
+    return bitmap;
+}
+
+std::unique_ptr<TMultiResIcon> SolidIcon(std::initializer_list<std::pair<int, int>> formats, TRGBQuad colour)
+{
+    TBitmapList list;
+    for (const auto& [size, bits] : formats)
+        list.AddBitmap(std::to_string(bits), std::make_unique<TBitmap>(SolidBitmap(size, colour)));
+    return list.BuildIcon();
+}
+
+class IconDocumentTest : public test::DocumentTestBase {
+protected:
+    // The temporary folder exists, as TMPDIR does.
+    std::string Temp() const
+    {
+        fs::create_directories(FDir.File("temp"));
+        return FDir.File("temp") + "/";
+    }
+
+    // Replaces a format's PNG as an outside editor would: a new file with a
+    // new time stamp.
+    static void ReplacePicture(const std::string& file, const TBitmap& picture)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(SaveBitmapToFile(picture, file, test::WriteOptions, false));
+    }
+};
+
+TEST_F(IconDocumentTest, OneSectionAndPicturePerFormatDeepestFirst)
+{
+    const std::string icon = FDir.File("three.ico");
+    SolidIcon({{16, 32}, {48, 8}, {32, 32}}, {1, 2, 3, 255})->SaveToFile(icon);
+
+    const std::string path = IconToDocument(icon, false, Temp(), test::WriteOptions);
+    EXPECT_TRUE(path.starts_with(Temp() + "three_"));
+    EXPECT_TRUE(path.ends_with("/definition.ici"));
+    EXPECT_EQ(WorkFolderSource(ExtractFilePath(path)), icon);
+
+    TSkinFile document(path, DetectDocumentMode);
+    EXPECT_EQ(document.DocumentType(), IconDocumentType);
+    EXPECT_EQ(document.ReadString("Source", "File", ""), icon);
+    const struct {
+        const char* Section;
+        const char* HashCode;
+    } sections[] = {{"Icon0", "32,32,32"}, {"Icon1", "16,16,32"}, {"Icon2", "48,48,8"}};
+    for (const auto& row : sections) {
+        EXPECT_EQ(document.ReadString(row.Section, "HashCode", ""), row.HashCode);
+        EXPECT_EQ(document.ReadString(row.Section, "Image", ""), std::string(row.Section) + ".png");
+        EXPECT_TRUE(fs::exists(ExtractFilePath(path) + row.Section + ".png"));
+    }
+    EXPECT_FALSE(document.SectionExists("Icon3"));
+}
+
+TEST_F(IconDocumentTest, ARealIconRoundTripsWithOneFormatReplaced)
+{
+    const std::string icon = FDir.File("python.ico");
+    fs::copy_file(test::CorpusPath("ico/python.ico"), icon);
+    TMultiResIcon before;
+    ASSERT_TRUE(before.LoadFromFile(icon));
+    before.SortByDepth(); // the document's order
+
+    const std::string path = IconToDocument(icon, false, Temp(), test::WriteOptions);
+    TSkinFile document(path, DetectDocumentMode);
+    document.SetSourceFileName(icon);
+    ASSERT_NE(document.GetImage("Icon1", "Image"), nullptr); // cached before the change
+    const TBitmap replacement = SolidBitmap(32, {200, 100, 50, 255});
+    const int width = document.ReadInteger("Icon1", "Width", 0);
+    ReplacePicture(ExtractFilePath(path) + "Icon1.png", SolidBitmap(width, {200, 100, 50, 255}));
+    document.SaveDocument();
+    EXPECT_FALSE(document.Modified());
+
+    TMultiResIcon after;
+    ASSERT_TRUE(after.LoadFromFile(icon));
+    EXPECT_EQ(FormatsOf(after), (std::vector<TFormat>{{16, 32}, {32, 32}, {48, 32}}));
+    after.SortByDepth();
+    for (std::size_t i = 0; i < after.Count(); ++i) {
+        if (i == 1)
+            EXPECT_EQ(AllArgb(after.Images()[i]->GetBitmap()), AllArgb(SolidBitmap(width, {200, 100, 50, 255})));
+        else
+            EXPECT_EQ(AllArgb(after.Images()[i]->GetBitmap()), AllArgb(before.Images()[i]->GetBitmap())) << i;
+    }
+}
+
+TEST_F(IconDocumentTest, OneIconOfALibraryRoundTripsAndTheOthersKeepTheirBytes)
+{
+    TIconList icons;
+    for (int i = 0; i < 5; ++i)
+        icons.AddIcon("icon" + std::to_string(i),
+                      SolidIcon({{16, 8}, {32, 32}}, {static_cast<std::uint8_t>(40 * i), 0, 0, 255}));
+    const std::string library = FDir.File("Tools.icl");
+    T16BitWriter(icons).SaveToFile(library);
+    TIconLibrary before;
+    ASSERT_TRUE(before.LoadFromFile(library));
+
+    const std::string path = IconToDocument(library + ",3", false, Temp(), test::WriteOptions);
+    TSkinFile document(path, DetectDocumentMode);
+    document.SetSourceFileName(library + ",3");
+    EXPECT_EQ(document.GetTitle(TitleDisplayName), "Tools - Icon 3");
+    ReplacePicture(ExtractFilePath(path) + "Icon0.png", SolidBitmap(32, {9, 9, 9, 255}));
+    document.SaveDocument();
+
+    TIconLibrary after;
+    ASSERT_TRUE(after.LoadFromFile(library));
+    ASSERT_EQ(after.Icons().Count(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(after.Icons().Names(i), before.Icons().Names(i));
+        if (i == 3)
+            continue;
+        const TMultiResIcon& a = *after.Icons().Icons(i);
+        const TMultiResIcon& b = *before.Icons().Icons(i);
+        ASSERT_EQ(a.Count(), b.Count());
+        for (std::size_t f = 0; f < a.Count(); ++f)
+            EXPECT_EQ(a.Images()[f]->Data(), b.Images()[f]->Data()) << "icon " << i << " format " << f;
+    }
+    TMultiResIcon changed(*after.Icons().Icons(3));
+    changed.SortByDepth();
+    EXPECT_EQ(AllArgb(changed.Images()[0]->GetBitmap()), AllArgb(SolidBitmap(32, {9, 9, 9, 255})));
+}
+
+TEST_F(IconDocumentTest, SavesSectionsUpToIcon100WithTwentyFourBitsByDefault)
+{
+    const std::string folder = FDir.File("work") + "/";
+    fs::create_directories(folder);
+    for (const char* name : {"a.png", "b.png", "c.png"})
+        ASSERT_TRUE(SaveBitmapToFile(SolidBitmap(16, {5, 6, 7, 255}), folder + name, test::WriteOptions, false));
+    test::WriteFileBytes(folder + "definition.ici",
+                         "[Source]\r\nFile=x\r\n[Icon0]\r\nImage=a.png\r\nPixelFormat=32\r\n"
+                         "[Icon5]\r\nImage=b.png\r\n[Icon101]\r\nImage=c.png\r\nPixelFormat=32\r\n"
+                         "[Icon7]\r\nImage=unreadable.png\r\n");
+    TSkinFile document(folder + "definition.ici", DetectDocumentMode);
+    const std::string icon = FDir.File("out.ico");
+    document.SetSourceFileName(icon);
+    DocumentToIcon(document);
+
+    TMultiResIcon written;
+    ASSERT_TRUE(written.LoadFromFile(icon));
+    EXPECT_EQ(FormatsOf(written), (std::vector<TFormat>{{16, 24}, {16, 32}}));
+}
+
+TEST_F(IconDocumentTest, LeftoverWorkFoldersAreFoundByTheirMarkerNotByTheirName)
+{
+    const std::string icon = FDir.File("app.ico");
+    SolidIcon({{16, 32}}, {1, 1, 1, 255})->SaveToFile(icon);
+
+    const std::string first = IconToDocument(icon, false, Temp(), test::WriteOptions);
+    test::WriteFileBytes(ExtractFilePath(first) + "stray.txt", "left by an editor");
+    EXPECT_EQ(IconToDocument(icon, true, Temp(), test::WriteOptions), first) << "recovered";
+    EXPECT_TRUE(fs::exists(ExtractFilePath(first) + "stray.txt"));
+
+    const std::string fresh = IconToDocument(icon, false, Temp(), test::WriteOptions);
+    EXPECT_NE(fresh, first);
+    EXPECT_TRUE(fs::exists(ExtractFilePath(first) + "stray.txt")) << "the old folder is left alone";
+
+    // Another icon of the same name has work folders of its own.
+    const std::string other = FDir.File("sub/app.ico");
+    fs::create_directories(FDir.File("sub"));
+    fs::copy_file(icon, other);
+    const std::string second = IconToDocument(other, false, Temp(), test::WriteOptions);
+    EXPECT_EQ(WorkFolderSource(ExtractFilePath(first)), icon);
+    EXPECT_EQ(FindWorkDocuments(other, Temp()), std::vector<std::string>{second});
+
+    // A link planted in the temporary folder is not a leftover of ours, even
+    // when what it points at carries our marker.
+    fs::create_directory_symlink(ExcludeTrailingPathDelimiter(ExtractFilePath(second)), Temp() + "app_ZZZZZZZZ");
+    EXPECT_EQ(FindWorkDocuments(other, Temp()), std::vector<std::string>{second});
+}
+
+TEST_F(IconDocumentTest, AFailedConversionLeavesNothingBehind)
+{
+    test::WriteFileBytes(FDir.File("lib.icl"), std::string(100, 'x'));
+    EXPECT_THROW(IconToDocument(FDir.File("lib.icl,0"), false, Temp(), test::WriteOptions), EIconError);
+    EXPECT_TRUE(fs::is_empty(Temp()));
+}
+
+} // namespace
+} // namespace gs
