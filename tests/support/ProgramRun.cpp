@@ -5,7 +5,8 @@
 
 namespace gs::test {
 
-TRun RunProgram(const std::string& program, const QStringList& arguments, const TempDir& home)
+TRun RunProgram(const std::string& program, const QStringList& arguments, const TempDir& home,
+                const std::map<std::string, std::string>& variables)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const QString folder = QString::fromStdString(home.Path().string());
@@ -14,6 +15,8 @@ TRun RunProgram(const std::string& program, const QStringList& arguments, const 
     environment.insert("XDG_CONFIG_HOME", folder + "/config");
     environment.insert("XDG_DATA_HOME", folder + "/data");
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    for (const auto& [name, value] : variables)
+        environment.insert(QString::fromStdString(name), QString::fromStdString(value));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QString::fromStdString(BinaryPath(program).string()), arguments);

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <map>
 #include <string>
 
 namespace gs::test {
@@ -15,7 +16,9 @@ struct TRun {
 };
 
 // Runs one of the built programs the way a user runs it, with every folder it
-// touches (application folder, home, XDG folders) inside `home`.
-TRun RunProgram(const std::string& program, const QStringList& arguments, const TempDir& home);
+// touches (application folder, home, XDG folders) inside `home`; `variables`
+// are added to its environment.
+TRun RunProgram(const std::string& program, const QStringList& arguments, const TempDir& home,
+                const std::map<std::string, std::string>& variables = {});
 
 } // namespace gs::test
