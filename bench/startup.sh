@@ -52,9 +52,9 @@ measure_pair() {
         if ((round % 2)); then first=$reference second=$ours; fi
         # Its warnings about outliers are what the rounds and medians are for.
         if ! hyperfine --shell=none --style=none --warmup "$warmup" --runs "$runs" \
-            --export-csv "$work/round.csv" "$first" "$second" >/dev/null 2>"$work/hyperfine.err"; then
-            cat "$work/hyperfine.err" >&2
-            exit 1
+            --export-csv "$work/round.csv" "$first" "$second" >"$work/hyperfine.log" 2>&1; then
+            cat "$work/hyperfine.log" >&2
+            return 1
         fi
         # command,mean,stddev,median,... in seconds, one line per command.
         awk -F, -v ours="$ours" -v out="$work" 'NR > 1 {
@@ -73,7 +73,8 @@ shown() {
 printf '%-28s %10s   %-28s %10s %7s\n' "ours" "median ms" "reference" "median ms" "ratio"
 status=0
 while IFS='|' read -r ours reference; do
-    read -r ours_ms reference_ms <<<"$(measure_pair "$ours" "$reference")"
+    pair=$(measure_pair "$ours" "$reference") || { echo "startup: hyperfine failed on $ours" >&2; exit 1; }
+    read -r ours_ms reference_ms <<<"$pair"
     printf '%-28s %10.2f   %-28s %10.2f %7.2f\n' "$(shown "$ours")" "$ours_ms" "$(shown "$reference")" \
         "$reference_ms" "$(awk -v o="$ours_ms" -v r="$reference_ms" 'BEGIN { print o / r }')"
     if awk -v o="$ours_ms" -v r="$reference_ms" 'BEGIN { exit !(o > r) }'; then
