@@ -41,3 +41,25 @@ if(GLYPHSMITH_FUZZ)
                         -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Start-up of glyphsmith-cli, which scripts run once per file. Linked with the
+# shared C++ runtime, the dynamic loader spends most of a short run resolving
+# libstdc++'s symbols; linked statically, only the few C libraries are left.
+# Packed relative relocations make the remaining relocation pass shorter.
+# Measured and not taken: -z now (binds everything up front, more work),
+# -O1, --as-needed and --hash-style=gnu (no change; the last two are the
+# compiler's defaults here). Not for the editor: Qt loads the shared C++
+# runtime anyway, and a second copy in the same process buys nothing. Not
+# for sanitizer and fuzzing builds, whose runtimes expect the shared one.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" GLYPHSMITH_LINKER_PACKS_RELOCATIONS)
+
+function(glyphsmith_quick_start target)
+    if(GLYPHSMITH_SANITIZE OR GLYPHSMITH_FUZZ)
+        return()
+    endif()
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+    if(GLYPHSMITH_LINKER_PACKS_RELOCATIONS)
+        target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
+    endif()
+endfunction()

@@ -6,6 +6,7 @@
 #include "core/imaging/ColorDither.h"
 #include "core/imaging/ImageProcessingResampling.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace gs {
@@ -123,6 +124,16 @@ PromptAnswer CliReplacePrompt::AskReplace(const ReplaceQuestion&)
 PromptAnswer CliReplacePrompt::Ask(const std::string&, const std::string&, PromptButtons buttons, PromptIcon)
 {
     return buttons == PromptButtons::RetryCancel ? PromptAnswer::Cancel : PromptAnswer::Ok;
+}
+
+PromptAnswer CliNoticePrompt::Ask(const std::string& text, const std::string& caption, PromptButtons, PromptIcon)
+{
+    std::string line = caption + ' ' + text;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    FErr << "glyphsmith-cli " << FCommand << ": " << line << '\n';
+    return PromptAnswer::Ok;
 }
 
 std::string CliTemporaryFolder() { return TemporaryFolder(SystemEnvironment()); }

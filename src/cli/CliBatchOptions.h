@@ -43,6 +43,19 @@ private:
     bool FOverwrite;
 };
 
+// Tells nobody but `err`: each message becomes one line
+// "glyphsmith-cli COMMAND: CAPTION TEXT", its line breaks made spaces; every
+// question is answered with OK.
+class CliNoticePrompt : public UserPrompt {
+public:
+    CliNoticePrompt(const char* command, std::ostream& err) : FCommand(command), FErr(err) {}
+    PromptAnswer Ask(const std::string& text, const std::string& caption, PromptButtons, PromptIcon) override;
+
+private:
+    const char* FCommand;
+    std::ostream& FErr;
+};
+
 // The temporary folder of the program (TEMP, TMPDIR, /tmp).
 std::string CliTemporaryFolder();
 

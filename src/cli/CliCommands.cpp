@@ -16,29 +16,37 @@ struct TCliCommand {
     const char* Usage;
     const char* Summary;
     TCommandFunction Run; // nullptr: not built yet
+    // What it reads before it runs; every command that writes files may write
+    // PNG data, which names the edition.
+    CliNeeds Needs;
 };
 
 const TCliCommand Commands[] = {
-    {"info", "info FILE[,N]... [--json]", "list the icons and formats of icons, icon libraries and programs", CommandInfo},
-    {"extract", "extract FILE[,N] -o DIR [--ico]", "write every format as a PNG file, or every icon as an .ico file", CommandExtract},
-    {"create", "create -o OUT.ico IMAGE[:BITS]...", "make an icon with one format per image", CommandCreate},
-    {"icl", "icl list FILE | icl pack -o OUT.icl ICO... | icl unpack FILE -o DIR", "list, pack and unpack icon libraries", CommandIcl},
+    {"info", "info FILE[,N]... [--json]", "list the icons and formats of icons, icon libraries and programs",
+     CommandInfo, CliNeeds::Nothing},
+    {"extract", "extract FILE[,N] -o DIR [--ico]", "write every format as a PNG file, or every icon as an .ico file",
+     CommandExtract, CliNeeds::Identity},
+    {"create", "create -o OUT.ico IMAGE[:BITS]...", "make an icon with one format per image", CommandCreate,
+     CliNeeds::Identity},
+    {"icl", "icl list FILE | icl pack -o OUT.icl ICO... | icl unpack FILE -o DIR",
+     "list, pack and unpack icon libraries", CommandIcl, CliNeeds::Identity},
     {"image", "image IN -o OUT [--resize WxH] [--filter NAME|INDEX] [--colors 2|16|256] [--dither NAME|INDEX]",
-     "convert an image file, optionally resampled and reduced in colours", CommandImage},
+     "convert an image file, optionally resampled and reduced in colours", CommandImage, CliNeeds::Identity},
     {"convert",
      "convert IMAGE -o OUT.ico [--format WxHxBITS]... [--keep-aspect] [--resample FILTER] [--dither METHOD]"
      " [--transparent-colour #RRGGBB]",
-     "make a new icon from a picture (default formats: 48, 32 and 16 pixels at 32 and 8 bits)", CommandConvert},
+     "make a new icon from a picture (default formats: 48, 32 and 16 pixels at 32 and 8 bits)", CommandConvert,
+     CliNeeds::Documents},
     {"batch", "batch create SRC_DIR DST_DIR [convert options] [--overwrite]",
-     "make an icon from every picture in a folder", CommandBatch},
+     "make an icon from every picture in a folder", CommandBatch, CliNeeds::Documents},
     {"recolor",
      "recolor INPUT... -o DIR [--hue-shift N] [--centre-hue N] [--fuzziness N] [--mode 0|1|2] [--brightness N]"
      " [--saturation N] [--gamma N] [--tolerance N] [--recursive] [--overwrite]",
-     "recolour images, icons, libraries, folders and zip archives", CommandRecolor},
+     "recolour images, icons, libraries, folders and zip archives", CommandRecolor, CliNeeds::Identity},
     {"skin",
      "skin INPUT... -o DIR [--background FILE] [--background-placement NAME] [--background-transparency N]"
      " [--overlay FILE] [--overlay-placement NAME] [--overlay-transparency N] [--overwrite]",
-     "put backgrounds and overlays on icons", CommandSkin},
+     "put backgrounds and overlays on icons", CommandSkin, CliNeeds::Identity},
 };
 
 const TCliCommand* FindCommand(const std::string& name)
@@ -67,6 +75,17 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& arguments)
             options.Command = argument;
     }
     return options;
+}
+
+CliNeeds NeedsOf(const TCliOptions& options)
+{
+    // The same order of precedence as RunCli.
+    if (!options.UnknownOption.empty() || options.ShowHelp)
+        return CliNeeds::Nothing;
+    if (options.ShowVersion)
+        return CliNeeds::Identity;
+    const TCliCommand* command = FindCommand(options.Command);
+    return command && command->Run ? command->Needs : CliNeeds::Nothing;
 }
 
 int CommandVersion(std::ostream& out)

@@ -21,6 +21,22 @@ struct TCliOptions {
 // Reads the arguments after the program name.
 TCliOptions ParseCliOptions(const std::vector<std::string>& arguments);
 
+// What a run takes from the installation before its command starts; each
+// level includes the one before. Commands read only what they use, so that
+// a run that needs nothing starts at once.
+enum class CliNeeds {
+    Nothing,
+    // The edition name from the settings: the about line, which is also the
+    // "Software" text of the PNG files the commands write.
+    Identity,
+    // The settings and the language folder the definitions of the icon
+    // documents a command makes are read from.
+    Documents,
+};
+
+// What running these options needs (nothing for a usage error).
+CliNeeds NeedsOf(const TCliOptions& options);
+
 // Runs what the options ask for and returns the exit code: 0 on success,
 // 1 on a usage error or a failed command. Errors go to `err` as one line.
 int RunCli(const TCliOptions& options, std::ostream& out, std::ostream& err);

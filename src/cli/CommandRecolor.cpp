@@ -65,7 +65,9 @@ int CommandRecolor(const std::vector<std::string>& arguments, std::ostream& out,
         environment.TemporaryFolder = CliTemporaryFolder();
         environment.Replacer = &replacer;
         environment.WriteOptions = CurrentImageWriteOptions();
-        LibZipArchiver zip;
+        // Tells why archives cannot be handled when libzip cannot be used.
+        CliNoticePrompt notices("recolor", err);
+        LibZipArchiver zip(notices);
         const TBatchReport report = RecolourFiles(inputs, target, settings, recursive, zip, environment);
         out << CountOf(report.Written, "file") << " recoloured.\n";
         return ReportBatch("recolor", report, err);

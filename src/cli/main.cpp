@@ -8,25 +8,35 @@
 #include "platform/ApplicationPaths.h"
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv)
 {
-    // The edition of this installation names the program in its about line,
-    // which also goes into the PNG files the commands write.
-    const auto paths = gs::ApplicationPaths::Detect();
-    const gs::TAcceleratedIniFile settings(paths.SettingsFileName(), gs::IniOptions::Settings);
-    gs::SetCurrentApplicationIdentity(gs::ApplicationIdentity(gs::ReadEditionName(settings)));
-
-    // The icon documents that commands make read their definition from the
-    // installation's language folder, as in the program.
-    gs::TAppSettings preferences;
-    gs::ReadAppSettings(settings, preferences);
-    gs::TFolderTable folders;
-    folders.SetPath(gs::Folder::LANGUAGE, gs::LanguageFolder(paths.ApplicationFolder(), gs::ReadLanguageName(settings)));
-    gs::SetDefinitionEnvironment(gs::MakeDefinitionEnvironment(folders, &preferences, nullptr));
-
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return gs::RunCli(gs::ParseCliOptions(arguments), std::cout, std::cerr);
+    const gs::TCliOptions options = gs::ParseCliOptions(arguments);
+
+    // The installation is read only as far as the command needs it; the
+    // preferences outlive the command, as the definitions keep a pointer.
+    const gs::CliNeeds needs = gs::NeedsOf(options);
+    std::optional<gs::TAppSettings> preferences;
+    if (needs != gs::CliNeeds::Nothing) {
+        // The edition of this installation names the program in its about
+        // line, which also goes into the PNG files the commands write.
+        const auto paths = gs::ApplicationPaths::Detect();
+        const gs::TAcceleratedIniFile settings(paths.SettingsFileName(), gs::IniOptions::Settings);
+        gs::SetCurrentApplicationIdentity(gs::ApplicationIdentity(gs::ReadEditionName(settings)));
+
+        // The icon documents that commands make read their definition from
+        // the installation's language folder, as in the program.
+        if (needs == gs::CliNeeds::Documents) {
+            gs::ReadAppSettings(settings, preferences.emplace());
+            gs::TFolderTable folders;
+            folders.SetPath(gs::Folder::LANGUAGE,
+                            gs::LanguageFolder(paths.ApplicationFolder(), gs::ReadLanguageName(settings)));
+            gs::SetDefinitionEnvironment(gs::MakeDefinitionEnvironment(folders, &*preferences, nullptr));
+        }
+    }
+    return gs::RunCli(options, std::cout, std::cerr);
 }

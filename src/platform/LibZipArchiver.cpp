@@ -1,8 +1,8 @@
 #include "platform/LibZipArchiver.h"
 
 #include "core/base/Exceptions.h"
-
-#include <zip.h>
+#include "platform/ZipLibrary.h"
+#include "platform/ZipLibraryCheck.h"
 
 #include <sys/stat.h>
 
@@ -20,29 +20,31 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TZipCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    decltype(TZipFunctions::Discard) Discard;
+    void operator()(zip_t* archive) const { Discard(archive); }
 };
 using TZipHandle = std::unique_ptr<zip_t, TZipCloser>;
 
 struct TZipFileCloser {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
+    decltype(TZipFunctions::FClose) FClose;
+    void operator()(zip_file_t* file) const { FClose(file); }
 };
 using TZipFileHandle = std::unique_ptr<zip_file_t, TZipFileCloser>;
 
-std::string ZipErrorText(int code)
+std::string ZipErrorText(const TZipFunctions& zip, int code)
 {
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
+    zip.ErrorInitWithCode(&error, code);
+    std::string text = zip.ErrorStrError(&error);
+    zip.ErrorFini(&error);
     return text;
 }
 
-bool IsSymbolicLink(zip_t* archive, zip_uint64_t index)
+bool IsSymbolicLink(const TZipFunctions& zip, zip_t* archive, zip_uint64_t index)
 {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+    if (zip.FileGetExternalAttributes(archive, index, 0, &system, &attributes) != 0)
         return false;
     return system == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16);
 }
@@ -58,19 +60,19 @@ bool StaysInside(const fs::path& folder, const fs::path& path)
 }
 
 // Copies one entry into `target` through a temporary file beside it.
-void WriteEntry(zip_t* archive, zip_uint64_t index, const fs::path& target)
+void WriteEntry(const TZipFunctions& zip, zip_t* archive, zip_uint64_t index, const fs::path& target)
 {
-    TZipFileHandle file(zip_fopen_index(archive, index, 0));
+    TZipFileHandle file(zip.FOpenIndex(archive, index, 0), {zip.FClose});
     if (!file)
         throw EFileError("Unable to read " + target.filename().string() + " from the archive: " +
-                         zip_strerror(archive));
+                         zip.StrError(archive));
     fs::path partial = target;
     partial += ".part";
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
     std::vector<char> buffer(1 << 16);
     std::uint64_t total = 0;
     for (;;) {
-        const zip_int64_t read = zip_fread(file.get(), buffer.data(), buffer.size());
+        const zip_int64_t read = zip.FRead(file.get(), buffer.data(), buffer.size());
         if (read < 0 || (total += static_cast<std::uint64_t>(read)) > LibZipArchiver::MaxEntrySize) {
             out.close();
             fs::remove(partial);
@@ -98,20 +100,36 @@ fs::path TemporaryNameBeside(const fs::path& path)
 
 } // namespace
 
+LibZipArchiver::LibZipArchiver(UserPrompt& prompt) : FPrompt(prompt), FLibrary(nullptr) {}
+
+LibZipArchiver::LibZipArchiver(UserPrompt& prompt, const TZipLibrary& library) : FPrompt(prompt), FLibrary(&library) {}
+
+const TZipFunctions& LibZipArchiver::Functions()
+{
+    if (!FLibrary)
+        FLibrary = &SystemZipLibrary();
+    if (!FUsable)
+        FUsable = CheckZipLibrary(*FLibrary, FPrompt);
+    if (!*FUsable)
+        throw EFileError("Zip archives cannot be read or written without a usable libzip");
+    return FLibrary->Functions;
+}
+
 TUnzipReport LibZipArchiver::UnZipFiles(const fs::path& targetFolder, const fs::path& archivePath)
 {
+    const TZipFunctions& zip = Functions();
     int errorCode = 0;
-    TZipHandle archive(zip_open(archivePath.c_str(), ZIP_RDONLY, &errorCode));
+    TZipHandle archive(zip.Open(archivePath.c_str(), ZIP_RDONLY, &errorCode), {zip.Discard});
     if (!archive)
-        throw EFileError("Unable to open the archive " + archivePath.string() + ": " + ZipErrorText(errorCode));
+        throw EFileError("Unable to open the archive " + archivePath.string() + ": " + ZipErrorText(zip, errorCode));
 
     TUnzipReport report;
     fs::create_directories(targetFolder);
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    const zip_int64_t count = zip.GetNumEntries(archive.get(), 0);
     for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(std::max<zip_int64_t>(count, 0)); ++index) {
         zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(archive.get(), index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_NAME) == 0) {
+        zip.StatInit(&stat);
+        if (zip.StatIndex(archive.get(), index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_NAME) == 0) {
             report.Refused.push_back("Entry " + std::to_string(index) + " cannot be read.");
             continue;
         }
@@ -121,7 +139,7 @@ TUnzipReport LibZipArchiver::UnZipFiles(const fs::path& targetFolder, const fs::
             report.Refused.push_back("\"" + name + "\" would be written outside the target folder.");
             continue;
         }
-        if (IsSymbolicLink(archive.get(), index)) {
+        if (IsSymbolicLink(zip, archive.get(), index)) {
             report.Refused.push_back("\"" + name + "\" is a symbolic link.");
             continue;
         }
@@ -135,7 +153,7 @@ TUnzipReport LibZipArchiver::UnZipFiles(const fs::path& targetFolder, const fs::
             continue;
         }
         fs::create_directories(target->parent_path());
-        WriteEntry(archive.get(), index, *target);
+        WriteEntry(zip, archive.get(), index, *target);
         ++report.FilesWritten;
     }
     return report;
@@ -143,6 +161,7 @@ TUnzipReport LibZipArchiver::UnZipFiles(const fs::path& targetFolder, const fs::
 
 std::size_t LibZipArchiver::ZipFiles(const fs::path& archivePath, const fs::path& folder)
 {
+    const TZipFunctions& zip = Functions();
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         if (entry.is_regular_file() && !entry.is_symlink())
@@ -151,15 +170,15 @@ std::size_t LibZipArchiver::ZipFiles(const fs::path& archivePath, const fs::path
 
     const fs::path temporary = TemporaryNameBeside(archivePath);
     int errorCode = 0;
-    TZipHandle archive(zip_open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode));
+    TZipHandle archive(zip.Open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode), {zip.Discard});
     if (!archive)
-        throw EFileError("Unable to write to " + archivePath.string() + ": " + ZipErrorText(errorCode));
+        throw EFileError("Unable to write to " + archivePath.string() + ": " + ZipErrorText(zip, errorCode));
     for (const fs::path& file : files) {
         const std::string source = (folder / file).string();
-        zip_source_t* data = zip_source_file(archive.get(), source.c_str(), 0, -1);
-        if (data == nullptr || zip_file_add(archive.get(), file.generic_string().c_str(), data, ZIP_FL_ENC_UTF_8) < 0) {
-            zip_source_free(data);
-            throw EFileError("Unable to add " + source + " to the archive: " + zip_strerror(archive.get()));
+        zip_source_t* data = zip.SourceFile(archive.get(), source.c_str(), 0, -1);
+        if (data == nullptr || zip.FileAdd(archive.get(), file.generic_string().c_str(), data, ZIP_FL_ENC_UTF_8) < 0) {
+            zip.SourceFree(data);
+            throw EFileError("Unable to add " + source + " to the archive: " + zip.StrError(archive.get()));
         }
     }
     if (files.empty()) {
@@ -167,8 +186,8 @@ std::size_t LibZipArchiver::ZipFiles(const fs::path& archivePath, const fs::path
         archive.reset();
         const char emptyArchive[22] = {'P', 'K', 5, 6};
         std::ofstream(temporary, std::ios::binary).write(emptyArchive, sizeof emptyArchive);
-    } else if (zip_close(archive.get()) != 0) {
-        const std::string reason = zip_strerror(archive.get());
+    } else if (zip.Close(archive.get()) != 0) {
+        const std::string reason = zip.StrError(archive.get());
         std::error_code ignored;
         fs::remove(temporary, ignored);
         throw EFileError("Unable to write to " + archivePath.string() + ": " + reason);

@@ -2,6 +2,7 @@
 #include "core/imaging/ImageFormatConversions.h"
 #include "platform/LibZipArchiver.h"
 #include "support/ProgramRun.h"
+#include "support/ShellFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +143,8 @@ TEST(CliBatchCommands, RecolourAZipArchiveIntoANewArchiveOfTheSameName)
     ASSERT_TRUE(SaveBitmapToFile(red, (skin / "back.bmp").string(), test::WriteOptions, false));
     ASSERT_TRUE(SaveBitmapToFile(red, (skin / "parts" / "knob.png").string(), test::WriteOptions, false));
     test::WriteFileBytes(skin / "skin.ini", "[Skin]\r\n");
-    LibZipArchiver zip;
+    test::RecordingPrompt prompt;
+    LibZipArchiver zip(prompt);
     const fs::path archive = dir.Path() / "theme.zip";
     ASSERT_EQ(zip.ZipFiles(archive, skin), 3u);
 
@@ -156,6 +158,67 @@ TEST(CliBatchCommands, RecolourAZipArchiveIntoANewArchiveOfTheSameName)
         const TBitmap recoloured = ReadImageFile((unpacked / name).string());
         EXPECT_GT(recoloured.Pixel(2, 2).Green, 200) << name;
         EXPECT_LT(recoloured.Pixel(2, 2).Red, 20) << name;
+    }
+}
+
+// A red picture and a zip archive holding it, in `dir`.
+void MakeRedPictureAndArchive(const test::TempDir& dir)
+{
+    TBitmap red(4, 4, pf24bit);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            red.SetPixel(x, y, {0, 0, 220, 255});
+    fs::create_directories(dir.Path() / "packed");
+    ASSERT_TRUE(SaveBitmapToFile(red, (dir.Path() / "red.bmp").string(), false));
+    ASSERT_TRUE(SaveBitmapToFile(red, (dir.Path() / "packed" / "red.bmp").string(), false));
+    test::RecordingPrompt prompt;
+    ASSERT_EQ(LibZipArchiver(prompt).ZipFiles(dir.Path() / "theme.zip", dir.Path() / "packed"), 1u);
+}
+
+TEST(CliBatchCommands, RecolourWithoutAUsableLibzipSaysWhyAndStillDoesTheOtherFiles)
+{
+    test::TempDir dir;
+    MakeRedPictureAndArchive(dir);
+    // The dynamic loader finds this file first and cannot load it.
+    fs::create_directories(dir.Path() / "lib");
+    test::WriteFileBytes(dir.Path() / "lib" / "libzip.so.4", "not a library");
+
+    const fs::path out = dir.Path() / "out";
+    const TRun run = RunProgram("glyphsmith-cli",
+                                {"recolor", Q(dir.Path() / "theme.zip"), Q(dir.Path() / "red.bmp"), "-o", Q(out)},
+                                dir, {{"LD_LIBRARY_PATH", (dir.Path() / "lib").string()}});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Out, "1 file recoloured.\n");
+    EXPECT_EQ(run.Err,
+              "glyphsmith-cli recolor: Caution! Cannot find libzip. The Dll must be in the application directory, "
+              "the path, the Windows directory or the Windows System directory.\n"
+              "glyphsmith-cli recolor: " + (dir.Path() / "theme.zip").string() +
+                  ": Zip archives cannot be read or written without a usable libzip\n");
+    EXPECT_TRUE(fs::exists(out / "red.bmp"));
+    EXPECT_FALSE(fs::exists(out / "theme.zip"));
+}
+
+TEST(CliBatchCommands, OnlyCommandsThatHandleAnArchiveLoadLibzip)
+{
+    test::TempDir dir;
+    MakeRedPictureAndArchive(dir);
+    const std::string icon = std::string(GLYPHSMITH_TEST_DATA) + "/icons/png_colour_types.ico";
+    const struct {
+        const char* Name;
+        QStringList Arguments;
+        bool LoadsLibzip;
+    } cases[] = {
+        {"version", {"--version"}, false},
+        {"help", {"--help"}, false},
+        {"info", {"info", QString::fromStdString(icon)}, false},
+        {"recolor of a picture", {"recolor", Q(dir.Path() / "red.bmp"), "-o", Q(dir.Path() / "out1")}, false},
+        {"recolor of an archive", {"recolor", Q(dir.Path() / "theme.zip"), "-o", Q(dir.Path() / "out2")}, true},
+    };
+    for (const auto& c : cases) {
+        // The dynamic loader lists on stderr every library it looks for.
+        const TRun run = RunProgram("glyphsmith-cli", c.Arguments, dir, {{"LD_DEBUG", "libs"}});
+        EXPECT_EQ(run.ExitCode, 0) << c.Name << ": " << run.Err;
+        EXPECT_EQ(run.Err.find("find library=libzip") != std::string::npos, c.LoadsLibzip) << c.Name;
     }
 }
 

@@ -54,7 +54,8 @@ TEST(ProgramRunTest, AReadOnlyInstallationWritesOnlyIntoTheUsersFolders)
         fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::remove);
     fs::permissions(installed, fs::perms::owner_write, fs::perm_options::remove);
 
-    const TRun install = RunProgram("glyphsmith", {"/install"}, home, installed.string());
+    const TRun install = RunProgram("glyphsmith", {"/install"}, home,
+                                    {{"GLYPHSMITH_HOME", installed.string()}});
     EXPECT_EQ(install.ExitCode, 0) << install.Err;
     EXPECT_TRUE(fs::exists(home.Path() / "config" / "glyphsmith" / "gsm.ini"));
 
@@ -62,7 +63,8 @@ TEST(ProgramRunTest, AReadOnlyInstallationWritesOnlyIntoTheUsersFolders)
     ASSERT_TRUE(SaveBitmapToFile(picture, home.File("picture.png"), test::WriteOptions, false));
     const TRun convert = RunProgram("glyphsmith-cli", {"convert", QString::fromStdString(home.File("picture.png")),
                                                        "-o", QString::fromStdString(home.File("picture.ico"))},
-                                    home, installed.string());
+                                    home,
+                                    {{"GLYPHSMITH_HOME", installed.string()}});
     EXPECT_EQ(convert.ExitCode, 0) << convert.Err;
     EXPECT_TRUE(fs::exists(home.File("picture.ico")));
     EXPECT_TRUE(fs::is_empty(home.Path() / "tmp")) << "work folders are removed after use";

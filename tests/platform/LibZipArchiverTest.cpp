@@ -1,6 +1,8 @@
 #include "platform/LibZipArchiver.h"
 
 #include "core/base/Exceptions.h"
+#include "platform/ZipLibrary.h"
+#include "support/ShellFakes.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +50,8 @@ TEST(LibZipArchiver, PacksAndUnpacksAFolderTree)
     test::WriteFileBytes(source / "parts" / "button.png", std::string(70000, '\x89'));
     test::WriteFileBytes(source / "parts" / "deep" / "empty.bmp", "");
 
-    LibZipArchiver zip;
+    test::RecordingPrompt prompt;
+    LibZipArchiver zip(prompt);
     const fs::path archive = dir.Path() / "skin.zip";
     test::WriteFileBytes(archive, "old archive");
     EXPECT_EQ(zip.ZipFiles(archive, source), 3u);
@@ -59,6 +62,7 @@ TEST(LibZipArchiver, PacksAndUnpacksAFolderTree)
     EXPECT_TRUE(report.Refused.empty());
     for (const char* name : {"main.ini", "parts/button.png", "parts/deep/empty.bmp"})
         EXPECT_EQ(test::ReadFileBytes(unpacked / name), test::ReadFileBytes(source / name)) << name;
+    EXPECT_TRUE(prompt.Asked.empty());
 }
 
 TEST(LibZipArchiver, RefusesEntriesThatLeaveTheTargetFolder)
@@ -74,7 +78,8 @@ TEST(LibZipArchiver, RefusesEntriesThatLeaveTheTargetFolder)
                           {"kept/file.txt", "kept"}});
 
     const fs::path target = dir.Path() / "target" / "work";
-    const TUnzipReport report = LibZipArchiver().UnZipFiles(target, archive);
+    test::RecordingPrompt prompt;
+    const TUnzipReport report = LibZipArchiver(prompt).UnZipFiles(target, archive);
     EXPECT_EQ(report.FilesWritten, 1u);
     EXPECT_EQ(report.Refused.size(), 6u);
     EXPECT_EQ(test::ReadFileBytes(target / "kept" / "file.txt"), "kept");
@@ -90,7 +95,8 @@ TEST(LibZipArchiver, ReportsArchivesItCannotUse)
 {
     test::TempDir dir;
     test::WriteFileBytes(dir.Path() / "fake.zip", "this is not an archive");
-    LibZipArchiver zip;
+    test::RecordingPrompt prompt;
+    LibZipArchiver zip(prompt);
     EXPECT_THROW(zip.UnZipFiles(dir.Path() / "out", dir.Path() / "fake.zip"), EFileError);
     EXPECT_THROW(zip.UnZipFiles(dir.Path() / "out", dir.Path() / "missing.zip"), EFileError);
 
@@ -98,6 +104,26 @@ TEST(LibZipArchiver, ReportsArchivesItCannotUse)
     const fs::path archive = dir.Path() / "empty.zip";
     EXPECT_EQ(zip.ZipFiles(archive, dir.Path() / "empty"), 0u);
     EXPECT_EQ(zip.UnZipFiles(dir.Path() / "out", archive).FilesWritten, 0u) << "an empty archive is valid";
+}
+
+TEST(LibZipArchiver, WithoutAUsableLibzipTellsOnceAndHandlesNoArchive)
+{
+    // Not found, and found without the functions the archiver calls (zlib).
+    for (const char* fileName : {"libglyphsmith-no-such-library.so.0", "libz.so.1"}) {
+        SCOPED_TRACE(fileName);
+        const TZipLibrary library = LoadZipLibrary(fileName);
+        ASSERT_FALSE(library.Usable());
+        test::TempDir dir;
+        fs::create_directories(dir.Path() / "folder");
+        test::WriteFileBytes(dir.Path() / "folder" / "file.txt", "x");
+        test::RecordingPrompt prompt;
+        LibZipArchiver zip(prompt, library);
+        EXPECT_THROW(zip.ZipFiles(dir.Path() / "packed.zip", dir.Path() / "folder"), EFileError);
+        EXPECT_THROW(zip.UnZipFiles(dir.Path() / "out", dir.Path() / "packed.zip"), EFileError);
+        EXPECT_EQ(prompt.Asked.size(), 1u) << "the check is made once per archiver";
+        EXPECT_FALSE(fs::exists(dir.Path() / "packed.zip"));
+        EXPECT_FALSE(fs::exists(dir.Path() / "out"));
+    }
 }
 
 } // namespace

@@ -7,12 +7,11 @@
 namespace gs::test {
 
 TRun RunProgram(const std::string& program, const QStringList& arguments, const TempDir& home,
-                const std::string& applicationFolder)
+                const std::map<std::string, std::string>& variables)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const QString folder = QString::fromStdString(home.Path().string());
-    environment.insert("GLYPHSMITH_HOME",
-                       applicationFolder.empty() ? folder : QString::fromStdString(applicationFolder));
+    environment.insert("GLYPHSMITH_HOME", folder);
     environment.insert("HOME", folder);
     environment.insert("XDG_CONFIG_HOME", folder + "/config");
     environment.insert("XDG_DATA_HOME", folder + "/data");
@@ -20,6 +19,8 @@ TRun RunProgram(const std::string& program, const QStringList& arguments, const 
     environment.remove("TEMP");
     QDir().mkpath(folder + "/tmp");
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    for (const auto& [name, value] : variables)
+        environment.insert(QString::fromStdString(name), QString::fromStdString(value));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QString::fromStdString(BinaryPath(program).string()), arguments);

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <map>
 #include <string>
 
 namespace gs::test {
@@ -15,9 +16,10 @@ struct TRun {
 };
 
 // Runs one of the built programs the way a user runs it, with every folder it
-// touches (home, XDG folders, temporary folder and, unless another is given,
-// the application folder) inside `home`.
+// touches (application folder, home, XDG folders, temporary folder) inside
+// `home`; `variables` are added to its environment (GLYPHSMITH_HOME among
+// them names another application folder).
 TRun RunProgram(const std::string& program, const QStringList& arguments, const TempDir& home,
-                const std::string& applicationFolder = {});
+                const std::map<std::string, std::string>& variables = {});
 
 } // namespace gs::test
