@@ -169,8 +169,8 @@ void MakeRedPictureAndArchive(const test::TempDir& dir)
         for (int x = 0; x < 4; ++x)
             red.SetPixel(x, y, {0, 0, 220, 255});
     fs::create_directories(dir.Path() / "packed");
-    ASSERT_TRUE(SaveBitmapToFile(red, (dir.Path() / "red.bmp").string(), false));
-    ASSERT_TRUE(SaveBitmapToFile(red, (dir.Path() / "packed" / "red.bmp").string(), false));
+    ASSERT_TRUE(SaveBitmapToFile(red, (dir.Path() / "red.bmp").string(), test::WriteOptions, false));
+    ASSERT_TRUE(SaveBitmapToFile(red, (dir.Path() / "packed" / "red.bmp").string(), test::WriteOptions, false));
     test::RecordingPrompt prompt;
     ASSERT_EQ(LibZipArchiver(prompt).ZipFiles(dir.Path() / "theme.zip", dir.Path() / "packed"), 1u);
 }
