@@ -6,6 +6,7 @@
 #include "core/base/UserPrompt.h"
 #include "core/document/AcceleratedSkinFile.h"
 #include "gui/app/Glyphs.h"
+#include "gui/app/PanelToolButtons.h"
 #include "gui/app/WindowTexts.h"
 #include "gui/document/DocumentServices.h"
 #include "gui/icons/BitmapImages.h"
@@ -80,27 +81,20 @@ FormatsPanel::~FormatsPanel()
                                 {FBackgroundType, TColorOf(FList->palette().color(QPalette::Base))});
 }
 
-QToolButton* FormatsPanel::AddButton(const char* name, const QString& text, const QString& hint)
-{
-    auto* button = new QToolButton(this);
-    button->setObjectName(name);
-    button->setText(text);
-    button->setToolTip(hint);
-    button->setAccessibleName(text);
-    button->setAccessibleDescription(hint);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setFocusPolicy(Qt::StrongFocus);
-    return button;
-}
-
 void FormatsPanel::CreateToolBar(QVBoxLayout* panelLayout)
 {
     const WindowTexts texts(FServices.App, "TIconSelectorForm");
+    // The formats panel shows its buttons' texts beside their glyphs.
+    const auto AddToolButton = [this](const char* name, const QString& text, const QString& hint) {
+        QToolButton* button = AddPanelToolButton(this, name, text, hint);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        return button;
+    };
     auto* bar = new QHBoxLayout;
     bar->setSpacing(2);
 
     // The import dialog adds formats; until it exists, Add and its menu are disabled.
-    QToolButton* add = AddButton("AddIconToolButton", texts("AddIconToolButton", "Add"), {});
+    QToolButton* add = AddToolButton("AddIconToolButton", texts("AddIconToolButton", "Add"), {});
     add->setIcon(GlyphIcon(Glyph::Add));
     auto* insertMenu = new QMenu(add);
     insertMenu->setObjectName("InsertPopupMenu");
@@ -112,35 +106,24 @@ void FormatsPanel::CreateToolBar(QVBoxLayout* panelLayout)
     add->setEnabled(false);
 
     QToolButton* deleteButton =
-        AddButton("DeleteIconToolButton", texts("DeleteIconToolButton", "Delete"), "Remove selected icon format");
+        AddToolButton("DeleteIconToolButton", texts("DeleteIconToolButton", "Delete"), "Remove selected icon format");
     deleteButton->setIcon(GlyphIcon(Glyph::Delete));
     connect(deleteButton, &QToolButton::clicked, this, &FormatsPanel::DeleteSelected);
 
     QToolButton* edit =
-        AddButton("EditIconToolButton", texts("EditIconToolButton", "Edit"), "Edit currently icon format image");
+        AddToolButton("EditIconToolButton", texts("EditIconToolButton", "Edit"), "Edit currently icon format image");
     edit->setIcon(GlyphIcon(Glyph::Edit));
     edit->setEnabled(false);
 
-    QToolButton* background = AddButton("BackgroundToolButton", "Background", {});
+    QToolButton* background = AddToolButton("BackgroundToolButton", "Background", {});
     background->setIcon(GlyphIcon(Glyph::Background));
     background->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto* backgroundMenu = new QMenu(background);
-    backgroundMenu->setObjectName("PreviewBackgroundPopupMenu");
-    FBackgroundGroup = new QActionGroup(this);
-    const char* choices[] = {"Current dialog background color", "Current desktop color",
-                             "Current explorer background color", "Custom color"};
-    for (int type = flbDialog; type <= flbCustom; ++type) {
-        QAction* action = backgroundMenu->addAction(choices[type]);
-        action->setObjectName(QString("BackgroundItem%1").arg(type));
-        action->setCheckable(true);
-        action->setData(type);
-        FBackgroundGroup->addAction(action);
-        connect(action, &QAction::triggered, this, [this, type] { ChooseBackground(type); });
-    }
-    background->setMenu(backgroundMenu);
-    background->setPopupMode(QToolButton::InstantPopup);
+    FBackgroundGroup = AttachBackgroundMenu(background,
+                                            {"Current dialog background color", "Current desktop color",
+                                             "Current explorer background color", "Custom color"},
+                                            flbDialog, "BackgroundItem", [this](int type) { ChooseBackground(type); });
 
-    FProportional = AddButton("ProportionalToolButton", "Proportional", "Variable (pressed) or fixed icon preview size");
+    FProportional = AddToolButton("ProportionalToolButton", "Proportional", "Variable (pressed) or fixed icon preview size");
     FProportional->setIcon(GlyphIcon(Glyph::ZoomIn));
     FProportional->setToolButtonStyle(Qt::ToolButtonIconOnly);
     FProportional->setCheckable(true);
@@ -151,7 +134,7 @@ void FormatsPanel::CreateToolBar(QVBoxLayout* panelLayout)
     });
 
     QToolButton* colorize =
-        AddButton("RecolorToolButton", texts("RecolorToolButton", "Colorize"), "Recolor format or the whole icon set");
+        AddToolButton("RecolorToolButton", texts("RecolorToolButton", "Colorize"), "Recolor format or the whole icon set");
     colorize->setIcon(GlyphIcon(Glyph::Colorize));
     colorize->setEnabled(false);
 

@@ -64,7 +64,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QToolButton* AddButton(const char* name, const QString& text, const QString& hint);
     void CreateToolBar(QVBoxLayout* panelLayout);
     void CreateListMenu();
     void ChooseBackground(int type);

@@ -3,6 +3,7 @@
 #include "core/app/Application.h"
 #include "core/document/AcceleratedSkinFile.h"
 #include "gui/app/Glyphs.h"
+#include "gui/app/PanelToolButtons.h"
 #include "gui/app/WindowTexts.h"
 #include "gui/document/DocumentServices.h"
 #include "gui/icons/BitmapImages.h"
@@ -14,7 +15,6 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -62,18 +62,6 @@ IconPreview::~IconPreview()
         WritePreviewSettings(FServices.App.Settings(), FSettings);
 }
 
-QToolButton* IconPreview::AddButton(const char* name, const QString& text, const QString& hint)
-{
-    auto* button = new QToolButton(this);
-    button->setObjectName(name);
-    button->setText(text);
-    button->setToolTip(hint);
-    button->setAccessibleName(text);
-    button->setAccessibleDescription(hint);
-    button->setFocusPolicy(Qt::StrongFocus);
-    return button;
-}
-
 void IconPreview::CreateToolBar(QVBoxLayout* panelLayout)
 {
     const WindowTexts texts(FServices.App, "TPreviewIconForm");
@@ -81,11 +69,11 @@ void IconPreview::CreateToolBar(QVBoxLayout* panelLayout)
     bar->setSpacing(2);
 
     // The program has no outside editors yet; until then Edit is disabled.
-    QToolButton* edit = AddButton("EditImageToolButton", "Edit", "Edit selected format in an image editor");
+    QToolButton* edit = AddPanelToolButton(this, "EditImageToolButton", "Edit", "Edit selected format in an image editor");
     edit->setIcon(GlyphIcon(Glyph::Edit));
     edit->setEnabled(false);
 
-    QToolButton* save = AddButton("SaveAsImageToolButton", texts("SaveAsImageToolButton", "Save as image file"),
+    QToolButton* save = AddPanelToolButton(this, "SaveAsImageToolButton", texts("SaveAsImageToolButton", "Save as image file"),
                                   "Saves as (PNG, Bitmap, Targa or JPG) image  format");
     save->setIcon(GlyphIcon(Glyph::Export));
     connect(save, &QToolButton::clicked, this, [this] {
@@ -94,27 +82,18 @@ void IconPreview::CreateToolBar(QVBoxLayout* panelLayout)
             ExportFormatAsImage(this, FDocument, section, FServices);
     });
 
-    QToolButton* background = AddButton("PreviewBackgroundToolButton",
+    QToolButton* background = AddPanelToolButton(this, "PreviewBackgroundToolButton",
                                         texts("PreviewBackgroundToolButton", "Preview Background"),
                                         "Preview background selector");
     background->setIcon(GlyphIcon(Glyph::Background));
-    auto* menu = new QMenu(background);
-    menu->setObjectName("PreviewBackgroundPopupMenu");
-    FBackgroundGroup = new QActionGroup(this);
-    const char* choices[] = {"Checkers grid", "Current dialog background color", "Current desktop color",
-                             "Current explorer background color", "Custom color"};
-    for (int type = gbCheckers; type <= gbCustom; ++type) {
-        QAction* action = menu->addAction(choices[type]);
-        action->setObjectName(QString("PreviewBackgroundItem%1").arg(type));
-        action->setCheckable(true);
-        action->setData(type);
-        FBackgroundGroup->addAction(action);
-        connect(action, &QAction::triggered, this, [this, type] { ChooseBackground(type); });
-    }
-    background->setMenu(menu);
-    background->setPopupMode(QToolButton::InstantPopup);
+    FBackgroundGroup = AttachBackgroundMenu(background,
+                                            {"Checkers grid", "Current dialog background color",
+                                             "Current desktop color", "Current explorer background color",
+                                             "Custom color"},
+                                            gbCheckers, "PreviewBackgroundItem",
+                                            [this](int type) { ChooseBackground(type); });
 
-    FShowGrid = AddButton("ShowGridToolButton", texts("ShowGridToolButton", "Show Grid"),
+    FShowGrid = AddPanelToolButton(this, "ShowGridToolButton", texts("ShowGridToolButton", "Show Grid"),
                           "Show/hide the grid on the preview");
     FShowGrid->setIcon(GlyphIcon(Glyph::Grid));
     FShowGrid->setCheckable(true);

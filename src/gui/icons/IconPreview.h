@@ -48,7 +48,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QToolButton* AddButton(const char* name, const QString& text, const QString& hint);
     void CreateToolBar(QVBoxLayout* panelLayout);
     void ApplySettings();
     // The background menu: "Custom color" asks for the colour first.
