@@ -3,6 +3,7 @@
 #include "cli/CliIconFiles.h"
 
 #include "core/app/ApplicationIdentity.h"
+#include "core/base/MainThreadPoster.h"
 #include "core/imaging/ImageFormatConversions.h"
 
 #include <filesystem>
@@ -76,7 +77,11 @@ int CommandSkin(const std::vector<std::string>& arguments, std::ostream& out, st
 
         CliReplacePrompt prompt(overwrite);
         TFileReplacer replacer(prompt, prompt);
+        // No event loop here: the replace questions are answered at once,
+        // one at a time, whichever thread asks.
+        TImmediatePoster poster;
         TBatchEnvironment environment;
+        environment.Poster = &poster;
         environment.TemporaryFolder = CliTemporaryFolder();
         environment.Replacer = &replacer;
         environment.WriteOptions = CurrentImageWriteOptions();

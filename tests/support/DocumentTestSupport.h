@@ -12,8 +12,10 @@
 
 namespace gs::test {
 
-// Records what documents ask of the main window and the rest of the program.
-struct RecordingDocumentHost : TDocumentHost {
+// Records what documents report and ask for, standing in for the main
+// window and the list of open documents. Documents report to it once
+// connected (Connect).
+struct RecordingDocumentHost : TDocumentListener, TDocumentDialogs, TTextCommandSender {
     std::vector<std::string> Calls;
     std::vector<std::string> TextMessages;
     const TSkinFile* Active = nullptr;
@@ -31,10 +33,12 @@ struct RecordingDocumentHost : TDocumentHost {
     void SaveEnded(TSkinFile&, const std::string& caption) override { Calls.push_back("SaveEnded " + caption); }
     void RefreshSectionEntry(TSkinFile&, const std::string& section) override { Calls.push_back("Refresh " + section); }
     void ReloadPreviews(TSkinFile&) override { Calls.push_back("ReloadPreviews"); }
+
+    void Connect(TSkinFile& document) { document.Connect({this, this, this}); }
 };
 
-// Documents read their definitions from data/English and report to a
-// recording host; both are reset around every test.
+// Documents read their definitions from data/English, reset around every
+// test; a recording host is at hand for the documents connected to it.
 class DocumentTestBase : public ::testing::Test {
 protected:
     void SetUp() override
@@ -46,11 +50,9 @@ protected:
         environment.VersionText = "0.0.0.0";
         environment.Preferences = &FPreferences;
         SetDefinitionEnvironment(environment);
-        SetDocumentHost(&FHost);
     }
     void TearDown() override
     {
-        SetDocumentHost(nullptr);
         ClearDefinitions();
         SetDefinitionEnvironment({});
     }

@@ -80,8 +80,9 @@ std::string IconSaveName(const std::string& chosenName)
 }
 
 TSkinManager::TSkinManager(TCustomIniFile& settings, const TFolderTable& folders, UserPrompt& prompt,
-                           TDocumentWindowFactory& windows)
-    : FSettings(settings), FFolders(folders), FPrompt(prompt), FWindows(windows)
+                           TDocumentWindowFactory& windows, TDocumentListener* listener, TDocumentDialogs* dialogs)
+    : FSettings(settings), FFolders(folders), FPrompt(prompt), FWindows(windows), FListener(listener),
+      FDialogs(dialogs)
 {
 }
 
@@ -122,7 +123,7 @@ void TSkinManager::SetTextMessageSender(std::function<void(const std::string&)> 
     FSendTextMessage = std::move(sender);
 }
 
-void TSkinManager::SendTextMessage(const std::string& text) const
+void TSkinManager::SendTextMessage(const std::string& text)
 {
     if (FSendTextMessage)
         FSendTextMessage(text);
@@ -151,6 +152,7 @@ TSkinFile* TSkinManager::Open(const std::string& name)
         Stopwatch watch;
         document = std::make_unique<TSkinFile>(path, DetectDocumentMode);
         document->SetSourceFileName(name);
+        document->Connect({FListener, FDialogs, this});
         watch.Report("Document " + name + " read");
     } catch (const std::exception& error) {
         document.reset();

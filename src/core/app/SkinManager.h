@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/document/DocumentHosts.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,17 +49,21 @@ public:
 // their work folders when they close, and keeps [OpenedSkins] of the settings
 // file equal to the list after every opening, renaming and closing. Names
 // are compared as canonical paths, exactly: two paths that differ only in
-// letter case are two files on Linux. Main thread only.
-class TSkinManager {
+// letter case are two files on Linux. Every document it opens reports to
+// the listener and dialogs it was given, and announces its edits through the
+// list's text-command sender while it is the active one. Main thread only.
+class TSkinManager : private TTextCommandSender {
 public:
-    // The settings file, folder table, prompt and window factory must outlive
-    // the list. The TEMP folder holds the work folders; new untitled icons
-    // start from "empty.ico" in the TEMPLATES folder.
+    // The settings file, folder table, prompt, window factory, listener and
+    // dialogs must outlive the list; the last two may be missing. The TEMP
+    // folder holds the work folders; new untitled icons start from
+    // "empty.ico" in the TEMPLATES folder.
     TSkinManager(TCustomIniFile& settings, const TFolderTable& folders, UserPrompt& prompt,
-                 TDocumentWindowFactory& windows);
+                 TDocumentWindowFactory& windows, TDocumentListener* listener = nullptr,
+                 TDocumentDialogs* dialogs = nullptr);
     // Frees the documents still listed, without asking; their windows must be
     // gone already (see DiscardAll).
-    ~TSkinManager();
+    ~TSkinManager() override;
     TSkinManager(const TSkinManager&) = delete;
     TSkinManager& operator=(const TSkinManager&) = delete;
 
@@ -99,7 +105,7 @@ public:
     int Number(const TSkinFile& document) const;
 
     // Saves the document: an icon is written back to its file, an untitled
-    // icon or one taken from a program goes through the host's Save As. A
+    // icon or one taken from a program goes through the dialogs' Save As. A
     // format whose picture cannot be read stops the save; that and any write
     // failure are told to the user. True when the document is saved.
     bool Save(TSkinFile& document);
@@ -149,13 +155,16 @@ private:
     static void FreeDocument(std::unique_ptr<TSkinFile> document, bool keepWorkFolder);
     bool ReadableForSaving(TSkinFile& document);
     void WriteOpenedSkins();
-    void SendTextMessage(const std::string& text) const;
+    bool IsActiveDocument(const TSkinFile& document) const override { return FActive == &document; }
+    void SendTextMessage(const std::string& text) override;
     std::vector<std::string> OpenWorkFolders() const;
 
     TCustomIniFile& FSettings;
     const TFolderTable& FFolders;
     UserPrompt& FPrompt;
     TDocumentWindowFactory& FWindows;
+    TDocumentListener* FListener;
+    TDocumentDialogs* FDialogs;
     std::function<void(const std::string&)> FSendTextMessage;
     std::vector<TEntry> FEntries;
     TSkinFile* FActive = nullptr;

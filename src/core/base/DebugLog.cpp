@@ -1,5 +1,8 @@
 #include "core/base/DebugLog.h"
 
+#include "core/base/MainThreadPoster.h"
+
+#include <functional>
 #include <mutex>
 
 namespace gs {
@@ -7,11 +10,12 @@ namespace gs {
 namespace {
 
 // Batch work logs from worker threads too, so the state is guarded; the sink
-// is called outside the lock and must itself pass texts to its own thread.
+// is called outside the lock, on the main thread when it has a poster.
 struct DebugLogState {
     std::mutex Lock;
     bool DebugMode = false;
     DebugSink* Sink = nullptr;
+    TMainThreadPoster* Poster = nullptr;
     std::string LastText;
 };
 
@@ -21,14 +25,39 @@ DebugLogState& State()
     return state;
 }
 
-// Keeps `text` as the last one; the sink to tell in debug mode, else null.
-DebugSink* Record(const std::string* text)
+// The sink to tell in debug mode, else null.
+DebugSink* CurrentSink()
 {
     DebugLogState& state = State();
     const std::lock_guard lock(state.Lock);
-    if (text)
-        state.LastText = *text;
     return state.DebugMode ? state.Sink : nullptr;
+}
+
+// Keeps `text` (when given) as the last one and hands `tell` to the sink in
+// debug mode: at once, or through the poster from another thread, where the
+// sink is looked up again when the task runs (it may have gone meanwhile).
+void Deliver(const std::string* text, std::function<void(DebugSink&)> tell)
+{
+    DebugLogState& state = State();
+    DebugSink* sink = nullptr;
+    TMainThreadPoster* poster = nullptr;
+    {
+        const std::lock_guard lock(state.Lock);
+        if (text)
+            state.LastText = *text;
+        if (!state.DebugMode || state.Sink == nullptr)
+            return;
+        sink = state.Sink;
+        poster = state.Poster;
+    }
+    if (poster == nullptr || poster->OnMainThread()) {
+        tell(*sink);
+        return;
+    }
+    poster->Post([tell = std::move(tell)] {
+        if (DebugSink* now = CurrentSink())
+            tell(*now);
+    });
 }
 
 } // namespace
@@ -47,10 +76,11 @@ bool DebugMode()
     return State().DebugMode;
 }
 
-void SetSink(DebugSink* sink)
+void SetSink(DebugSink* sink, TMainThreadPoster* poster)
 {
     const std::lock_guard lock(State().Lock);
     State().Sink = sink;
+    State().Poster = poster;
 }
 
 std::string LastDebugText()
@@ -64,6 +94,7 @@ void Reset()
     const std::lock_guard lock(State().Lock);
     State().DebugMode = false;
     State().Sink = nullptr;
+    State().Poster = nullptr;
     State().LastText.clear();
 }
 
@@ -71,23 +102,22 @@ void Reset()
 
 void DebugMessage(const DebugSender*, const std::string& text)
 {
-    if (DebugSink* sink = Record(&text))
-        sink->DebugMessage(text);
+    Deliver(&text, [text](DebugSink& sink) { sink.DebugMessage(text); });
 }
 
 void DebugMessageImportant(const DebugSender*, const std::string& text)
 {
-    if (DebugSink* sink = Record(&text))
-        sink->DebugMessageImportant(text);
+    Deliver(&text, [text](DebugSink& sink) { sink.DebugMessageImportant(text); });
 }
 
 void DebugDocumentMessage(const DebugSender* sender, const std::string& text)
 {
-    DebugSink* sink = Record(nullptr);
-    if (!sink)
+    if (CurrentSink() == nullptr)
         return;
+    // The sender's name is taken here, on the sender's own thread.
     const std::string document = sender ? sender->DebugDocumentFileName() : std::string();
-    sink->DocumentWriteLog((document.empty() ? std::string("???") : document) + " : " + text);
+    const std::string line = (document.empty() ? std::string("???") : document) + " : " + text;
+    Deliver(nullptr, [line](DebugSink& sink) { sink.DocumentWriteLog(line); });
 }
 
 Stopwatch::Stopwatch() : FStarted(std::chrono::steady_clock::now()) {}

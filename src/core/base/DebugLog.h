@@ -5,8 +5,11 @@
 
 namespace gs {
 
+class TMainThreadPoster;
+
 // Receives debug texts in debug mode; the debug window implements it. Texts
-// may come from any thread, outside any lock of the log.
+// come on the main thread when the sink was set with a poster, else on the
+// thread that logged them, outside any lock of the log.
 class DebugSink {
 public:
     virtual ~DebugSink() = default;
@@ -31,8 +34,10 @@ public:
 namespace DebugLog {
 void SetDebugMode(bool on);
 bool DebugMode();
-// The sink is not owned; pass nullptr when it goes away.
-void SetSink(DebugSink* sink);
+// The sink is not owned; pass nullptr when it goes away. With a poster,
+// texts logged on other threads reach the sink through it; texts still
+// queued when the sink is replaced go to the sink of that moment.
+void SetSink(DebugSink* sink, TMainThreadPoster* poster = nullptr);
 std::string LastDebugText();
 void Reset();
 } // namespace DebugLog

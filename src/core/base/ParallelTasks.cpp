@@ -8,14 +8,15 @@
 
 namespace gs {
 
-void RunParallelTasks(std::size_t count, const std::function<void(std::size_t index)>& task, unsigned workers)
+void RunParallelTasks(std::size_t count, const std::function<void(std::size_t index)>& task, unsigned workers,
+                      std::stop_token stop)
 {
     if (workers == 0)
         workers = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::exception_ptr> errors(count);
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t index = next++; index < count; index = next++) {
+        for (std::size_t index = next++; index < count && !stop.stop_requested(); index = next++) {
             try {
                 task(index);
             } catch (...) {

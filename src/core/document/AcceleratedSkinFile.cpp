@@ -14,12 +14,6 @@ namespace gs {
 
 namespace {
 
-TDocumentHost*& HostSlot()
-{
-    static TDocumentHost* host = nullptr;
-    return host;
-}
-
 // Document types whose image folder is the base folder itself.
 bool ImagesBesideDocument(int documentType)
 {
@@ -51,10 +45,6 @@ std::string AttributeKey(const TSkinDefinition& definition, const std::string& s
 const TDocumentPreferences DefaultPreferences{};
 
 } // namespace
-
-void SetDocumentHost(TDocumentHost* host) { HostSlot() = host; }
-
-TDocumentHost* DocumentHost() { return HostSlot(); }
 
 // Answers the shared selection's questions from the document's definition.
 class TSkinFile::TDefinitionSelection : public TSelectionDefinition {
@@ -150,10 +140,10 @@ void TSkinFile::WriteBool(const std::string& section, const std::string& key, bo
 
 void TSkinFile::EraseSection(const std::string& section)
 {
-    TDocumentHost* host = DocumentHost();
-    if (host != nullptr && host->IsActiveDocument(*this)) {
-        host->SendTextMessage("<DeleteSection><" + section + ">");
-        host->SendTextMessage("<Reload>");
+    TTextCommandSender* sender = FConnections.TextCommands;
+    if (sender != nullptr && sender->IsActiveDocument(*this)) {
+        sender->SendTextMessage("<DeleteSection><" + section + ">");
+        sender->SendTextMessage("<Reload>");
     }
     TAcceleratedIniFile::EraseSection(section);
     WriteThrough(section, nullptr, nullptr);
@@ -173,12 +163,12 @@ void TSkinFile::DeleteKey(const std::string& section, const std::string& key)
             DeleteKey(realSection, attribute);
         return;
     }
-    TDocumentHost* host = DocumentHost();
-    if (host != nullptr && host->IsActiveDocument(*this)) {
-        host->SendTextMessage("<DeleteKey><" + realSection + "><" + realKey + ">");
+    TTextCommandSender* sender = FConnections.TextCommands;
+    if (sender != nullptr && sender->IsActiveDocument(*this)) {
+        sender->SendTextMessage("<DeleteKey><" + realSection + "><" + realKey + ">");
         const std::string message =
             FDefinition ? AttributeKey(*FDefinition, realSection, realKey, "SendMessage", "Repaint") : "Repaint";
-        host->SendTextMessage("<" + message + ">");
+        sender->SendTextMessage("<" + message + ">");
     }
     TAcceleratedIniFile::DeleteKey(realSection, realKey);
     RequestAttributeRefresh(realSection, realKey);
@@ -194,12 +184,12 @@ void TSkinFile::RequestAttributeRefresh(const std::string& section, const std::s
     const std::string refresh = AttributeKey(*FDefinition, section, attribute, "RefreshOnChange", {});
     if (refresh.empty())
         return;
-    TDocumentHost* host = DocumentHost();
-    if (ContainsText(refresh, "TreeNode") && host != nullptr)
-        host->RefreshSectionEntry(*this, section);
+    TDocumentListener* listener = FConnections.Listener;
+    if (ContainsText(refresh, "TreeNode") && listener != nullptr)
+        listener->RefreshSectionEntry(*this, section);
     if (ContainsText(refresh, "PreviewReload")) {
-        if (host != nullptr)
-            host->ReloadPreviews(*this);
+        if (listener != nullptr)
+            listener->ReloadPreviews(*this);
     } else if (ContainsText(refresh, "Preview")) {
         BoundWindow()->Dispatch(veRedrawPreviews);
     }
@@ -235,8 +225,8 @@ void TSkinFile::SetModified()
 {
     if (!Modified()) {
         TAcceleratedIniFile::SetModified();
-        if (BoundWindow() != nullptr && DocumentHost() != nullptr)
-            DocumentHost()->NotifyModification(*this);
+        if (BoundWindow() != nullptr && FConnections.Listener != nullptr)
+            FConnections.Listener->NotifyModification(*this);
     }
     if (BoundWindow() != nullptr)
         BoundWindow()->Dispatch(veDocumentModified);
@@ -366,10 +356,10 @@ bool TSkinFile::Recolour(const TBitmap& source, TBitmap& target, bool force) con
 void TSkinFile::SaveDocument()
 {
     FSaving = true;
-    TDocumentHost* host = BoundWindow() != nullptr ? DocumentHost() : nullptr;
+    TDocumentListener* listener = BoundWindow() != nullptr ? FConnections.Listener : nullptr;
     try {
-        if (host != nullptr)
-            host->SaveBegins(*this);
+        if (listener != nullptr)
+            listener->SaveBegins(*this);
         if (const TDocumentSaver* saver = FindDocumentSaver(FDocumentType)) {
             SaveThrough(*saver);
         } else {
@@ -380,8 +370,8 @@ void TSkinFile::SaveDocument()
         FSaving = false;
         throw;
     }
-    if (host != nullptr)
-        host->SaveEnded(*this, GetTitle(TitleCaption));
+    if (listener != nullptr)
+        listener->SaveEnded(*this, GetTitle(TitleCaption));
     FSaving = false;
 }
 
@@ -390,8 +380,8 @@ void TSkinFile::SaveThrough(const TDocumentSaver& saver)
     if (!saver.CanWrite(FSourceFileName)) {
         // A cancelled Save As leaves the document modified, so that closing
         // it still asks about the unsaved changes.
-        TDocumentHost* host = DocumentHost();
-        if (host != nullptr && host->SaveDocumentAs(*this))
+        TDocumentDialogs* dialogs = FConnections.Dialogs;
+        if (dialogs != nullptr && dialogs->SaveDocumentAs(*this))
             ClearModified();
         return;
     }

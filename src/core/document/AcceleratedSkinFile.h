@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/document/DocumentHosts.h"
 #include "core/document/DocumentViews.h"
 #include "core/document/ImageCache.h"
 #include "core/imaging/ImageColorization.h"
@@ -20,36 +21,6 @@ struct TDocumentSaver;
 inline constexpr int DetectDocumentMode = 0;
 inline constexpr int IconDocumentMode = IconDocumentType;
 inline constexpr int ProbeDocumentMode = 18;
-
-// What a document needs from the rest of the program: the main window, the
-// list of open documents, the receiver of text commands and the document's
-// own window. The main window implements it; tests fake it.
-class TDocumentHost {
-public:
-    virtual ~TDocumentHost() = default;
-    // The document became modified (the main window marks its tab).
-    virtual void NotifyModification(TSkinFile& document) = 0;
-    // Whether the document is the active one of the list of open documents.
-    virtual bool IsActiveDocument(const TSkinFile& document) const = 0;
-    // Sends a text command to the registered message target, if any.
-    virtual void SendTextMessage(const std::string& text) = 0;
-    // Runs the main window's Save As for the document; false when the user
-    // cancelled or nothing was written.
-    virtual bool SaveDocumentAs(TSkinFile& document) = 0;
-    // The document's window is told that a save begins.
-    virtual void SaveBegins(TSkinFile& document) = 0;
-    // After a save: toolbars refresh and the window takes the caption.
-    virtual void SaveEnded(TSkinFile& document, const std::string& caption) = 0;
-    // The formats panel of the document's window refreshes one section's entry.
-    virtual void RefreshSectionEntry(TSkinFile& document, const std::string& section) = 0;
-    // The preview windows load the document again.
-    virtual void ReloadPreviews(TSkinFile& document) = 0;
-};
-
-// The host of every document; nullptr (the default) means no window at all.
-// Not owned.
-void SetDocumentHost(TDocumentHost* host);
-TDocumentHost* DocumentHost();
 
 // Forms of TSkinFile::GetTitle.
 inline constexpr int TitleDisplayName = 0;
@@ -148,6 +119,11 @@ public:
     // The source file's name when there is one, else the document's file.
     std::string DebugDocumentFileName() const override;
 
+    // The hosts the document reports to from now on; a document starts with
+    // none, and then tells nobody.
+    void Connect(const TDocumentConnections& connections) { FConnections = connections; }
+    const TDocumentConnections& Connections() const { return FConnections; }
+
 private:
     TSkinFile(const std::string& fileName, int mode, bool probe);
     const TDocumentPreferences* Preferences() const;
@@ -161,6 +137,7 @@ private:
     TSkinDefinition* FDefinition = nullptr;
     std::unique_ptr<TDefinitionSelection> FSelectionDefinition;
     TDocumentColorization FColorization;
+    TDocumentConnections FConnections;
     bool FSaving = false;
     int FDocumentType = 0;
     std::string FBaseFolder;

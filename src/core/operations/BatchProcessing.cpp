@@ -1,7 +1,9 @@
 #include "core/operations/BatchProcessing.h"
 
+#include "core/base/Exceptions.h"
 #include "core/base/FileServices.h"
 #include "core/base/FilesCopyRoutines.h"
+#include "core/base/MainThreadPoster.h"
 #include "core/base/ParallelTasks.h"
 #include "core/base/TextCase.h"
 #include "core/document/AcceleratedSkinFile.h"
@@ -32,6 +34,32 @@ struct TBatchTask {
 
 using TFileOperation = std::function<void(const TBatchTask& task)>;
 
+// Thrown inside the work on one file when the batch was cancelled before the
+// file was written: the file is abandoned, which is neither a result nor a
+// problem. Not a std::exception, so that no handler of failures takes it.
+struct TBatchCancelled {};
+
+void CheckStop(const std::stop_token& stop)
+{
+    if (stop.stop_requested())
+        throw TBatchCancelled{};
+}
+
+// Asks the replacer, on the main thread, whether an existing target may be
+// replaced. False without a replacer; also false, with `cancelled` set, when
+// the batch was cancelled before the answer came.
+bool MayReplace(const TBatchEnvironment& environment, const std::string& target, bool& cancelled)
+{
+    if (environment.Replacer == nullptr)
+        return false;
+    TFileReplacer& replacer = *environment.Replacer;
+    const std::optional<bool> answer = CallOnMainThread<bool>(
+        environment.Poster, [&replacer, target] { return replacer.MayReplace(target, true); }, environment.Stop);
+    if (!answer)
+        cancelled = true;
+    return answer.value_or(false);
+}
+
 std::string Extension(const std::string& name) { return AsciiLowerCase(ExtractFileExt(name)); }
 
 bool IsPicture(const std::string& name) { return ImageKindOfFileName(name) != ikOther; }
@@ -60,26 +88,33 @@ std::vector<std::string> FilesOf(const std::string& folder, bool recursive,
 }
 
 // Runs the operation over the tasks on the worker pool, asking first (one
-// question at a time, in task order) about targets that exist. Problems are
-// reported in task order, so the report equals that of a sequential run.
+// question at a time, in task order, on the main thread) about targets that
+// exist. Problems are reported in task order, so the report equals that of a
+// sequential run. Progress goes to the main thread in order, one report per
+// finished file. Once the batch is stopped no file is started; a file whose
+// work checks the stop between formats is abandoned unwritten.
 TBatchReport RunBatch(const std::vector<TBatchTask>& tasks, const TFileOperation& operation,
                       const TBatchEnvironment& environment, bool askBeforeReplacing = true)
 {
+    TBatchReport report;
     std::vector<std::string> problems(tasks.size());
     std::vector<bool> allowed(tasks.size(), true);
     if (askBeforeReplacing) {
-        for (std::size_t i = 0; i < tasks.size(); ++i) {
+        for (std::size_t i = 0; i < tasks.size() && !report.Cancelled; ++i) {
             std::error_code error;
             if (!fs::exists(tasks[i].Target, error))
                 continue;
-            allowed[i] = environment.Replacer != nullptr && environment.Replacer->MayReplace(tasks[i].Target, true);
+            allowed[i] = MayReplace(environment, tasks[i].Target, report.Cancelled);
             if (!allowed[i])
                 problems[i] = tasks[i].Target + ": already exists and was kept.";
         }
+        if (report.Cancelled)
+            return report;
     }
 
     std::atomic<std::size_t> written{0};
-    std::atomic<std::size_t> done{0};
+    std::atomic<std::size_t> finished{0};
+    std::size_t done = 0;
     std::mutex progressLock;
     RunParallelTasks(tasks.size(), [&](std::size_t i) {
         if (allowed[i]) {
@@ -87,18 +122,22 @@ TBatchReport RunBatch(const std::vector<TBatchTask>& tasks, const TFileOperation
                 fs::create_directories(fs::path(tasks[i].Target).parent_path());
                 operation(tasks[i]);
                 ++written;
+            } catch (const TBatchCancelled&) {
+                return;
             } catch (const std::exception& error) {
                 problems[i] = tasks[i].Source + ": " + error.what();
             }
         }
+        ++finished;
         if (environment.Progress) {
             const std::lock_guard lock(progressLock);
-            environment.Progress(++done, tasks.size());
+            RunOnMainThread(environment.Poster, [progress = environment.Progress, count = ++done,
+                                                 total = tasks.size()] { progress(count, total); });
         }
-    }, environment.Workers);
+    }, environment.Workers, environment.Stop);
 
-    TBatchReport report;
     report.Written = written;
+    report.Cancelled = finished < tasks.size();
     for (std::string& problem : problems)
         if (!problem.empty())
             report.Problems.push_back(std::move(problem));
@@ -108,29 +147,33 @@ TBatchReport RunBatch(const std::vector<TBatchTask>& tasks, const TFileOperation
 void Merge(TBatchReport& into, TBatchReport&& from)
 {
     into.Written += from.Written;
+    into.Cancelled = into.Cancelled || from.Cancelled;
     for (std::string& problem : from.Problems)
         into.Problems.push_back(std::move(problem));
 }
 
 // Applies `change` to every format of the icon and rebuilds it with the
-// formats' own bit counts.
-std::unique_ptr<TMultiResIcon> ChangeFormats(TMultiResIcon& icon, const std::function<void(TBitmap&)>& change)
+// formats' own bit counts. Checks the stop before each format.
+std::unique_ptr<TMultiResIcon> ChangeFormats(TMultiResIcon& icon, const std::function<void(TBitmap&)>& change,
+                                             const std::stop_token& stop)
 {
     TBitmapList formats = TBitmapList::CreateFromIcon(icon);
-    for (std::size_t i = 0; i < formats.Count(); ++i)
+    for (std::size_t i = 0; i < formats.Count(); ++i) {
+        CheckStop(stop);
         change(*formats.Bitmaps(i));
+    }
     return formats.BuildIcon();
 }
 
-void ChangeIconFile(const TBatchTask& task, const std::function<void(TBitmap&)>& change)
+void ChangeIconFile(const TBatchTask& task, const std::function<void(TBitmap&)>& change, const std::stop_token& stop)
 {
     TMultiResIcon icon;
     if (!icon.LoadFromFile(task.Source))
         throw EIconError("not an icon file");
-    ChangeFormats(icon, change)->SaveToFile(task.Target);
+    ChangeFormats(icon, change, stop)->SaveToFile(task.Target);
 }
 
-void ChangeLibrary(const TBatchTask& task, const std::function<void(TBitmap&)>& change)
+void ChangeLibrary(const TBatchTask& task, const std::function<void(TBitmap&)>& change, const std::stop_token& stop)
 {
     TIconLibrary library;
     if (!library.LoadFromFile(task.Source))
@@ -138,24 +181,24 @@ void ChangeLibrary(const TBatchTask& task, const std::function<void(TBitmap&)>& 
     TIconList& icons = library.Icons();
     for (std::size_t i = 0; i < icons.Count(); ++i) {
         std::string name = icons.Names(i);
-        auto changed = ChangeFormats(*icons.Icons(i), change);
+        auto changed = ChangeFormats(*icons.Icons(i), change, stop);
         icons.Delete(i);
         icons.InsertObject(i, std::move(name), std::move(changed));
     }
     library.SaveToFile(task.Target);
 }
 
-void RecolourFile(const TBatchTask& task, const RecolourSettings& settings, const TImageWriteOptions& writeOptions)
+void RecolourFile(const TBatchTask& task, const RecolourSettings& settings, const TBatchEnvironment& environment)
 {
     const auto recolour = [&](TBitmap& bitmap) { RecolourBitmap(bitmap, bitmap, settings); };
     if (IsIconFile(task.Source)) {
-        ChangeIconFile(task, recolour);
+        ChangeIconFile(task, recolour, environment.Stop);
     } else if (IsLibrary(task.Source)) {
-        ChangeLibrary(task, recolour);
+        ChangeLibrary(task, recolour, environment.Stop);
     } else {
         TBitmap picture = ReadImageFile(task.Source);
         recolour(picture);
-        SaveBitmapToFile(picture, task.Target, writeOptions, false);
+        SaveBitmapToFile(picture, task.Target, environment.WriteOptions, false);
     }
 }
 
@@ -183,9 +226,9 @@ TBatchReport RecolourArchive(const std::string& archive, const std::string& targ
     const std::string target = WithDelimiter(targetFolder) + ExtractFileName(archive);
     TBatchReport report;
     std::error_code error;
-    if (fs::exists(target, error) &&
-        (environment.Replacer == nullptr || !environment.Replacer->MayReplace(target, true))) {
-        report.Problems.push_back(target + ": already exists and was kept.");
+    if (fs::exists(target, error) && !MayReplace(environment, target, report.Cancelled)) {
+        if (!report.Cancelled)
+            report.Problems.push_back(target + ": already exists and was kept.");
         return report;
     }
     const std::string workFolder = ExtractFilePath(NewWorkDocument(archive, environment.TemporaryFolder));
@@ -199,12 +242,17 @@ TBatchReport RecolourArchive(const std::string& archive, const std::string& targ
             const std::string path = WithDelimiter(unpacked.string()) + file;
             tasks.push_back({path, path});
         }
-        const auto recolour = [&](const TBatchTask& task) { RecolourFile(task, settings, environment.WriteOptions); };
+        const auto recolour = [&](const TBatchTask& task) { RecolourFile(task, settings, environment); };
         TBatchReport inside = RunBatch(tasks, recolour, environment, false);
         for (std::string& problem : inside.Problems)
             report.Problems.push_back(archive + ": " + problem);
-        zip.ZipFiles(target, unpacked);
-        ++report.Written;
+        // A partly recoloured archive is not packed: the target stays as it was.
+        if (inside.Cancelled) {
+            report.Cancelled = true;
+        } else {
+            zip.ZipFiles(target, unpacked);
+            ++report.Written;
+        }
     } catch (const std::exception& failure) {
         report.Problems.push_back(archive + ": " + failure.what());
     }
@@ -262,15 +310,19 @@ TBatchReport RecolourFiles(const std::vector<std::string>& inputs, const std::st
     TBatchReport report;
     std::vector<TBatchTask> tasks;
     for (const std::string& input : inputs) {
-        if (IsArchive(input) && fs::is_regular_file(input))
-            Merge(report, RecolourArchive(input, targetFolder, settings, zip, environment));
-        else if (!fs::exists(input))
+        if (IsArchive(input) && fs::is_regular_file(input)) {
+            if (environment.Stop.stop_requested())
+                report.Cancelled = true;
+            else
+                Merge(report, RecolourArchive(input, targetFolder, settings, zip, environment));
+        } else if (!fs::exists(input)) {
             report.Problems.push_back(input + ": no such file or folder");
-        else
+        } else {
             for (TBatchTask& task : TasksOf(input, targetFolder, recursive, IsRecolourable))
                 tasks.push_back(std::move(task));
+        }
     }
-    const auto recolour = [&](const TBatchTask& task) { RecolourFile(task, settings, environment.WriteOptions); };
+    const auto recolour = [&](const TBatchTask& task) { RecolourFile(task, settings, environment); };
     Merge(report, RunBatch(tasks, recolour, environment));
     return report;
 }
@@ -296,11 +348,37 @@ TBatchReport SkinIcons(const std::vector<std::string>& inputs, const std::string
     };
     Merge(report, RunBatch(tasks, [&](const TBatchTask& task) {
         if (IsLibrary(task.Source))
-            ChangeLibrary(task, skin);
+            ChangeLibrary(task, skin, environment.Stop);
         else
-            ChangeIconFile(task, skin);
+            ChangeIconFile(task, skin, environment.Stop);
     }, environment));
     return report;
+}
+
+TBackgroundBatch::TBackgroundBatch(TWork work, TBatchEnvironment environment,
+                                   std::function<void(const TBatchReport&)> finished)
+{
+    if (environment.Poster == nullptr)
+        throw Exception("A batch run in the background needs a main-thread poster.");
+    FThread = std::jthread([work = std::move(work), environment = std::move(environment),
+                            finished = std::move(finished)](std::stop_token stop) mutable {
+        environment.Stop = std::move(stop);
+        TBatchReport report;
+        try {
+            report = work(environment);
+        } catch (const std::exception& error) {
+            report.Problems.push_back(error.what());
+        }
+        if (finished)
+            environment.Poster->Post([finished = std::move(finished), report = std::move(report)] { finished(report); });
+    });
+}
+
+TBackgroundBatch::~TBackgroundBatch()
+{
+    FThread.request_stop();
+    if (FThread.joinable())
+        FThread.join();
 }
 
 } // namespace gs

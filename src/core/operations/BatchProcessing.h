@@ -8,12 +8,15 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace gs {
 
 class TFileReplacer;
+class TMainThreadPoster;
 class ZipArchiver;
 
 // Called after each file of a batch: files done so far and the total.
@@ -21,23 +24,33 @@ using TBatchProgress = std::function<void(std::size_t done, std::size_t total)>;
 
 // What a batch did: the files written and, one line each naming the file,
 // those skipped because they could not be read or written, or because the
-// user kept the existing target.
+// user kept the existing target. A cancelled batch says so; the files it
+// did not get to are not listed.
 struct TBatchReport {
     std::size_t Written = 0;
     std::vector<std::string> Problems;
+    bool Cancelled = false;
 };
 
-// Where batch work happens and whom it asks.
+// Where batch work happens, whom it asks and who may stop it.
 struct TBatchEnvironment {
     // Work folders go here (the folder table's temporary folder).
     std::string TemporaryFolder;
-    // Asked before an existing target is replaced.
+    // Asked before an existing target is replaced, on the main thread.
     TFileReplacer* Replacer = nullptr;
     // Worker threads; 0 means one per processor.
     unsigned Workers = 0;
+    // Told on the main thread, in order, after each file.
     TBatchProgress Progress;
     // Pictures and work files are written with these (the program's own).
     TImageWriteOptions WriteOptions;
+    // How the replacer and the progress are reached from the batch's
+    // threads; nullptr when the thread that runs the batch owns them.
+    TMainThreadPoster* Poster = nullptr;
+    // Once stopped, no further file is started (nor the next format of a
+    // file that is still being changed); a file is either written whole or
+    // not at all, since every writer saves atomically.
+    std::stop_token Stop;
 };
 
 // The message shown after icons were made from pictures: "%d icons created.".
@@ -77,5 +90,31 @@ TBatchReport RecolourFiles(const std::vector<std::string>& inputs, const std::st
 // .ico files, folders of them and .icl libraries (written back whole).
 TBatchReport SkinIcons(const std::vector<std::string>& inputs, const std::string& targetFolder,
                        const TSkinLayer& background, const TSkinLayer& overlay, const TBatchEnvironment& environment);
+
+// Runs one batch on a thread of its own, so that the main thread stays free
+// to answer the batch's questions and show its progress, both of which come
+// to it through the environment's poster. The main thread never waits for the
+// batch while the batch waits for it: a batch waiting for an answer gives up
+// when it is cancelled, so Cancel followed by the destructor's wait is safe
+// on the main thread.
+class TBackgroundBatch {
+public:
+    using TWork = std::function<TBatchReport(const TBatchEnvironment& environment)>;
+    // Starts `work` with `environment`, whose Stop becomes this run's (the
+    // poster must be set). `finished` is posted to the main thread with the
+    // report when the work ends; a failure of the whole batch becomes its
+    // only problem.
+    TBackgroundBatch(TWork work, TBatchEnvironment environment, std::function<void(const TBatchReport&)> finished);
+    // Cancels the batch and waits for it to end.
+    ~TBackgroundBatch();
+    TBackgroundBatch(const TBackgroundBatch&) = delete;
+    TBackgroundBatch& operator=(const TBackgroundBatch&) = delete;
+
+    // Asks the batch to stop; returns at once.
+    void Cancel() { FThread.request_stop(); }
+
+private:
+    std::jthread FThread;
+};
 
 } // namespace gs

@@ -43,7 +43,7 @@ MainWindow::MainWindow(Application& application, UserPrompt& prompt, MainWindowS
     FReplacePrompt = seams.Replace ? seams.Replace : FOwnReplacePrompt.get();
     FDialogs = seams.Dialogs ? seams.Dialogs : FOwnDialogs.get();
     FReplacer = std::make_unique<TFileReplacer>(*FReplacePrompt, prompt);
-    FManager = std::make_unique<TSkinManager>(application.Settings(), application.Folders(), prompt, *this);
+    FManager = std::make_unique<TSkinManager>(application.Settings(), application.Folders(), prompt, *this, this, this);
     FManager->SetTextMessageSender([this](const std::string& text) { SendTextMessage(text); });
     FOpener = std::make_unique<TFileOpener>(*FManager, prompt);
     FServices = std::make_unique<DocumentServices>(
@@ -65,7 +65,6 @@ MainWindow::MainWindow(Application& application, UserPrompt& prompt, MainWindowS
     connect(FTabs, &DocumentTabs::CloseAllRequested, this, [this] { FManager->CloseAll(); });
     CreateMenus();
     CreateToolBar();
-    SetDocumentHost(this);
     FormCreate(prompt);
 }
 
@@ -73,8 +72,6 @@ MainWindow::~MainWindow()
 {
     // The document windows refer to the list of open documents: they go first.
     FManager->DiscardAll();
-    if (DocumentHost() == this)
-        SetDocumentHost(nullptr);
 }
 
 void MainWindow::FormCreate(UserPrompt& prompt)
@@ -177,11 +174,9 @@ DocumentWindow* MainWindow::ActiveDocumentWindow() const
     return active ? WindowOf(*active) : nullptr;
 }
 
-// --- the document host ---
+// --- what the documents report and ask for ---
 
 void MainWindow::NotifyModification(TSkinFile& /*document*/) { GrayoutToolbars(); }
-
-bool MainWindow::IsActiveDocument(const TSkinFile& document) const { return FManager->Active() == &document; }
 
 void MainWindow::SendTextMessage(const std::string& text)
 {

@@ -38,10 +38,13 @@ struct MainWindowSeams {
 // document windows, with the menus, the tool bar and, from two documents on,
 // the tab strip of the open documents. It turns commands, dropped files and
 // the start-up arguments into calls on the list of open documents, makes the
-// document windows for it, and is the host of every document. Creation runs
+// document windows for it, and listens to every document and runs its dialogs. Creation runs
 // the support-library check and the shell registrations; the settings are
 // written back by the Application, not here.
-class MainWindow : public QMainWindow, public TDocumentHost, public TDocumentWindowFactory {
+class MainWindow : public QMainWindow,
+                   public TDocumentListener,
+                   public TDocumentDialogs,
+                   public TDocumentWindowFactory {
     Q_OBJECT
 
 public:
@@ -65,10 +68,8 @@ public:
     DocumentWindow* WindowOf(const TSkinFile& document) const;
     DocumentWindow* ActiveDocumentWindow() const;
 
-    // The document host.
+    // What the documents report and ask for.
     void NotifyModification(TSkinFile& document) override;
-    bool IsActiveDocument(const TSkinFile& document) const override;
-    void SendTextMessage(const std::string& text) override;
     bool SaveDocumentAs(TSkinFile& document) override;
     void SaveBegins(TSkinFile& document) override;
     void SaveEnded(TSkinFile& document, const std::string& caption) override;
@@ -119,6 +120,8 @@ private:
     void SubWindowActivated(QMdiSubWindow* window);
     // Asks for the name Save As writes; empty when the user cancelled.
     std::string AskIconSaveName(const TSkinFile& document);
+    // Where the list of open documents sends its text commands.
+    void SendTextMessage(const std::string& text);
     void ShowItemsState();
 
     Application& FApplication;

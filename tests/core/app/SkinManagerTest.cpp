@@ -49,6 +49,25 @@ TEST_F(SkinManagerTest, OpensAnIconIntoAWorkFolderWithoutMarkingItModified)
     EXPECT_TRUE(FPrompt.Asked.empty());
 }
 
+TEST_F(SkinManagerTest, OpenedDocumentsReportToTheListHostsAndOnlyTheActiveOneAnnouncesEdits)
+{
+    std::vector<std::string> sent;
+    FManager->SetTextMessageSender([&sent](const std::string& text) { sent.push_back(text); });
+    TSkinFile* first = FManager->Open(MakeIcon("a.ico"));
+    TSkinFile* second = FManager->Open(MakeIcon("b.ico"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->Connections().Listener, &FHost);
+    EXPECT_EQ(first->Connections().Dialogs, &FHost);
+    sent.clear();
+
+    FManager->SetActive(second);
+    first->EraseSection("Icon2");
+    EXPECT_TRUE(sent.empty()) << "edits of a document in the background are not announced";
+    second->EraseSection("Icon2");
+    EXPECT_EQ(sent, (std::vector<std::string>{"<DeleteSection><Icon2>", "<Reload>"}));
+}
+
 TEST_F(SkinManagerTest, TheSameFileTwiceIsOneDocumentButLetterCaseMakesAnotherFile)
 {
     const std::string icon = MakeIcon("app.ico");

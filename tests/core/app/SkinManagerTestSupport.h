@@ -61,7 +61,7 @@ protected:
         FFolders.SetPath(Folder::TEMP, FDir.File("temp") + "/");
         FFolders.SetPath(Folder::TEMPLATES, FDir.File("templates") + "/");
         FSettingsFile = std::make_unique<TAcceleratedIniFile>(FDir.File("gsm.ini"), IniOptions::Settings);
-        FManager = std::make_unique<TSkinManager>(*FSettingsFile, FFolders, FPrompt, FWindows);
+        FManager = std::make_unique<TSkinManager>(*FSettingsFile, FFolders, FPrompt, FWindows, &FHost, &FHost);
         FWindows.Manager = FManager.get();
     }
     void TearDown() override

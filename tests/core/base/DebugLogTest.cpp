@@ -1,7 +1,10 @@
 #include "core/base/DebugLog.h"
 
+#include "support/CollectingPoster.h"
+
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace gs {
@@ -53,6 +56,35 @@ TEST_F(DebugLogTest, WriteLogNamesTheDocumentOrMarksAnUnknownSender)
     DebugDocumentMessage(&document, "saved");
     DebugDocumentMessage(nullptr, "lost");
     EXPECT_EQ(FSink.WriteLog, (std::vector<std::string>{"icon.ici : saved", "??? : lost"}));
+}
+
+TEST_F(DebugLogTest, TextsOfWorkersReachTheSinkOnTheMainThread)
+{
+    test::CollectingPoster poster;
+    DebugLog::SetSink(&FSink, &poster);
+    DebugLog::SetDebugMode(true);
+    NamedDocument document;
+    std::thread worker([&] {
+        DebugMessage("from a worker");
+        DebugDocumentMessage(&document, "written");
+    });
+    worker.join();
+    EXPECT_TRUE(FSink.Messages.empty());
+    EXPECT_TRUE(FSink.WriteLog.empty());
+    EXPECT_EQ(DebugLog::LastDebugText(), "from a worker") << "kept at once for a crash report";
+    DebugMessage("from the main thread");
+    EXPECT_EQ(FSink.Messages, std::vector<std::string>{"from the main thread"});
+
+    poster.RunPending();
+    EXPECT_EQ(FSink.Messages, (std::vector<std::string>{"from the main thread", "from a worker"}));
+    EXPECT_EQ(FSink.WriteLog, std::vector<std::string>{"icon.ici : written"});
+
+    // A sink that went away receives nothing that was still queued.
+    std::thread late([] { DebugMessageImportant("too late"); });
+    late.join();
+    DebugLog::SetSink(nullptr);
+    poster.RunPending();
+    EXPECT_TRUE(FSink.Important.empty());
 }
 
 } // namespace

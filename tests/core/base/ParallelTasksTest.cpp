@@ -38,5 +38,32 @@ TEST(ParallelTasks, FinishesTheOtherTasksThenRethrowsTheFirstFailure)
     EXPECT_EQ(finished.load(), 48);
 }
 
+TEST(ParallelTasks, AStopStartsNoFurtherTaskAndLetsRunningOnesFinish)
+{
+    std::stop_source stop;
+    std::vector<int> ran;
+    RunParallelTasks(20, [&](std::size_t index) {
+        ran.push_back(static_cast<int>(index));
+        if (index == 4)
+            stop.request_stop();
+    }, 1, stop.get_token());
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4}));
+
+    for (unsigned workers : {2u, 4u}) {
+        std::stop_source many;
+        std::vector<std::atomic<int>> runs(200);
+        std::atomic<int> started{0};
+        RunParallelTasks(runs.size(), [&](std::size_t index) {
+            ++runs[index];
+            if (++started == 10)
+                many.request_stop();
+        }, workers, many.get_token());
+        EXPECT_GE(started.load(), 10);
+        EXPECT_LT(started.load(), 10 + static_cast<int>(workers)) << "only tasks already taken still run";
+        for (const auto& count : runs)
+            EXPECT_LE(count.load(), 1);
+    }
+}
+
 } // namespace
 } // namespace gs

@@ -62,6 +62,7 @@ TEST_F(SkinFileTest, DetectsIconDocumentsByTheirSourceKey)
 TEST_F(SkinFileTest, FirstChangeNotifiesTheMainWindowThenOnlyTheViews)
 {
     TSkinFile document(WriteDocument("[Source]\r\nFile=/icons/a.ico\r\n"), IconDocumentMode);
+    FHost.Connect(document);
     RecordingWindow window(&document);
 
     document.WriteString("Source", "File", "/icons/a.ico");
@@ -82,12 +83,43 @@ TEST_F(SkinFileTest, FirstChangeNotifiesTheMainWindowThenOnlyTheViews)
     EXPECT_EQ(document.BoundWindow(), &window);
 }
 
+TEST_F(SkinFileTest, EachDocumentReportsOnlyToTheHostsItWasGiven)
+{
+    TSkinFile first(WriteDocument("[Source]\r\nFile=/icons/a.ico\r\n"), IconDocumentMode);
+    WriteFileBytes(FDir.File("second.ici"), "[Source]\r\nFile=/icons/a.ico\r\n[Icon7]\r\n[Icon8]\r\n");
+    TSkinFile second(FDir.File("second.ici"), IconDocumentMode);
+    test::RecordingDocumentHost otherHost;
+    FHost.Connect(first);
+    otherHost.Connect(second);
+    FHost.Active = &first;
+    otherHost.Active = &second;
+    RecordingWindow firstWindow(&first);
+    RecordingWindow secondWindow(&second);
+
+    second.WriteString("Source", "File", "/icons/b.ico");
+    second.EraseSection("Icon7");
+    EXPECT_TRUE(FHost.Calls.empty());
+    EXPECT_TRUE(FHost.TextMessages.empty());
+    EXPECT_EQ(otherHost.Calls, std::vector<std::string>{"NotifyModification"});
+    EXPECT_EQ(otherHost.TextMessages, (std::vector<std::string>{"<DeleteSection><Icon7>", "<Reload>"}));
+
+    // Disconnected, a document tells nobody and still works.
+    second.Connect({});
+    second.ClearModified();
+    second.WriteString("Source", "File", "/icons/c.ico");
+    second.EraseSection("Icon8");
+    EXPECT_TRUE(second.Modified());
+    EXPECT_EQ(otherHost.Calls.size(), 1u);
+    EXPECT_EQ(otherHost.TextMessages.size(), 2u);
+}
+
 TEST_F(SkinFileTest, ErasingReachesTheFileAtOnce)
 {
     const std::string path =
         WriteDocument("; kept comment\r\n[Source]\r\nFile=/icons/a.ico\r\n[Icon0]\r\nImage=Icon0.png\r\nName=x\r\n"
                       "[Icon1]\r\nImage=Icon1.png\r\n");
     TSkinFile document(path, IconDocumentMode);
+    FHost.Connect(document);
     FHost.Active = &document;
 
     document.EraseSection("Icon1");
@@ -185,6 +217,7 @@ TEST_F(SkinFileTest, NewIconsAndProgramsAreSavedUnderANewName)
     for (const char* source : {"Undefined3.ico", "/programs/tool.dll,2", "/programs/tool.exe"}) {
         FHost.Calls.clear();
         TSkinFile document(WriteDocument("[Source]\r\nFile=x\r\n"), IconDocumentMode);
+        FHost.Connect(document);
         RecordingWindow window(&document);
         document.SetSourceFileName(source);
         document.WriteString("Source", "File", source);
