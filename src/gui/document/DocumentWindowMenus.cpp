@@ -59,7 +59,6 @@ void DocumentWindow::CreateMenus()
     // Importing pictures and the template panel come with the import dialog.
     QMenu* insert = FMenus->addMenu("&Insert");
     insert->setObjectName("InsertMenu");
-    insert->setIcon(GlyphIcon(Glyph::Import));
     Later(NamedAction(insert, "OpenTemplateImageMenuItem", "Open image to cut from"));
     insert->addSeparator();
     Later(NamedAction(insert, "ImportFromClipboardMenuItem", "From clipboard ..."))->setIcon(GlyphIcon(Glyph::Paste));
