@@ -10,6 +10,7 @@
 
 class QDockWidget;
 class QMainWindow;
+class QAction;
 class QMenu;
 class QMenuBar;
 class QSplitter;
@@ -105,6 +106,8 @@ private:
     void ApplySizes();
     void SaveLayout();
     void CreateMenus();
+    // The checkable item of `menu` that shows or hides the panel.
+    QAction* AddShowPanelItem(QMenu* menu, const DockedPanel& panel);
     DockedPanel* PanelOf(const QWidget* content);
     const DockedPanel* PanelOf(const QWidget* content) const;
     void Place(DockedPanel& panel, TDockHost host);

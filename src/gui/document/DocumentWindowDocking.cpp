@@ -219,13 +219,21 @@ QMenu* DocumentWindow::HostMenu(TDockHost host)
     }
     menu->addSeparator();
     for (const DockedPanel& panel : FPanels) {
-        QAction* item = menu->addAction(panel.ShowCaption);
-        item->setObjectName("Show" + panel.Caption + "Item");
-        item->setCheckable(true);
+        QAction* item = AddShowPanelItem(menu, panel);
+        const QSignalBlocker quiet(item);
         item->setChecked(PanelShown(panel.Content));
-        connect(item, &QAction::toggled, this, [this, content = panel.Content](bool shown) { ShowPanel(content, shown); });
     }
     return menu;
+}
+
+QAction* DocumentWindow::AddShowPanelItem(QMenu* menu, const DockedPanel& panel)
+{
+    QAction* item = menu->addAction(panel.ShowCaption);
+    item->setObjectName("Show" + panel.Caption + "Item");
+    item->setCheckable(true);
+    connect(item, &QAction::toggled, this,
+            [this, content = panel.Content](bool shown) { ShowPanel(content, shown); });
+    return item;
 }
 
 void DocumentWindow::RestoreLayout()
@@ -241,7 +249,8 @@ void DocumentWindow::RestoreLayout()
     // The left host's panels first, so that the left-bottom ones go below them.
     std::array<TDockHost, std::tuple_size_v<decltype(FPanels)>> hosts{};
     for (std::size_t index = 0; index < FPanels.size(); ++index)
-        hosts[index] = ReadPanelHost(settings, FPanels[index].Name, FPanels[index].DefaultHost, FDocument.DocumentType());
+        hosts[index] =
+            ReadPanelHost(settings, FPanels[index].Name, FPanels[index].DefaultHost, FDocument.DocumentType());
     for (bool leftBottom : {false, true})
         for (std::size_t index = 0; index < FPanels.size(); ++index)
             if ((hosts[index] == TDockHost::LeftBottom) == leftBottom)

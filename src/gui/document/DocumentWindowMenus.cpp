@@ -14,17 +14,14 @@ namespace gs {
 
 namespace {
 
-QAction* NamedAction(QMenu* menu, const char* name, const QString& text)
+// Entries of features that come with later windows are shown, but disabled.
+enum class Entry { Working, Later };
+
+QAction* NamedAction(QMenu* menu, const char* name, const QString& text, Entry entry = Entry::Working)
 {
     QAction* action = menu->addAction(text);
     action->setObjectName(name);
-    return action;
-}
-
-// Entries of features that come with later windows: shown, but disabled.
-QAction* Later(QAction* action)
-{
-    action->setEnabled(false);
+    action->setEnabled(entry == Entry::Working);
     return action;
 }
 
@@ -38,15 +35,11 @@ void DocumentWindow::CreateMenus()
     connect(reload, &QAction::triggered, this, &DocumentWindow::ReloadPreviews);
     // The section view and the preview windows belong to the skin-editing
     // features and the preview manager, which this edition does not have.
-    Later(NamedAction(view, "ShowSectionTipsItem", "Show section tips"))->setCheckable(true);
-    Later(NamedAction(view, "PreviewOnTopItem", "Preview always on &top"))->setCheckable(true);
+    NamedAction(view, "ShowSectionTipsItem", "Show section tips", Entry::Later)->setCheckable(true);
+    NamedAction(view, "PreviewOnTopItem", "Preview always on &top", Entry::Later)->setCheckable(true);
     view->addSeparator();
-    for (const DockedPanel& panel : FPanels) {
-        QAction* item = view->addAction(panel.ShowCaption);
-        item->setObjectName("Show" + panel.Caption + "Item");
-        item->setCheckable(true);
-        connect(item, &QAction::toggled, this, [this, content = panel.Content](bool shown) { ShowPanel(content, shown); });
-    }
+    for (const DockedPanel& panel : FPanels)
+        AddShowPanelItem(view, panel);
     // The show-or-hide items follow the panels, which the user can also close.
     connect(view, &QMenu::aboutToShow, this, [this, view] {
         for (const DockedPanel& panel : FPanels)
@@ -59,15 +52,18 @@ void DocumentWindow::CreateMenus()
     // Importing pictures and the template panel come with the import dialog.
     QMenu* insert = FMenus->addMenu("&Insert");
     insert->setObjectName("InsertMenu");
-    Later(NamedAction(insert, "OpenTemplateImageMenuItem", "Open image to cut from"));
+    NamedAction(insert, "OpenTemplateImageMenuItem", "Open image to cut from", Entry::Later);
     insert->addSeparator();
-    Later(NamedAction(insert, "ImportFromClipboardMenuItem", "From clipboard ..."))->setIcon(GlyphIcon(Glyph::Paste));
-    Later(NamedAction(insert, "BrowseForImageMenuItem", "Browse for image..."))->setIcon(GlyphIcon(Glyph::Open));
-    Later(NamedAction(insert, "BasedOnSelectedFormatMenuItem", "Based on selected format"));
+    NamedAction(insert, "ImportFromClipboardMenuItem", "From clipboard ...", Entry::Later)
+        ->setIcon(GlyphIcon(Glyph::Paste));
+    NamedAction(insert, "BrowseForImageMenuItem", "Browse for image...", Entry::Later)
+        ->setIcon(GlyphIcon(Glyph::Open));
+    NamedAction(insert, "BasedOnSelectedFormatMenuItem", "Based on selected format", Entry::Later);
 
     QMenu* tools = FMenus->addMenu("&Tools");
     tools->setObjectName("ToolsMenu");
-    Later(NamedAction(tools, "PreferencesMenuItem", "&Preferences"))->setIcon(GlyphIcon(Glyph::Preferences));
+    NamedAction(tools, "PreferencesMenuItem", "&Preferences", Entry::Later)
+        ->setIcon(GlyphIcon(Glyph::Preferences));
 
     for (QMenu* menu : {view, insert, tools})
         menu->setAccessibleName(menu->title().remove('&'));
