@@ -6,6 +6,7 @@
 namespace gs {
 
 class TCustomIniFile;
+class TPackageInstaller;
 class TSkinManager;
 class UserPrompt;
 
@@ -32,16 +33,21 @@ std::string UntitledIconName(int number);
 // The main window's OpenFile: one door for every way of opening a file
 // (menus, recent entries, dropped files, start-up). Icons, library icons
 // ("file.icl,2", "prog.exe,2") and untitled names go to the list of open
-// documents. Pictures, packages and whole libraries need windows that this
-// edition does not have yet; they are told to the user by name.
+// documents; packages are installed first and the document found in them
+// is opened. Pictures and whole libraries need windows that this edition
+// does not have yet; they are told to the user by name.
 class TFileOpener {
 public:
     // Both must outlive the opener.
     TFileOpener(TSkinManager& manager, UserPrompt& prompt);
 
+    // The installer of packages, which must outlive the opener; without one
+    // packages are told as not supported.
+    void SetPackageInstaller(TPackageInstaller* installer) { FInstaller = installer; }
+
     // False when `mustExist` is set and the file is missing (the caller
-    // reports it), when the kind cannot be opened yet, or when the document
-    // did not open.
+    // reports it), when the kind cannot be opened yet, when a package was
+    // not installed, or when the document did not open.
     bool OpenFile(const std::string& path, bool mustExist);
     // Opens a new untitled icon under the next untitled number.
     bool OpenUntitledIcon();
@@ -49,6 +55,7 @@ public:
 private:
     TSkinManager& FManager;
     UserPrompt& FPrompt;
+    TPackageInstaller* FInstaller = nullptr;
 };
 
 // The start-up opening: the first command-line argument (the second after

@@ -25,6 +25,8 @@ class FileDialogs;
 class ReplacePrompt;
 class TFileOpener;
 class TFileReplacer;
+class TPackageInstaller;
+class ZipArchiver;
 class UserPrompt;
 struct DocumentServices;
 
@@ -111,6 +113,7 @@ private:
     void RebuildTabs();
     void FileNewIcon();
     void FileOpen();
+    void FileOpenZipped();
     void FileSave();
     void FileSaveAs();
     void FileExport();
@@ -133,6 +136,8 @@ private:
     std::unique_ptr<TFileReplacer> FReplacer;
     std::unique_ptr<TSkinManager> FManager;
     std::unique_ptr<TFileOpener> FOpener;
+    std::unique_ptr<ZipArchiver> FZip;
+    std::unique_ptr<TPackageInstaller> FInstaller;
     std::unique_ptr<DocumentServices> FServices;
     QMdiArea* FMdiArea;
     DocumentTabs* FTabs = nullptr;

@@ -12,6 +12,7 @@
 #include "core/ini/AcceleratedIniFile.h"
 #include "gui/app/DocumentTabs.h"
 #include "gui/app/FileDialogs.h"
+#include "gui/app/Glyphs.h"
 #include "gui/document/DocumentWindow.h"
 #include "gui/icons/FormatsPanel.h"
 #include "gui/icons/IconPreview.h"
@@ -44,6 +45,7 @@ void MainWindow::LoadRecentList()
             if (shown) {
                 item->setText(QString::fromStdString(RecentMenuCaption(static_cast<int>(index), entries[index]->Name)));
                 item->setStatusTip(QString::fromStdString(entries[index]->File));
+                item->setIcon(GlyphIcon(RecentEntryGlyph(entries[index]->Type)));
             }
         }
     }
@@ -73,6 +75,19 @@ void MainWindow::FileOpen()
     for (const std::string& file : answer.Files)
         OpenFile(file, true);
     RememberDialogFolder(settings, answer.Files.back(), "ico");
+}
+
+void MainWindow::FileOpenZipped()
+{
+    TCustomIniFile& settings = FApplication.Settings();
+    const TDialogStart start =
+        PrepareOpenDialog(settings, FApplication.Folders(), "vpa", QDir::currentPath().toStdString());
+    const FileDialogAnswer answer =
+        FDialogs->OpenFiles(this, {"Open", start.Folder, {}, OpenDialogFilter(), start.FilterIndex, {}});
+    if (answer.Files.empty())
+        return;
+    OpenFile(answer.Files.front(), true);
+    RememberDialogFolder(settings, answer.Files.front(), "vpa");
 }
 
 std::string MainWindow::AskIconSaveName(const TSkinFile& document)

@@ -122,8 +122,10 @@ void MainWindow::CreateFileMenu()
     file->addSeparator();
 
     file->addAction(Later(MakeAction("OpenTemplateImageItem", texts("OpenTemplateImageItem", "Open template image"))));
-    file->addAction(Later(MakeAction("ImportWebPackageItem", texts("ImportWebPackageItem", "Import web package"),
-                                     QKeySequence("Ctrl+I"))));
+    QAction* importPackage =
+        MakeAction("ImportWebPackageItem", texts("ImportWebPackageItem", "Import web package"), QKeySequence("Ctrl+I"));
+    connect(importPackage, &QAction::triggered, this, &MainWindow::FileOpenZipped);
+    file->addAction(importPackage);
     QMenu* batch = NamedMenu(file, "BatchProcessingMenu", texts("BatchProcessingMenu", "Batch processing"));
     const char* batchItems[][2] = {
         {"BatchIconsCreateItem", "Create icons from image files in a folder"},
