@@ -6,6 +6,7 @@
 namespace gs {
 
 class TCustomIniFile;
+class TPictureImportHost;
 class TSkinManager;
 class UserPrompt;
 
@@ -32,8 +33,9 @@ std::string UntitledIconName(int number);
 // The main window's OpenFile: one door for every way of opening a file
 // (menus, recent entries, dropped files, start-up). Icons, library icons
 // ("file.icl,2", "prog.exe,2") and untitled names go to the list of open
-// documents. Pictures, packages and whole libraries need windows that this
-// edition does not have yet; they are told to the user by name.
+// documents. Pictures become new icons through the import dialog when a
+// picture import host is set. Packages and whole libraries need windows
+// that this edition does not have yet; they are told to the user by name.
 class TFileOpener {
 public:
     // Both must outlive the opener.
@@ -45,10 +47,14 @@ public:
     bool OpenFile(const std::string& path, bool mustExist);
     // Opens a new untitled icon under the next untitled number.
     bool OpenUntitledIcon();
+    // Where pictures go (see NewIconFromImageFile); nullptr tells the user
+    // that pictures cannot be opened. The host must outlive the opener.
+    void SetPictureImportHost(TPictureImportHost* host) { FPictures = host; }
 
 private:
     TSkinManager& FManager;
     UserPrompt& FPrompt;
+    TPictureImportHost* FPictures = nullptr;
 };
 
 // The start-up opening: the first command-line argument (the second after
