@@ -3,16 +3,21 @@
 #include "core/app/AppSettings.h"
 #include "core/app/Application.h"
 #include "core/app/DocumentLayout.h"
+#include "core/app/PictureImport.h"
 #include "core/app/SkinManager.h"
+#include "core/app/TemplateSelection.h"
 #include "core/base/DebugLog.h"
 #include "core/base/LocalStrings.h"
 #include "core/document/AcceleratedDefinitionFile.h"
 #include "core/document/AcceleratedSkinFile.h"
 #include "gui/document/DocumentServices.h"
 #include "gui/document/ImageTabPage.h"
+#include "gui/document/TemplatePanel.h"
 #include "gui/icons/FormatCommands.h"
 #include "gui/icons/FormatsPanel.h"
 #include "gui/icons/IconPreview.h"
+#include "gui/imaging/ZoomPanel.h"
+#include "gui/operations/IconImportCommands.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -69,7 +74,10 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
       FFormatsDock(new QDockWidget("Formats")),
       FFormats(new FormatsPanel(document, services)),
       FPreview(new IconPreview(document, services)),
-      FImagePage(new ImageTabPage(document))
+      FImagePage(new ImageTabPage(document)),
+      FTemplate(new TemplatePanel(document, services)),
+      FZoomDock(new QDockWidget("Zoom")),
+      FZoom(new ZoomPanel(this))
 {
     setObjectName("IntegratorForm");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -92,6 +100,7 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
     FCentral->setObjectName("CentralDockPageControl");
     FCentral->setAccessibleName("Previews");
     FCentral->addTab(FPreview, "Previews");
+    FCentral->addTab(FTemplate, "Template");
     FInner->setCentralWidget(FCentral);
     FFormatsDock->setObjectName("FormatsDock");
     FFormatsDock->setAccessibleName("Formats");
@@ -99,6 +108,14 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
     FFormatsDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
                               QDockWidget::DockWidgetClosable);
     FInner->addDockWidget(Qt::LeftDockWidgetArea, FFormatsDock);
+    // The zoom panel belongs below the formats; icon windows keep it hidden and stopped.
+    FZoomDock->setObjectName("ZoomDock");
+    FZoomDock->setAccessibleName("Zoom");
+    FZoomDock->setWidget(FZoom);
+    FInner->addDockWidget(Qt::LeftDockWidgetArea, FZoomDock);
+    FInner->splitDockWidget(FFormatsDock, FZoomDock, Qt::Vertical);
+    FZoomDock->hide();
+    FZoom->DeactivateZoom();
 
     FBottom->setObjectName("PageControlCentralBottom");
     FBottom->setAccessibleName("Editor");
@@ -113,6 +130,8 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
     connect(FSplitter, &QSplitter::splitterMoved, this, [this] { FSavedTopHeight = FSplitter->sizes().value(0); });
     connect(FFormats, &FormatsPanel::FormatSelected, this,
             [this](const QString& section) { SelectAttribute(section.toStdString(), "Image"); });
+    connect(FFormats, &FormatsPanel::ImageCommandRequested, this, &DocumentWindow::ImageCommand);
+    connect(FImagePage, &ImageTabPage::ImageCommandRequested, this, &DocumentWindow::ImageCommand);
 }
 
 DocumentWindow::~DocumentWindow()
@@ -136,6 +155,7 @@ void DocumentWindow::PostOpen()
     FStatus->showMessage(Text(LocalText(GeneralText::zqMainOpenFileSuccess)));
     Dispatch(veRefreshAll);
     FFormats->FillFromDocument();
+    FTemplate->LoadImage(FDocument.ReadString(TemplateImageSection, TemplateImageKey, {}));
     FDocument.UpdateFile();
 }
 
@@ -262,5 +282,32 @@ void DocumentWindow::FolderChanged()
 void DocumentWindow::RefreshFormats() { FFormats->FillFromDocument(); }
 
 void DocumentWindow::ReloadPreviews() { FPreview->ConstructPreview(); }
+
+void DocumentWindow::ImageImported()
+{
+    if (TImageCache* cache = FDocument.ImageCache())
+        cache->MarkStale();
+    FFormats->FillFromDocument();
+    Dispatch(veImagesChanged);
+}
+
+void DocumentWindow::ShowTemplate(bool openWhenEmpty)
+{
+    FCentral->setCurrentWidget(FTemplate);
+    if (openWhenEmpty && !FTemplate->IsImageLoaded())
+        FTemplate->OpenImageInteractive();
+}
+
+void DocumentWindow::ImageCommand(int number)
+{
+    IconImportCommands& imports = FServices.Imports;
+    switch (number) {
+    case icBrowseForFile: imports.ImportFromFile(FDocument, this); break;
+    case icShowTemplate: ShowTemplate(true); break;
+    case icFromClipboard: imports.ImportFromClipboard(FDocument); break;
+    case icGivenBitmap: imports.ImportFromFormat(FDocument, FFormats->SelectedSection()); break;
+    default: break;
+    }
+}
 
 } // namespace gs

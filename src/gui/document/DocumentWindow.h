@@ -17,7 +17,9 @@ namespace gs {
 class FormatsPanel;
 class IconPreview;
 class ImageTabPage;
+class TemplatePanel;
 class TSkinFile;
+class ZoomPanel;
 struct DocumentServices;
 
 // The window of one open icon: a maximised child of the main window with the
@@ -52,12 +54,24 @@ public:
     // The document's formats changed: the panel reads them again.
     void RefreshFormats();
     void ReloadPreviews();
+    // Formats were written into the document by an import: the image cache
+    // reads them again and the panels show them.
+    void ImageImported();
+    // The import commands of the formats panel, the Image page and the
+    // Insert entries (see TImageCommandNumber).
+    void ImageCommand(int number);
 
     FormatsPanel* Formats() const { return FFormats; }
     IconPreview* Preview() const { return FPreview; }
     ImageTabPage* ImagePage() const { return FImagePage; }
     QDockWidget* FormatsDock() const { return FFormatsDock; }
     QSplitter* Splitter() const { return FSplitter; }
+    TemplatePanel* Template() const { return FTemplate; }
+    ZoomPanel* Zoom() const { return FZoom; }
+    QDockWidget* ZoomDock() const { return FZoomDock; }
+    // Brings the template panel forward; with `openWhenEmpty` it asks for a
+    // picture when it has none.
+    void ShowTemplate(bool openWhenEmpty);
 
     std::string GetID() const override { return "TIntegratorForm"; }
     void EventDispatcher(int event) override;
@@ -84,6 +98,9 @@ private:
     FormatsPanel* FFormats;
     IconPreview* FPreview;
     ImageTabPage* FImagePage;
+    TemplatePanel* FTemplate;
+    QDockWidget* FZoomDock;
+    ZoomPanel* FZoom;
     int FSavedTopHeight = 0;
     int FSavedLeftWidth = 0;
     bool FSizesApplied = false;

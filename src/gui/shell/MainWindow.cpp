@@ -11,6 +11,7 @@
 #include "gui/app/ReplaceDialog.h"
 #include "gui/document/DocumentServices.h"
 #include "gui/document/DocumentWindow.h"
+#include "gui/operations/IconImportCommands.h"
 #include "gui/shell/QtWindowPlacement.h"
 #include "platform/ZipLibraryCheck.h"
 
@@ -46,8 +47,12 @@ MainWindow::MainWindow(Application& application, UserPrompt& prompt, MainWindowS
     FManager = std::make_unique<TSkinManager>(application.Settings(), application.Folders(), prompt, *this);
     FManager->SetTextMessageSender([this](const std::string& text) { SendTextMessage(text); });
     FOpener = std::make_unique<TFileOpener>(*FManager, prompt);
+    FImports = std::make_unique<IconImportCommands>(
+        application, prompt, *FDialogs, [this](const TSkinFile& document) { return WindowOf(document); },
+        [this](TSkinFile& document) { CloseDocumentWindow(document); });
+    FOpener->SetPictureImportHost(FImports.get());
     FServices = std::make_unique<DocumentServices>(
-        DocumentServices{application, *FManager, prompt, *FReplacer, *FDialogs});
+        DocumentServices{application, *FManager, prompt, *FReplacer, *FDialogs, *FImports});
 
     FMdiArea->setObjectName("MdiArea");
     FMdiArea->setAccessibleName("Documents");
