@@ -63,6 +63,7 @@ void ChooseFormats(ImportSubIconDialog& dialog, int width, int height, int colou
     dialog.SelectedList()->selectAll();
     Click(dialog, "RemoveButton");
     EXPECT_EQ(dialog.SelectedList()->count(), 0);
+    EXPECT_FALSE(dialog.findChild<QAbstractButton*>("OKButton")->isEnabled()) << "no format to make";
     dialog.findChild<QCheckBox*>("ProportionalCheckBox")->setChecked(false);
     dialog.findChild<QSpinBox*>("WidthEdit")->setValue(width);
     dialog.findChild<QSpinBox*>("HeightEdit")->setValue(height);

@@ -55,6 +55,8 @@ public:
     // sample with the current options.
     TBitmap Preview(const TSubIconItem& item) const;
 
+    // OK needs at least one format to make.
+    bool CanStore() const { return !FLists.Selected().empty(); }
     // OK: every selected format made and stored into the document (see
     // StoreFormats); the sections written, in list order.
     std::vector<std::string> Store(TSkinFile& document, const TImageWriteOptions& writeOptions) const;

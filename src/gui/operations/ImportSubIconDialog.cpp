@@ -271,6 +271,7 @@ void ImportSubIconDialog::BuildControls()
     right->addWidget(buttons);
     layout->addLayout(right);
     OptionsChanged();
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(FModel.CanStore());
 }
 
 QImage ImportSubIconDialog::PreviewOf(const TSubIconItem& item)
@@ -296,6 +297,8 @@ void ImportSubIconDialog::FillLists(int selectRow)
         FList->addItem(EntryOf(item));
     if (selectRow >= 0 && selectRow < FList->count())
         FList->setCurrentRow(selectRow);
+    if (auto* ok = findChild<QPushButton*>("OKButton"))
+        ok->setEnabled(FModel.CanStore());
 
     const int moreRow = std::max(0, FMore->currentIndex());
     const QSignalBlocker quiet(FMore);

@@ -45,6 +45,7 @@ TEST_F(ImportSubIconModelTest, OptionsAndSelectionSurviveToTheNextImport)
     model.SetConstrainProportions(true);
     model.Custom().SetWidth(300);
     model.Custom().SetColourCode(ccMonochrome);
+    EXPECT_TRUE(model.CanStore());
     const int custom = model.AddCustom();
     EXPECT_EQ(model.Lists().Selected().at(static_cast<std::size_t>(custom)).HashKey(), "255,255,1");
     EXPECT_EQ(model.Lists().RemoveSelected({0}), 0);
@@ -71,6 +72,10 @@ TEST_F(ImportSubIconModelTest, NotExistingDropsFormatsTheIconHasAndStoreWritesTh
     TImportSubIconModel model(*FSettingsFile);
     model.KeepOnlyNonExisting(*document);
     EXPECT_EQ(Keys(model.Lists().Selected()), (std::vector<std::string>{"48,48,32", "48,48,8", "32,32,8"}));
+    model.Lists().RemoveSelected({0, 1, 2});
+    EXPECT_FALSE(model.CanStore()) << "nothing to make";
+    model.Lists().Build(*FSettingsFile, false);
+    model.KeepOnlyNonExisting(*document);
 
     model.SetSample(FramedPicture(8));
     EXPECT_TRUE(model.TransparentColourShown());
