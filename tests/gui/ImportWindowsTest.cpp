@@ -225,6 +225,32 @@ TEST_F(ImportWindowsTest, ClipboardCommandTakesAFileListThenAPathTextThenABitmap
     QGuiApplication::clipboard()->clear();
 }
 
+TEST_F(ImportWindowsTest, PasteIntoAnOpenIconReplacesExistingFormatsInPlaceAndAddsNewOnes)
+{
+    Start();
+    test::WriteSolidIcon(FDir.File("open.ico"), {{32, 32}, {16, 8}}, {10, 200, 10, 255});
+    ASSERT_TRUE(FWindow->OpenFile(FDir.File("open.ico"), true));
+    DocumentWindow* window = FWindow->ActiveDocumentWindow();
+    TSkinFile& icon = window->Skin();
+    std::string replaced;
+    for (const std::string& section : IconFormatSections(icon))
+        if (icon.ReadString(section, "HashCode", {}) == "32,32,32")
+            replaced = section;
+    ASSERT_FALSE(replaced.empty());
+
+    QImage pasted(8, 8, QImage::Format_ARGB32);
+    pasted.fill(QColor(20, 40, 200));
+    QGuiApplication::clipboard()->setImage(pasted);
+    OnImportDialog([](ImportSubIconDialog& dialog) { ChooseFormats(dialog, 32, 32, ccWindowsXP, "24,24,8"); });
+    QTest::mouseClick(window->findChild<QToolButton*>("PasteToolButton"), Qt::LeftButton);
+    QGuiApplication::clipboard()->clear();
+
+    EXPECT_EQ(FormatKeys(icon), (std::set<std::string>{"32,32,32", "16,16,8", "24,24,8"}));
+    EXPECT_EQ(icon.ReadString(replaced, "HashCode", {}), "32,32,32") << "the format keeps its section";
+    EXPECT_EQ(Format(icon, "32,32,32").Pixel(5, 5), (TRGBQuad{200, 40, 20, 255}));
+    EXPECT_EQ(window->Formats()->findChild<QListView*>("IconList")->model()->rowCount(), 3);
+}
+
 TEST_F(ImportWindowsTest, ARectangleCutFromATemplateBecomesAFormatOfTheChosenSize)
 {
     Start();
