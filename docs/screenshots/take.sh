@@ -42,3 +42,6 @@ open_second="xdotool search --sync --name 'Harrowgate Glyphsmith' windowfocus --
 shoot one-icon star.ico "" ""
 shoot two-icons star.ico "" "$open_second"
 shoot grid-8x square.ico $'[TPreviewIconForm]\nZoom=8\nShowGrid=1\n' ""
+# A photo opened like an icon shows the import dialog over the new icon.
+convert -size 640x480 -seed 7 plasma:fractal -blur 0x2 -quality 92 "$work/photo.jpg"
+shoot import-dialog photo.jpg "" ""

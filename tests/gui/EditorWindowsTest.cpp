@@ -53,8 +53,9 @@ TEST_F(EditorWindowsTest, CommandsFollowTheDocumentsAndLaterFeaturesWait)
     Start();
     for (const char* name : {"FileSaveItem", "FileSaveAsItem", "FileCloseItem", "ExportImageItem"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
-    for (const char* name : {"NewIconFromImageItem", "NewIconFromClipboardItem", "NewIconLibraryItem",
-                             "OpenTemplateImageItem", "BatchIconsCreateItem",
+    for (const char* name : {"NewIconFromImageItem", "OpenTemplateImageItem", "PopupOpenTemplateImageItem"})
+        EXPECT_TRUE(Action(name)->isEnabled()) << name;
+    for (const char* name : {"NewIconLibraryItem", "BatchIconsCreateItem",
                              "RecolorFilesInFolderItem", "RecolorFilesInZipItem", "SkinIconsInFolderItem",
                              "FilePrintItem", "PreferencesItem", "NavigatorToolButton", "AboutItem"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;

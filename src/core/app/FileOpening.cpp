@@ -4,6 +4,7 @@
 #include "core/app/ApplicationIdentity.h"
 #include "core/app/CommandLine.h"
 #include "core/app/PackageInstallation.h"
+#include "core/app/PictureImport.h"
 #include "core/app/RecentFiles.h"
 #include "core/app/SkinManager.h"
 #include "core/base/FileServices.h"
@@ -87,6 +88,8 @@ bool TFileOpener::OpenFile(const std::string& path, bool mustExist)
         const std::string document = FInstaller->InstallArchive(path);
         return !document.empty() && OpenFile(document, true);
     }
+    if (kind == TFileToOpen::Picture && FPictures != nullptr)
+        return NewIconFromImageFile(path, FManager, *FPictures, FPrompt) == TNewIconOutcome::Imported;
     if (kind != TFileToOpen::Document) {
         FPrompt.Tell(NotYetSupported(kind, path), CurrentApplicationIdentity().Title(), PromptIcon::Information);
         return false;

@@ -7,6 +7,7 @@ namespace gs {
 
 class TCustomIniFile;
 class TPackageInstaller;
+class TPictureImportHost;
 class TSkinManager;
 class UserPrompt;
 
@@ -34,8 +35,9 @@ std::string UntitledIconName(int number);
 // (menus, recent entries, dropped files, start-up). Icons, library icons
 // ("file.icl,2", "prog.exe,2") and untitled names go to the list of open
 // documents; packages are installed first and the document found in them
-// is opened. Pictures and whole libraries need windows that this edition
-// does not have yet; they are told to the user by name.
+// is opened; pictures become new icons through the import dialog when a
+// picture import host is set. Whole libraries need a window that this
+// edition does not have yet; they are told to the user by name.
 class TFileOpener {
 public:
     // Both must outlive the opener.
@@ -51,11 +53,15 @@ public:
     bool OpenFile(const std::string& path, bool mustExist);
     // Opens a new untitled icon under the next untitled number.
     bool OpenUntitledIcon();
+    // Where pictures go (see NewIconFromImageFile); nullptr tells the user
+    // that pictures cannot be opened. The host must outlive the opener.
+    void SetPictureImportHost(TPictureImportHost* host) { FPictures = host; }
 
 private:
     TSkinManager& FManager;
     UserPrompt& FPrompt;
     TPackageInstaller* FInstaller = nullptr;
+    TPictureImportHost* FPictures = nullptr;
 };
 
 // The start-up opening: the first command-line argument (the second after

@@ -3,7 +3,9 @@
 #include "core/app/AppSettings.h"
 #include "core/app/Application.h"
 #include "core/app/DocumentLayout.h"
+#include "core/app/PictureImport.h"
 #include "core/app/SkinManager.h"
+#include "core/app/TemplateSelection.h"
 #include "core/base/DebugLog.h"
 #include "core/base/LocalStrings.h"
 #include "core/document/AcceleratedDefinitionFile.h"
@@ -11,9 +13,12 @@
 #include "core/document/DocumentTypes.h"
 #include "gui/document/DocumentServices.h"
 #include "gui/document/ImageTabPage.h"
+#include "gui/document/TemplatePanel.h"
 #include "gui/icons/FormatCommands.h"
 #include "gui/icons/FormatsPanel.h"
 #include "gui/icons/IconPreview.h"
+#include "gui/imaging/ZoomPanel.h"
+#include "gui/operations/IconImportCommands.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -48,7 +53,10 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
       FPreviewsDock(new QDockWidget("Previews")),
       FFormats(new FormatsPanel(document, services)),
       FPreview(new IconPreview(document, services)),
-      FImagePage(new ImageTabPage(document))
+      FImagePage(new ImageTabPage(document)),
+      FTemplate(new TemplatePanel(document, services)),
+      FZoomDock(new QDockWidget("Zoom")),
+      FZoom(new ZoomPanel(this))
 {
     setObjectName("IntegratorForm");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -97,6 +105,15 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
     FInner->addDockWidget(Qt::LeftDockWidgetArea, FFormatsDock);
     FPreviewsDock->hide();
     FCentral->addTab(FPreview, "Previews");
+    FCentral->addTab(FTemplate, "Template");
+    // The zoom panel belongs below the formats; icon windows keep it hidden and stopped.
+    FZoomDock->setObjectName("ZoomDock");
+    FZoomDock->setAccessibleName("Zoom");
+    FZoomDock->setWidget(FZoom);
+    FInner->addDockWidget(Qt::LeftDockWidgetArea, FZoomDock);
+    FInner->splitDockWidget(FFormatsDock, FZoomDock, Qt::Vertical);
+    FZoomDock->hide();
+    FZoom->DeactivateZoom();
 
     FBottom->setObjectName("PageControlCentralBottom");
     FBottom->setAccessibleName("Editor");
@@ -118,6 +135,8 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
     CreateMenus();
     connect(FFormats, &FormatsPanel::FormatSelected, this,
             [this](const QString& section) { SelectAttribute(section.toStdString(), "Image"); });
+    connect(FFormats, &FormatsPanel::ImageCommandRequested, this, &DocumentWindow::ImageCommand);
+    connect(FImagePage, &ImageTabPage::ImageCommandRequested, this, &DocumentWindow::ImageCommand);
 }
 
 DocumentWindow::~DocumentWindow()
@@ -141,6 +160,7 @@ void DocumentWindow::PostOpen()
     FStatus->showMessage(Text(LocalText(GeneralText::zqMainOpenFileSuccess)));
     Dispatch(veRefreshAll);
     FFormats->FillFromDocument();
+    FTemplate->LoadImage(FDocument.ReadString(TemplateImageSection, TemplateImageKey, {}));
     FDocument.UpdateFile();
 }
 
@@ -207,5 +227,32 @@ void DocumentWindow::FolderChanged()
 void DocumentWindow::RefreshFormats() { FFormats->FillFromDocument(); }
 
 void DocumentWindow::ReloadPreviews() { FPreview->ConstructPreview(); }
+
+void DocumentWindow::ImageImported()
+{
+    if (TImageCache* cache = FDocument.ImageCache())
+        cache->MarkStale();
+    FFormats->FillFromDocument();
+    Dispatch(veImagesChanged);
+}
+
+void DocumentWindow::ShowTemplate(bool openWhenEmpty)
+{
+    FCentral->setCurrentWidget(FTemplate);
+    if (openWhenEmpty && !FTemplate->IsImageLoaded())
+        FTemplate->OpenImageInteractive();
+}
+
+void DocumentWindow::ImageCommand(int number)
+{
+    IconImportCommands& imports = FServices.Imports;
+    switch (number) {
+    case icBrowseForFile: imports.ImportFromFile(FDocument, this); break;
+    case icShowTemplate: ShowTemplate(true); break;
+    case icFromClipboard: imports.ImportFromClipboard(FDocument); break;
+    case icGivenBitmap: imports.ImportFromFormat(FDocument, FFormats->SelectedSection()); break;
+    default: break;
+    }
+}
 
 } // namespace gs

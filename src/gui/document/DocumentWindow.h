@@ -22,7 +22,9 @@ namespace gs {
 class FormatsPanel;
 class IconPreview;
 class ImageTabPage;
+class TemplatePanel;
 class TSkinFile;
+class ZoomPanel;
 struct DocumentServices;
 
 // The window of one open icon: a maximised child of the main window with the
@@ -59,6 +61,12 @@ public:
     // The document's formats changed: the panel reads them again.
     void RefreshFormats();
     void ReloadPreviews();
+    // Formats were written into the document by an import: the image cache
+    // reads them again and the panels show them.
+    void ImageImported();
+    // The import commands of the formats panel, the Image page and the
+    // Insert entries (see TImageCommandNumber).
+    void ImageCommand(int number);
 
     FormatsPanel* Formats() const { return FFormats; }
     IconPreview* Preview() const { return FPreview; }
@@ -77,6 +85,12 @@ public:
     // The pop-up menu of a docking host: its tab sides and one item per
     // panel that shows or hides it.
     QMenu* HostMenu(TDockHost host);
+    TemplatePanel* Template() const { return FTemplate; }
+    ZoomPanel* Zoom() const { return FZoom; }
+    QDockWidget* ZoomDock() const { return FZoomDock; }
+    // Brings the template panel forward; with `openWhenEmpty` it asks for a
+    // picture when it has none.
+    void ShowTemplate(bool openWhenEmpty);
 
     std::string GetID() const override { return "TIntegratorForm"; }
     void EventDispatcher(int event) override;
@@ -132,6 +146,9 @@ private:
     // The left-bottom host shares the left dock area; its tab side is kept
     // for the windows that have that host.
     TTabSide FLeftBottomTabSide = TTabSide::Top;
+    TemplatePanel* FTemplate;
+    QDockWidget* FZoomDock;
+    ZoomPanel* FZoom;
     int FSavedTopHeight = 0;
     int FSavedLeftWidth = 0;
     bool FSizesApplied = false;

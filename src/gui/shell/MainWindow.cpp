@@ -15,6 +15,7 @@
 #include "gui/app/ShellOpen.h"
 #include "gui/document/DocumentServices.h"
 #include "gui/document/DocumentWindow.h"
+#include "gui/operations/IconImportCommands.h"
 #include "gui/shell/QtWindowPlacement.h"
 #include "platform/LibZipArchiver.h"
 #include "platform/ZipLibraryCheck.h"
@@ -56,8 +57,12 @@ MainWindow::MainWindow(Application& application, UserPrompt& prompt, MainWindowS
                                                      *FReplacer, prompt);
     FInstaller->SetAddressOpener([this](const std::string& address) { ShellOpen(address, FPrompt); });
     FOpener->SetPackageInstaller(FInstaller.get());
+    FImports = std::make_unique<IconImportCommands>(
+        application, prompt, *FDialogs, [this](const TSkinFile& document) { return WindowOf(document); },
+        [this](TSkinFile& document) { CloseDocumentWindow(document); });
+    FOpener->SetPictureImportHost(FImports.get());
     FServices = std::make_unique<DocumentServices>(
-        DocumentServices{application, *FManager, prompt, *FReplacer, *FDialogs});
+        DocumentServices{application, *FManager, prompt, *FReplacer, *FDialogs, *FImports});
 
     // The glyphs and the program's icon come with the program's data.
     SetGlyphFolder(application.Folders().Path(Folder::TGM));

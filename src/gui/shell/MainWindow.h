@@ -22,6 +22,7 @@ class Application;
 class DocumentTabs;
 class DocumentWindow;
 class FileDialogs;
+class IconImportCommands;
 class ReplacePrompt;
 class TFileOpener;
 class TFileReplacer;
@@ -62,6 +63,7 @@ public:
     QMdiArea* MdiArea() const { return FMdiArea; }
     TSkinManager& Manager() { return *FManager; }
     DocumentTabs* Tabs() const { return FTabs; }
+    IconImportCommands& Imports() { return *FImports; }
 
     // Opens a file by its kind (see TFileOpener::OpenFile) with the wait cursor.
     bool OpenFile(const std::string& path, bool mustExist);
@@ -112,6 +114,11 @@ private:
     void LoadRecentList();
     void RebuildTabs();
     void FileNewIcon();
+    void FileNewIconFromImage();
+    void FileNewIconFromClipboard();
+    void FileOpenTemplateImage();
+    // The clipboard entry can run only when the clipboard offers a picture.
+    void NewMenuShowing();
     void FileOpen();
     void FileOpenZipped();
     void FileSave();
@@ -138,6 +145,7 @@ private:
     std::unique_ptr<TFileOpener> FOpener;
     std::unique_ptr<ZipArchiver> FZip;
     std::unique_ptr<TPackageInstaller> FInstaller;
+    std::unique_ptr<IconImportCommands> FImports;
     std::unique_ptr<DocumentServices> FServices;
     QMdiArea* FMdiArea;
     DocumentTabs* FTabs = nullptr;
@@ -151,6 +159,7 @@ private:
         QAction* SaveAs = nullptr;
         QAction* Close = nullptr;
         QAction* Export = nullptr;
+        QAction* NewFromClipboard = nullptr;
         QAction* SmallIcons = nullptr;
         QAction* BigIcons = nullptr;
         QAction* ShowToolbarText = nullptr;
