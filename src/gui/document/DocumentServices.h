@@ -4,19 +4,26 @@ namespace gs {
 
 class Application;
 class FileDialogs;
+class ImageCommands;
+class MainThreadPoster;
 class TFileReplacer;
 class TSkinManager;
 class UserPrompt;
 
 // What the main window lends every document window and its panels: the run
 // (settings and identity), the list of open documents, the user's questions,
-// the replace confirmation and the file dialogs. All outlive the windows.
+// the replace confirmation, the file dialogs, the image command and the
+// poster that the folder watches hand their changes to. All outlive the
+// windows; without an image command the editing entries stay disabled, and
+// without a poster the windows do not watch their folders.
 struct DocumentServices {
     Application& App;
     TSkinManager& Manager;
     UserPrompt& Prompt;
     TFileReplacer& Replacer;
     FileDialogs& Dialogs;
+    ImageCommands* Images = nullptr;
+    MainThreadPoster* Poster = nullptr;
 };
 
 } // namespace gs

@@ -9,14 +9,17 @@
 #include "core/document/AcceleratedDefinitionFile.h"
 #include "core/document/AcceleratedSkinFile.h"
 #include "gui/document/DocumentServices.h"
+#include "gui/document/ImageCommands.h"
 #include "gui/document/ImageTabPage.h"
 #include "gui/icons/FormatCommands.h"
 #include "gui/icons/FormatsPanel.h"
 #include "gui/icons/IconPreview.h"
+#include "platform/FolderWatch.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -113,10 +116,16 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
     connect(FSplitter, &QSplitter::splitterMoved, this, [this] { FSavedTopHeight = FSplitter->sizes().value(0); });
     connect(FFormats, &FormatsPanel::FormatSelected, this,
             [this](const QString& section) { SelectAttribute(section.toStdString(), "Image"); });
+    if (services.Images != nullptr)
+        services.Images->AttachEditButton(FImagePage->EditButton(), [this](int number) {
+            FServices.Images->RunOnSelection(FDocument, number);
+        });
 }
 
 DocumentWindow::~DocumentWindow()
 {
+    // No change may reach the window from here on, not even one already queued.
+    FWatch.reset();
     SaveLayout();
     UnsubscribeAll(this);
     // The panels refer to the document, which goes with the list entry.
@@ -229,6 +238,16 @@ void DocumentWindow::closeEvent(QCloseEvent* event)
     QMdiSubWindow::closeEvent(event);
 }
 
+void DocumentWindow::showEvent(QShowEvent* event)
+{
+    QMdiSubWindow::showEvent(event);
+    if (FWatch || FServices.Poster == nullptr || FDocument.ImageCache() == nullptr)
+        return;
+    FWatch = std::make_unique<FolderWatch>(FDocument.ImageFolder(), *FServices.Poster, [this] { FolderChanged(); });
+    if (!FWatch->Watching())
+        FWatch.reset();
+}
+
 void DocumentWindow::SelectAttribute(const std::string& section, const std::string& key)
 {
     Dispatch(veFormatPicked);
@@ -257,6 +276,10 @@ void DocumentWindow::FolderChanged()
     DebugMessage("Skin's directory contents changed. Image cache dirty!");
     cache->MarkStale();
     Dispatch(veImagesChanged);
+    // The panels have read the pictures again; a changed one is a change of
+    // the icon that the next save writes.
+    if (cache->TakeReplacedImages())
+        FDocument.SetModified();
 }
 
 void DocumentWindow::RefreshFormats() { FFormats->FillFromDocument(); }

@@ -33,13 +33,14 @@ QToolButton* DisabledButton(QWidget* parent, const char* name, const QString& te
 } // namespace
 
 ImageTabPage::ImageTabPage(TSkinFile& document, QWidget* parent)
-    : QWidget(parent), FDocument(document), FFileName(new QComboBox(this)), FPicture(new QLabel)
+    : QWidget(parent), FDocument(document), FFileName(new QComboBox(this)), FPicture(new QLabel),
+      FEdit(DisabledButton(this, "FileActionToolButton", "Edit", Glyph::Edit))
 {
     setObjectName("TabSheetImagePanel");
     setAccessibleName("Image");
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    bar->addWidget(DisabledButton(this, "FileActionToolButton", "Edit", Glyph::Edit));
+    bar->addWidget(FEdit);
     bar->addWidget(DisabledButton(this, "PasteToolButton", "Paste", Glyph::Paste));
     QToolButton* import = DisabledButton(this, "CreateFromTemplateToolButton", "Import", Glyph::Import);
     auto* importMenu = new QMenu(import);

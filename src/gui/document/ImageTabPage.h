@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QLabel;
+class QToolButton;
 
 namespace gs {
 
@@ -13,7 +14,7 @@ class TSkinFile;
 
 // The bottom "Image" page of a document window: the picture of the attribute
 // being edited at its own size, the name of its file, and the commands Edit,
-// Paste, Import and Recolor, which wait for the outside editors, the import
+// Paste, Import and Recolor. Paste, Import and Recolor wait for the import
 // dialog and the colouring panel and are disabled until then.
 class ImageTabPage : public QWidget {
     Q_OBJECT
@@ -27,6 +28,8 @@ public:
     // Reads the shown attribute again (its file changed on disk).
     void Refresh();
     const QLabel* Picture() const { return FPicture; }
+    // The Edit button, disabled until the window gives it the outside editors.
+    QToolButton* EditButton() const { return FEdit; }
 
 private:
     TSkinFile& FDocument;
@@ -34,6 +37,7 @@ private:
     std::string FKey;
     QComboBox* FFileName;
     QLabel* FPicture;
+    QToolButton* FEdit;
 };
 
 } // namespace gs

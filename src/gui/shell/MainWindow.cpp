@@ -8,10 +8,15 @@
 #include "core/ini/AcceleratedIniFile.h"
 #include "gui/app/DocumentTabs.h"
 #include "gui/app/FileDialogs.h"
+#include "gui/app/PreferencesDialog.h"
 #include "gui/app/ReplaceDialog.h"
 #include "gui/document/DocumentServices.h"
 #include "gui/document/DocumentWindow.h"
+#include "gui/document/ImageCommands.h"
 #include "gui/shell/QtWindowPlacement.h"
+#include "platform/DesktopApplications.h"
+#include "platform/EditorLauncher.h"
+#include "platform/MainThreadPoster.h"
 #include "platform/ZipLibraryCheck.h"
 
 #include <QApplication>
@@ -46,8 +51,15 @@ MainWindow::MainWindow(Application& application, UserPrompt& prompt, MainWindowS
     FManager = std::make_unique<TSkinManager>(application.Settings(), application.Folders(), prompt, *this);
     FManager->SetTextMessageSender([this](const std::string& text) { SendTextMessage(text); });
     FOpener = std::make_unique<TFileOpener>(*FManager, prompt);
+    if (seams.Launcher == nullptr)
+        FOwnLauncher = std::make_unique<DesktopEditorLauncher>();
+    if (seams.Poster == nullptr)
+        FOwnPoster = std::make_unique<QtMainThreadPoster>();
+    FImages = std::make_unique<ImageCommands>(application, prompt, seams.Launcher ? *seams.Launcher : *FOwnLauncher,
+                                              [this](TPreferencesPage page) { ShowPreferences(page); });
     FServices = std::make_unique<DocumentServices>(
-        DocumentServices{application, *FManager, prompt, *FReplacer, *FDialogs});
+        DocumentServices{application, *FManager, prompt, *FReplacer, *FDialogs, FImages.get(),
+                         seams.Poster ? seams.Poster : FOwnPoster.get()});
 
     FMdiArea->setObjectName("MdiArea");
     FMdiArea->setAccessibleName("Documents");
@@ -164,6 +176,28 @@ bool MainWindow::OpenFile(const std::string& path, bool mustExist)
 void MainWindow::OpenStartupDocuments()
 {
     gs::OpenStartupDocuments(*FOpener, FApplication.Arguments(), FApplication.Settings(), FPrompt);
+}
+
+void MainWindow::ShowPreferencesAfterUpdate()
+{
+    if (TakeFirstStartAfterUpdate(FApplication.Settings(), FApplication.Identity().VersionText()))
+        ShowPreferences(std::nullopt, true);
+}
+
+void MainWindow::ShowPreferences(std::optional<TPreferencesPage> page, bool firstStart)
+{
+    PreferencesOptions options;
+    if (firstStart)
+        options.Pages = FirstStartPreferencePages();
+    options.ActivePage = page;
+    options.FirstStart = firstStart;
+    options.DocumentsOpen = FManager->Count() > 0;
+    options.Installed = InstalledApplications(ApplicationFolders());
+    PreferencesDialog dialog(FApplication, *FDialogs, std::move(options), [this] {
+        UpdateSettings();
+        LoadRecentList();
+    }, this);
+    dialog.exec();
 }
 
 DocumentWindow* MainWindow::WindowOf(const TSkinFile& document) const
