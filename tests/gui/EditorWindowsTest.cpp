@@ -56,8 +56,9 @@ TEST_F(EditorWindowsTest, CommandsFollowTheDocumentsAndLaterFeaturesWait)
     for (const char* name : {"NewIconFromImageItem", "NewIconFromClipboardItem", "NewIconLibraryItem",
                              "OpenTemplateImageItem", "ImportWebPackageItem", "BatchIconsCreateItem",
                              "RecolorFilesInFolderItem", "RecolorFilesInZipItem", "SkinIconsInFolderItem",
-                             "FilePrintItem", "PreferencesItem", "NavigatorToolButton", "AboutItem"})
+                             "FilePrintItem", "NavigatorToolButton", "AboutItem"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
+    EXPECT_TRUE(Action("PreferencesItem")->isEnabled()) << "the Preferences window is there";
     EXPECT_FALSE(FWindow->findChild<QMenu*>("DebugMenuItem")->menuAction()->isVisible());
     EXPECT_EQ(Action("NewIconItem")->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(Action("FileSaveAsItem")->shortcut(), QKeySequence("Shift+Ctrl+S"));
