@@ -119,6 +119,10 @@ TEST_F(OutsideEditorsTest, AnEditorsSaveReachesThePanelsMarksTheIconModifiedAndI
     EXPECT_TRUE(FPrompt.Asked.empty());
 
     Trigger("FileSaveItem");
+    // What the save itself writes into the work folder is no outside change.
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    WaitFor([&] { return std::chrono::steady_clock::now() > settled; });
+    EXPECT_FALSE(Active()->Skin().Modified());
     const TBitmapList saved = TBitmapList::CreateFromFile(icon);
     ASSERT_EQ(saved.Count(), 1u);
     const TBitmap& written = *saved.Bitmaps(0);
