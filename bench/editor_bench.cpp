@@ -1,7 +1,9 @@
 // The editor's windows on Qt's offscreen platform: opening a 10-format icon
 // (16 to 256 pixels, 32 bits) until its document window is shown and painted,
 // and the program's cold start until the main window is shown and painted,
-// each process started afresh. Run with --benchmark_repetitions to get medians.
+// each process started afresh; and an outside editor's save of a format's PNG
+// until the formats panel shows the new picture. Run with
+// --benchmark_repetitions to get medians.
 
 #include "BenchSupport.h"
 #include "core/app/Application.h"
@@ -9,10 +11,16 @@
 #include "core/app/ShellIntegration.h"
 #include "core/base/UserPrompt.h"
 #include "core/icons/BitmapList.h"
+#include "core/imaging/ImageFormatConversions.h"
+#include "core/document/AcceleratedSkinFile.h"
+#include "gui/document/DocumentWindow.h"
+#include "gui/icons/FormatListModel.h"
+#include "gui/icons/FormatsPanel.h"
 #include "gui/shell/MainWindow.h"
 #include "platform/IniRegistry.h"
 
 #include <QApplication>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -21,6 +29,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -114,6 +123,67 @@ void BM_OpenTenFormatIcon(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenTenFormatIcon)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// An editor saves the selected format's PNG the way many do (a new file
+// renamed over the old one); timed until the formats panel's row shows it.
+void BM_OutsideSaveToFormatsPanel(benchmark::State& state)
+{
+    bench::TTemporaryFolder folder;
+    Editor editor(folder.Path());
+    editor.Window->OpenFile(TenFormatIcon(folder.Path()), true);
+    QCoreApplication::processEvents();
+    DocumentWindow* window = editor.Window->ActiveDocumentWindow();
+    if (window == nullptr) {
+        state.SkipWithError("the icon did not open");
+        return;
+    }
+    const std::string section = window->Formats()->SelectedSection();
+    TSkinFile& document = window->Skin();
+    const std::string png = document.ImageFolder() + document.ReadString(section, "Image", {});
+    QListView* list = window->Formats()->List();
+    auto* model = static_cast<FormatListModel*>(list->model());
+    const int row = model->RowOf(section);
+    const auto shownPixel = [&] {
+        const QImage picture = model->index(row, 0).data(FormatListModel::PictureRole).value<QImage>();
+        return picture.isNull() ? QRgb(0) : picture.pixel(1, 1);
+    };
+    const TBitmap original = [&] {
+        TBitmap picture;
+        LoadImageFile(png, picture);
+        return picture;
+    }();
+    // Two pictures of the format's size, told apart by one pixel's colour.
+    std::string encoded[2];
+    for (int i = 0; i < 2; ++i) {
+        TBitmap picture(original.Width(), original.Height(), pf32bit);
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x)
+                picture.SetPixel(x, y, {static_cast<std::uint8_t>(i * 200), 40, 90, 255});
+        const std::string file = (folder.Path() / ("picture" + std::to_string(i) + ".png")).string();
+        SaveBitmapToFile(picture, file, {}, false);
+        std::ifstream in(file, std::ios::binary);
+        encoded[i].assign(std::istreambuf_iterator<char>(in), {});
+    }
+    int next = 0;
+    for (auto _ : state) {
+        const QRgb before = shownPixel();
+        const auto start = Clock::now();
+        {
+            std::ofstream(png + ".new", std::ios::binary) << encoded[next];
+        }
+        std::filesystem::rename(png + ".new", png);
+        while (shownPixel() == before) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            if (Clock::now() - start > std::chrono::seconds(5)) {
+                state.SkipWithError("the formats panel never showed the new picture");
+                return;
+            }
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        next = 1 - next;
+    }
+}
+BENCHMARK(BM_OutsideSaveToFormatsPanel)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A new process of this program that shows the main window once and ends.
 void BM_ColdStartToShownMainWindow(benchmark::State& state)

@@ -18,6 +18,9 @@ trap 'rm -rf "$work"' EXIT
 "$bin/glyphsmith-cli" convert "$data/IconBackgrounds/rounded_square.png" -o "$work/square.ico" \
     --format 256x256x32 --format 32x32x32 --format 16x16x32 >/dev/null
 
+# The version the program runs, so that no shot meets the first start after an update.
+version=$("$bin/glyphsmith-cli" --version | sed -nE 's/.* ver ([0-9.]+), Build ([0-9]+).*/\1.\2/p')
+
 # One shot: the settings, then the editor started on the icon; `steps` runs
 # inside the X session before the picture is taken. Each shot has a folder
 # of its own for the program's data and its work folders.
@@ -25,8 +28,8 @@ shoot() {
     local name=$1 icon=$2 settings=$3 steps=$4
     mkdir -p "$work/home/$name" "$work/temp/$name"
     cp -r "$data/English" "$data/Template" "$data/Glyphs" "$data/icons" "$work/home/$name/"
-    printf '[GENERAL]\nCacheDefinitions=0\n[Windows]\nMainWindowLeft=0\nMainWindowTop=0\nMainWindowWidth=1100\nMainWindowHeight=720\n%s' \
-        "$settings" >"$work/home/$name/gsm.ini"
+    printf '[GENERAL]\nCacheDefinitions=0\nLastBuild=%s\n[Windows]\nMainWindowLeft=0\nMainWindowTop=0\nMainWindowWidth=1100\nMainWindowHeight=720\n%s' \
+        "$version" "$settings" >"$work/home/$name/gsm.ini"
     xvfb-run -a -s "-screen 0 1100x720x24" env GLYPHSMITH_HOME="$work/home/$name" TEMP="$work/temp/$name" \
         XDG_CONFIG_HOME="$work/xdg" XDG_DATA_HOME="$work/xdg" bash -c "
         '$bin/glyphsmith' '$work/$icon' & program=\$!
@@ -45,3 +48,8 @@ shoot grid-8x square.ico $'[TPreviewIconForm]\nZoom=8\nShowGrid=1\n' ""
 # A photo opened like an icon shows the import dialog over the new icon.
 convert -size 640x480 -seed 7 plasma:fractal -blur 0x2 -quality 92 "$work/photo.jpg"
 shoot import-dialog photo.jpg "" ""
+# Tools > Preferences, then "Image editors" in the navigation tree.
+editors=$'[ImageEditors]\nEditorName0=Krita\nEditorFile0=/usr/bin/krita\nEditorName1=GNU Image Manipulation Program\nEditorFile1=/usr/bin/gimp\nEditorName2=Shell Edit\nEditorFile2=Shell\\Edit\nEditorName3=Shell Open\nEditorFile3=Shell\\Open\n'
+open_preferences="xdotool search --sync --name 'Harrowgate Glyphsmith' windowfocus --sync key shift+ctrl+F11; sleep 1;
+    xdotool search --sync --name 'Program preferences' windowfocus --sync key Down Down; sleep 1"
+shoot preferences-editors star.ico "$editors" "$open_preferences"

@@ -32,6 +32,7 @@ int RunMainWindow(gs::GuardedApplication& qtApplication, gs::Application& applic
     prompt.SetParent(&window);
     window.show();
     window.OpenStartupDocuments();
+    window.ShowPreferencesAfterUpdate();
     int exitCode = 1;
     try {
         exitCode = qtApplication.exec();

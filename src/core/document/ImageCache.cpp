@@ -172,6 +172,8 @@ bool TCachedImage::Validate()
     const TFileStamp now = FileStampOf(FPath);
     if (FLoaded && now == FFileTime)
         return true;
+    if (FLoaded)
+        FReplaced = true;
     if (!now.Exists) {
         FFileTime = now;
         FBitmap = TBitmap();
@@ -224,6 +226,13 @@ int TCachedImage::Width()
 int TCachedImage::Height()
 {
     return Validate() ? FBitmap.Height() : 0;
+}
+
+bool TCachedImage::TakeReplaced()
+{
+    const bool replaced = FReplaced;
+    FReplaced = false;
+    return replaced;
 }
 
 void TCachedImage::Unload()
@@ -354,6 +363,7 @@ void TImageCache::Reset(bool full)
         std::erase_if(FEntries, [this](const TEntry& entry) {
             if (FileStampOf(entry.Image->Path()).Exists)
                 return false;
+            FDroppedDecoded = entry.Image->Loaded() || FDroppedDecoded;
             FIndex.erase(entry.Name);
             return true;
         });
@@ -416,6 +426,15 @@ int TImageCache::Count()
 {
     EnsureScanned();
     return static_cast<int>(FEntries.size());
+}
+
+bool TImageCache::TakeReplacedImages()
+{
+    bool replaced = FDroppedDecoded;
+    FDroppedDecoded = false;
+    for (TEntry& entry : FEntries)
+        replaced = entry.Image->TakeReplaced() || replaced;
+    return replaced;
 }
 
 const TBitmap* TImageCache::BitmapAt(int index)

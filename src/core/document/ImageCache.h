@@ -71,6 +71,9 @@ public:
     int Height();
     // Frees the pixels and forgets the stamp; the next Validate decodes again.
     void Unload();
+    // True once after Validate found a decoded picture changed or gone on
+    // disk; the flag is cleared by the call.
+    bool TakeReplaced();
 
 private:
     void Decode(const TFileStamp& stamp);
@@ -83,6 +86,7 @@ private:
     TBitmap FBitmap;
     bool FLoaded = false;
     bool FExists = false;
+    bool FReplaced = false;
 };
 
 // The decoded image files of one folder tree, listed under their names and
@@ -142,6 +146,10 @@ public:
     // The next lookup resets and rescans (the folder's watcher calls this).
     void MarkStale() { FStale = true; }
     bool IsStale() const { return FStale; }
+    // True when a picture decoded earlier was found changed or gone on disk
+    // since the last call: the files changed under the document, not just
+    // beside it. Clears the flags.
+    bool TakeReplacedImages();
 
     bool ScanSubfolders() const { return FScanSubfolders; }
     void SetScanSubfolders(bool value) { FScanSubfolders = value; }
@@ -196,6 +204,8 @@ private:
     int FDocumentType = 0;
     int FReferences = 0;
     bool FStale = true;
+    // A decoded picture was dropped because its file went (see TakeReplacedImages).
+    bool FDroppedDecoded = false;
     bool FScanSubfolders = true;
     bool FIgnoreFolderChanges = false;
 };

@@ -5,14 +5,18 @@ namespace gs {
 class Application;
 class FileDialogs;
 class IconImportCommands;
+class ImageCommands;
 class TFileReplacer;
+class TMainThreadPoster;
 class TSkinManager;
 class UserPrompt;
 
 // What the main window lends every document window and its panels: the run
 // (settings and identity), the list of open documents, the user's questions,
-// the replace confirmation, the file dialogs and the import commands. All
-// outlive the windows.
+// the replace confirmation, the file dialogs, the import commands, the image
+// command and the poster that the folder watches hand their changes to. All
+// outlive the windows; without an image command the editing entries stay
+// disabled, and without a poster the windows do not watch their folders.
 struct DocumentServices {
     Application& App;
     TSkinManager& Manager;
@@ -20,6 +24,8 @@ struct DocumentServices {
     TFileReplacer& Replacer;
     FileDialogs& Dialogs;
     IconImportCommands& Imports;
+    ImageCommands* Images = nullptr;
+    TMainThreadPoster* Poster = nullptr;
 };
 
 } // namespace gs

@@ -12,6 +12,7 @@
 #include "core/document/AcceleratedSkinFile.h"
 #include "core/document/DocumentTypes.h"
 #include "gui/document/DocumentServices.h"
+#include "gui/document/ImageCommands.h"
 #include "gui/document/ImageTabPage.h"
 #include "gui/document/TemplatePanel.h"
 #include "gui/icons/FormatCommands.h"
@@ -19,11 +20,13 @@
 #include "gui/icons/IconPreview.h"
 #include "gui/imaging/ZoomPanel.h"
 #include "gui/operations/IconImportCommands.h"
+#include "platform/FolderWatch.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -137,10 +140,16 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
             [this](const QString& section) { SelectAttribute(section.toStdString(), "Image"); });
     connect(FFormats, &FormatsPanel::ImageCommandRequested, this, &DocumentWindow::ImageCommand);
     connect(FImagePage, &ImageTabPage::ImageCommandRequested, this, &DocumentWindow::ImageCommand);
+    if (services.Images != nullptr)
+        services.Images->AttachEditButton(FImagePage->EditButton(), [this](int number) {
+            FServices.Images->RunOnSelection(FDocument, number);
+        });
 }
 
 DocumentWindow::~DocumentWindow()
 {
+    // No change may reach the window from here on, not even one already queued.
+    FWatch.reset();
     SaveLayout();
     UnsubscribeAll(this);
     // The panels refer to the document, which goes with the list entry.
@@ -194,6 +203,16 @@ void DocumentWindow::closeEvent(QCloseEvent* event)
     QMdiSubWindow::closeEvent(event);
 }
 
+void DocumentWindow::showEvent(QShowEvent* event)
+{
+    QMdiSubWindow::showEvent(event);
+    if (FWatch || FServices.Poster == nullptr || FDocument.ImageCache() == nullptr)
+        return;
+    FWatch = std::make_unique<FolderWatch>(FDocument.ImageFolder(), *FServices.Poster, [this] { FolderChanged(); });
+    if (!FWatch->Watching())
+        FWatch.reset();
+}
+
 void DocumentWindow::SelectAttribute(const std::string& section, const std::string& key)
 {
     Dispatch(veFormatPicked);
@@ -222,6 +241,10 @@ void DocumentWindow::FolderChanged()
     DebugMessage("Skin's directory contents changed. Image cache dirty!");
     cache->MarkStale();
     Dispatch(veImagesChanged);
+    // The panels have read the pictures again; a changed one is a change of
+    // the icon that the next save writes.
+    if (cache->TakeReplacedImages())
+        FDocument.SetModified();
 }
 
 void DocumentWindow::RefreshFormats() { FFormats->FillFromDocument(); }

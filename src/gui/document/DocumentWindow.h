@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 
 #include <array>
+#include <memory>
 #include <string>
 
 class QDockWidget;
@@ -19,6 +20,7 @@ class QTabWidget;
 
 namespace gs {
 
+class FolderWatch;
 class FormatsPanel;
 class IconPreview;
 class ImageTabPage;
@@ -56,8 +58,13 @@ public:
     void ExportSelectedFormat();
     // Files of the work folder changed on disk: the image cache is marked
     // stale and the panels read their pictures again, unless the program
-    // itself is writing there.
+    // itself is writing there. When a picture of the document changed, the
+    // document becomes modified, so that closing asks before the work
+    // folder with the change is deleted.
     void FolderChanged();
+    // The watch on the work folder, started when the window is first shown;
+    // nullptr before, and when the folder cannot be watched.
+    FolderWatch* Watch() const { return FWatch.get(); }
     // The document's formats changed: the panel reads them again.
     void RefreshFormats();
     void ReloadPreviews();
@@ -99,6 +106,7 @@ public:
 protected:
     std::string CurrentCaption() const override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -152,6 +160,7 @@ private:
     int FSavedTopHeight = 0;
     int FSavedLeftWidth = 0;
     bool FSizesApplied = false;
+    std::unique_ptr<FolderWatch> FWatch;
 };
 
 } // namespace gs

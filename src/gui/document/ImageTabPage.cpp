@@ -35,13 +35,14 @@ QToolButton* DisabledButton(QWidget* parent, const char* name, const QString& te
 } // namespace
 
 ImageTabPage::ImageTabPage(TSkinFile& document, QWidget* parent)
-    : QWidget(parent), FDocument(document), FFileName(new QComboBox(this)), FPicture(new QLabel)
+    : QWidget(parent), FDocument(document), FFileName(new QComboBox(this)), FPicture(new QLabel),
+      FEdit(DisabledButton(this, "FileActionToolButton", "Edit", Glyph::Edit))
 {
     setObjectName("TabSheetImagePanel");
     setAccessibleName("Image");
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    bar->addWidget(DisabledButton(this, "FileActionToolButton", "Edit", Glyph::Edit));
+    bar->addWidget(FEdit);
     // Paste and Import make formats through the import dialog.
     QToolButton* paste = DisabledButton(this, "PasteToolButton", "Paste", Glyph::Paste);
     paste->setEnabled(true);

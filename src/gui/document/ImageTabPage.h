@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QLabel;
+class QToolButton;
 
 namespace gs {
 
@@ -14,8 +15,8 @@ class TSkinFile;
 // The bottom "Image" page of a document window: the picture of the attribute
 // being edited at its own size, the name of its file, and the commands Edit,
 // Paste, Import and Recolor. Paste and Import go to the window through
-// ImageCommandRequested; Edit and Recolor wait for the outside editors and
-// the colouring panel and are disabled until then.
+// ImageCommandRequested; Edit starts the image editors; Recolor waits for the
+// colouring panel and is disabled until then.
 class ImageTabPage : public QWidget {
     Q_OBJECT
 
@@ -28,6 +29,8 @@ public:
     // Reads the shown attribute again (its file changed on disk).
     void Refresh();
     const QLabel* Picture() const { return FPicture; }
+    // The Edit button, disabled until the window gives it the outside editors.
+    QToolButton* EditButton() const { return FEdit; }
 
 signals:
     // An import command (TImageCommandNumber) for the window to run.
@@ -39,6 +42,7 @@ private:
     std::string FKey;
     QComboBox* FFileName;
     QLabel* FPicture;
+    QToolButton* FEdit;
 };
 
 } // namespace gs

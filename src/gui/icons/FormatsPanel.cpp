@@ -10,6 +10,7 @@
 #include "gui/app/PanelToolButtons.h"
 #include "gui/app/WindowTexts.h"
 #include "gui/document/DocumentServices.h"
+#include "gui/document/ImageCommands.h"
 #include "gui/icons/BitmapImages.h"
 #include "gui/icons/FormatCommands.h"
 #include "gui/icons/FormatListModel.h"
@@ -114,6 +115,8 @@ void FormatsPanel::CreateToolBar(QVBoxLayout* panelLayout)
         AddToolButton("EditIconToolButton", texts("EditIconToolButton", "Edit"), "Edit currently icon format image");
     edit->setIcon(GlyphIcon(Glyph::Edit));
     edit->setEnabled(false);
+    if (FServices.Images != nullptr)
+        FServices.Images->AttachEditButton(edit, [this](int number) { FServices.Images->RunOnSelection(FDocument, number); });
 
     QToolButton* background = AddToolButton("BackgroundToolButton", "Background", {});
     background->setIcon(GlyphIcon(Glyph::Background));
@@ -148,8 +151,18 @@ void FormatsPanel::CreateListMenu()
 {
     FListMenu = new QMenu(this);
     FListMenu->setObjectName("PopupMenuAttributeList");
-    NamedAction(FListMenu, "EditFileItem", "Edit file")->setEnabled(false);
-    FListMenu->addMenu("Edit with...")->setEnabled(false);
+    QAction* editFile = NamedAction(FListMenu, "EditFileItem", "Edit file");
+    QMenu* editWith = FListMenu->addMenu("Edit with...");
+    editWith->setObjectName("EditWithMenu");
+    if (FServices.Images != nullptr) {
+        const auto run = [this](int number) { FServices.Images->RunOnSelection(FDocument, number); };
+        connect(editFile, &QAction::triggered, this, [run] { run(0); });
+        connect(editWith, &QMenu::aboutToShow, this, [this, editWith, run] { FServices.Images->FillEditorMenu(editWith, run); });
+        FServices.Images->FillEditorMenu(editWith, run);
+    } else {
+        editFile->setEnabled(false);
+        editWith->setEnabled(false);
+    }
     FListMenu->addSeparator();
     QMenu* browse = FListMenu->addMenu("Browse for file");
     browse->setObjectName("BrowseForFileMenu");

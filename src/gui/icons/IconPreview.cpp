@@ -6,6 +6,7 @@
 #include "gui/app/PanelToolButtons.h"
 #include "gui/app/WindowTexts.h"
 #include "gui/document/DocumentServices.h"
+#include "gui/document/ImageCommands.h"
 #include "gui/icons/BitmapImages.h"
 #include "gui/icons/FormatCommands.h"
 #include "gui/icons/ScalableImageGrid.h"
@@ -68,10 +69,13 @@ void IconPreview::CreateToolBar(QVBoxLayout* panelLayout)
     auto* bar = new QHBoxLayout;
     bar->setSpacing(2);
 
-    // The program has no outside editors yet; until then Edit is disabled.
+    // Without the image command (a window made without the main window's
+    // services) Edit stays disabled.
     QToolButton* edit = AddPanelToolButton(this, "EditImageToolButton", "Edit", "Edit selected format in an image editor");
     edit->setIcon(GlyphIcon(Glyph::Edit));
     edit->setEnabled(false);
+    if (FServices.Images != nullptr)
+        FServices.Images->AttachEditButton(edit, [this](int number) { FServices.Images->RunOnSelection(FDocument, number); });
 
     QToolButton* save = AddPanelToolButton(this, "SaveAsImageToolButton", texts("SaveAsImageToolButton", "Save as image file"),
                                   "Saves as (PNG, Bitmap, Targa or JPG) image  format");

@@ -11,13 +11,18 @@
 #include "gui/app/DocumentTabs.h"
 #include "gui/app/FileDialogs.h"
 #include "gui/app/Glyphs.h"
+#include "gui/app/PreferencesDialog.h"
 #include "gui/app/ReplaceDialog.h"
 #include "gui/app/ShellOpen.h"
 #include "gui/document/DocumentServices.h"
 #include "gui/document/DocumentWindow.h"
+#include "gui/document/ImageCommands.h"
 #include "gui/operations/IconImportCommands.h"
 #include "gui/shell/QtWindowPlacement.h"
+#include "platform/DesktopApplications.h"
+#include "platform/EditorLauncher.h"
 #include "platform/LibZipArchiver.h"
+#include "platform/QtMainThreadPoster.h"
 #include "platform/ZipLibraryCheck.h"
 
 #include <QApplication>
@@ -61,8 +66,15 @@ MainWindow::MainWindow(Application& application, UserPrompt& prompt, MainWindowS
         application, prompt, *FDialogs, [this](const TSkinFile& document) { return WindowOf(document); },
         [this](TSkinFile& document) { CloseDocumentWindow(document); });
     FOpener->SetPictureImportHost(FImports.get());
+    if (seams.Launcher == nullptr)
+        FOwnLauncher = std::make_unique<DesktopEditorLauncher>();
+    if (seams.Poster == nullptr)
+        FOwnPoster = std::make_unique<QtMainThreadPoster>();
+    FImages = std::make_unique<ImageCommands>(application, prompt, seams.Launcher ? *seams.Launcher : *FOwnLauncher,
+                                              [this](TPreferencesPage page) { ShowPreferences(page); });
     FServices = std::make_unique<DocumentServices>(
-        DocumentServices{application, *FManager, prompt, *FReplacer, *FDialogs, *FImports});
+        DocumentServices{application, *FManager, prompt, *FReplacer, *FDialogs, *FImports, FImages.get(),
+                         seams.Poster ? seams.Poster : FOwnPoster.get()});
 
     // The glyphs and the program's icon come with the program's data.
     SetGlyphFolder(application.Folders().Path(Folder::TGM));
@@ -179,6 +191,28 @@ bool MainWindow::OpenFile(const std::string& path, bool mustExist)
 void MainWindow::OpenStartupDocuments()
 {
     gs::OpenStartupDocuments(*FOpener, FApplication.Arguments(), FApplication.Settings(), FPrompt);
+}
+
+void MainWindow::ShowPreferencesAfterUpdate()
+{
+    if (TakeFirstStartAfterUpdate(FApplication.Settings(), FApplication.Identity().VersionText()))
+        ShowPreferences(std::nullopt, true);
+}
+
+void MainWindow::ShowPreferences(std::optional<TPreferencesPage> page, bool firstStart)
+{
+    PreferencesOptions options;
+    if (firstStart)
+        options.Pages = FirstStartPreferencePages();
+    options.ActivePage = page;
+    options.FirstStart = firstStart;
+    options.DocumentsOpen = FManager->Count() > 0;
+    options.Installed = InstalledApplications(ApplicationFolders());
+    PreferencesDialog dialog(FApplication, *FDialogs, std::move(options), [this] {
+        UpdateSettings();
+        LoadRecentList();
+    }, this);
+    dialog.exec();
 }
 
 DocumentWindow* MainWindow::WindowOf(const TSkinFile& document) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/MainCommands.h"
+#include "core/app/Preferences.h"
 #include "core/app/SkinManager.h"
 #include "core/document/AcceleratedSkinFile.h"
 
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -21,6 +23,9 @@ namespace gs {
 class Application;
 class DocumentTabs;
 class DocumentWindow;
+class EditorLauncher;
+class ImageCommands;
+class TMainThreadPoster;
 class FileDialogs;
 class IconImportCommands;
 class ReplacePrompt;
@@ -35,6 +40,9 @@ struct DocumentServices;
 struct MainWindowSeams {
     ReplacePrompt* Replace = nullptr;
     FileDialogs* Dialogs = nullptr;
+    // nullptr: the desktop's launcher and the Qt application's event queue.
+    EditorLauncher* Launcher = nullptr;
+    TMainThreadPoster* Poster = nullptr;
 };
 
 // The frame of the program: a multiple-document window whose children are the
@@ -69,6 +77,14 @@ public:
     bool OpenFile(const std::string& path, bool mustExist);
     // Opens the file of the command line or the most recent one.
     void OpenStartupDocuments();
+    // The first start after an update ([GENERAL] LastBuild differs from the
+    // version): shows the Preferences with "Image editors" and "File Types"
+    // and no Cancel, and remembers the version.
+    void ShowPreferencesAfterUpdate();
+    // The modal Preferences window: with a page, opened on it; `firstStart`
+    // shows the first-start pages without Cancel.
+    void ShowPreferences(std::optional<TPreferencesPage> page = std::nullopt, bool firstStart = false);
+    ImageCommands& Images() { return *FImages; }
     DocumentWindow* WindowOf(const TSkinFile& document) const;
     DocumentWindow* ActiveDocumentWindow() const;
 
@@ -146,6 +162,9 @@ private:
     std::unique_ptr<ZipArchiver> FZip;
     std::unique_ptr<TPackageInstaller> FInstaller;
     std::unique_ptr<IconImportCommands> FImports;
+    std::unique_ptr<EditorLauncher> FOwnLauncher;
+    std::unique_ptr<TMainThreadPoster> FOwnPoster;
+    std::unique_ptr<ImageCommands> FImages;
     std::unique_ptr<DocumentServices> FServices;
     QMdiArea* FMdiArea;
     DocumentTabs* FTabs = nullptr;

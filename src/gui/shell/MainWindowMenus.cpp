@@ -68,8 +68,10 @@ void MainWindow::CreateMenus()
 
     QMenu* tools = menuBar()->addMenu(texts("ToolsMenu", "&Tools"));
     tools->setObjectName("ToolsMenu");
-    tools->addAction(Later(MakeAction("PreferencesItem", texts("PreferencesItem", "Preferences"),
-                                      QKeySequence("Shift+Ctrl+F11"))));
+    QAction* preferences = MakeAction("PreferencesItem", texts("PreferencesItem", "Preferences"),
+                                      QKeySequence("Shift+Ctrl+F11"));
+    connect(preferences, &QAction::triggered, this, [this] { ShowPreferences(); });
+    tools->addAction(preferences);
 
     FWindowMenu = menuBar()->addMenu(texts("WindowMenu", "&Window"));
     FWindowMenu->setObjectName("WindowMenu");

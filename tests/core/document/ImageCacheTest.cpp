@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -214,6 +215,42 @@ TEST_F(ImageCacheTest, SubfoldersAreScannedUnlessTurnedOff)
     ASSERT_NE(inner, nullptr) << "a sub-folder file can still be added by name, in any case";
     EXPECT_EQ(RedOf(inner), 2);
     EXPECT_EQ(flat.Find("sub/inner.png")->Path(), PathOf("sub/inner.png").string());
+}
+
+TEST_F(ImageCacheTest, ReplacedPicturesAreReportedOnceAndNewOrUntouchedOnesNever)
+{
+    WriteImage(PathOf("a.png"), Filled(2, 2, pf32bit, 10));
+    WriteImage(PathOf("b.png"), Filled(2, 2, pf32bit, 20));
+    TImageCache cache = MakeCache();
+    ASSERT_NE(cache.GetBitmap("a.png"), nullptr);
+    ASSERT_NE(cache.GetBitmap("b.png"), nullptr);
+    EXPECT_FALSE(cache.TakeReplacedImages()) << "decoding a picture the first time is no change";
+
+    // Files beside the pictures (the document's own file) change nothing.
+    test::WriteFileBytes(PathOf("definition.ici"), "[Source]\n");
+    WriteImage(PathOf("new.png"), Filled(2, 2, pf32bit, 30));
+    cache.MarkStale();
+    ASSERT_NE(cache.GetBitmap("a.png"), nullptr);
+    cache.GetBitmap("new.png");
+    cache.GetBitmap("new.png");
+    EXPECT_FALSE(cache.TakeReplacedImages());
+
+    // Two saves of the same size a moment apart, well within one second:
+    // the stamp's fractions of a second tell them apart.
+    WriteImage(PathOf("a.png"), Filled(2, 2, pf32bit, 11));
+    EXPECT_EQ(RedOf(cache.GetBitmap("a.png")), 11);
+    EXPECT_TRUE(cache.TakeReplacedImages());
+    EXPECT_FALSE(cache.TakeReplacedImages()) << "reported once";
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    WriteImage(PathOf("a.png"), Filled(2, 2, pf32bit, 12));
+    EXPECT_EQ(RedOf(cache.GetBitmap("a.png")), 12);
+    EXPECT_TRUE(cache.TakeReplacedImages());
+
+    // A decoded picture whose file went counts too, also when a rescan drops it.
+    fs::remove(PathOf("b.png"));
+    cache.MarkStale();
+    cache.GetBitmap("a.png");
+    EXPECT_TRUE(cache.TakeReplacedImages());
 }
 
 TEST_F(ImageCacheTest, ResetWithoutFullDropsOnlyVanishedFiles)

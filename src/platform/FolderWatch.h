@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace gs {
+
+class TMainThreadPoster;
+
+// Watches a folder and every folder below it (new ones included) for files
+// that are created, written, deleted or renamed in or out, and runs a handler
+// on the main thread after each burst of changes. An editor that saves by
+// writing a new file and renaming it over the old one is seen by the rename.
+// A thread waits on inotify and on an eventfd that Stop uses to wake it, so
+// that stopping never waits for a change. Create, stop and destroy on the
+// main thread.
+class FolderWatch {
+public:
+    // Starts watching `folder`; when it cannot be watched the object is idle
+    // (Watching() false) and the handler never runs.
+    FolderWatch(const std::string& folder, TMainThreadPoster& poster, std::function<void()> handler);
+    // Stops the watch.
+    ~FolderWatch();
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+
+    bool Watching() const { return FThread.joinable(); }
+    // Ends the thread. From here on the handler never runs, not even for a
+    // change that was already handed to the main thread.
+    void Stop();
+
+    struct TShared;
+
+private:
+    std::shared_ptr<TShared> FShared;
+    std::thread FThread;
+};
+
+} // namespace gs
