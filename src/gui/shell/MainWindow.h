@@ -22,6 +22,7 @@ class Application;
 class DocumentTabs;
 class DocumentWindow;
 class FileDialogs;
+class MainWindowTextCommands;
 class ReplacePrompt;
 class TFileOpener;
 class TFileReplacer;
@@ -67,6 +68,10 @@ public:
     void OpenStartupDocuments();
     DocumentWindow* WindowOf(const TSkinFile& document) const;
     DocumentWindow* ActiveDocumentWindow() const;
+    // Starts taking text commands from other programs on the socket; false
+    // when another instance listens there.
+    bool ListenForTextCommands(const QString& socketPath);
+    MainWindowTextCommands& TextCommands() { return *FTextCommands; }
 
     // What the documents report and ask for.
     void NotifyModification(TSkinFile& document) override;
@@ -92,6 +97,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    friend class MainWindowTextCommands;
+
     // Menus and tool bar (MainWindowMenus.cpp).
     QAction* MakeAction(const char* name, const QString& text, const QKeySequence& shortcut = {});
     void CreateMenus();
@@ -131,6 +138,7 @@ private:
     ReplacePrompt* FReplacePrompt;
     FileDialogs* FDialogs;
     std::unique_ptr<TFileReplacer> FReplacer;
+    std::unique_ptr<MainWindowTextCommands> FTextCommands;
     std::unique_ptr<TSkinManager> FManager;
     std::unique_ptr<TFileOpener> FOpener;
     std::unique_ptr<DocumentServices> FServices;
