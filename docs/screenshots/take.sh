@@ -24,7 +24,7 @@ trap 'rm -rf "$work"' EXIT
 shoot() {
     local name=$1 icon=$2 settings=$3 steps=$4
     mkdir -p "$work/home/$name" "$work/temp/$name"
-    cp -r "$data/English" "$data/Template" "$work/home/$name/"
+    cp -r "$data/English" "$data/Template" "$data/Glyphs" "$data/icons" "$work/home/$name/"
     printf '[GENERAL]\nCacheDefinitions=0\n[Windows]\nMainWindowLeft=0\nMainWindowTop=0\nMainWindowWidth=1100\nMainWindowHeight=720\n%s' \
         "$settings" >"$work/home/$name/gsm.ini"
     xvfb-run -a -s "-screen 0 1100x720x24" env GLYPHSMITH_HOME="$work/home/$name" TEMP="$work/temp/$name" \
@@ -42,3 +42,6 @@ open_second="xdotool search --sync --name 'Harrowgate Glyphsmith' windowfocus --
 shoot one-icon star.ico "" ""
 shoot two-icons star.ico "" "$open_second"
 shoot grid-8x square.ico $'[TPreviewIconForm]\nZoom=8\nShowGrid=1\n' ""
+# A photo opened like an icon shows the import dialog over the new icon.
+convert -size 640x480 -seed 7 plasma:fractal -blur 0x2 -quality 92 "$work/photo.jpg"
+shoot import-dialog photo.jpg "" ""

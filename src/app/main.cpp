@@ -64,7 +64,9 @@ int main(int argc, char** argv)
     const auto paths = gs::ApplicationPaths::Detect();
     paths.EnsureSettingsFolder();
     gs::IniRegistry registry(paths.RegistryFileName());
-    gs::XdgShellIntegration shell(paths.ProgramPath());
+    gs::XdgShellOptions shellOptions;
+    shellOptions.IconThemeSource = paths.ApplicationFolder() + "icons/hicolor";
+    gs::XdgShellIntegration shell(paths.ProgramPath(), shellOptions);
     gs::ForwardToRunningInstanceChannel instances;
     gs::Application application(paths.ApplicationFolder(), paths.SettingsFileName(), registry, shell,
                                 instances);

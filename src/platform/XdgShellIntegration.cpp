@@ -192,7 +192,8 @@ XdgShellIntegration::XdgShellIntegration(const std::filesystem::path& programPat
     : FProgramPath(std::filesystem::absolute(programPath).lexically_normal()),
       FDataHome(options.DataHome.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share") : options.DataHome),
       FConfigHome(options.ConfigHome.empty() ? XdgFolder("XDG_CONFIG_HOME", ".config") : options.ConfigHome),
-      FRefreshMimeDatabase(options.RefreshMimeDatabase)
+      FRefreshMimeDatabase(options.RefreshMimeDatabase),
+      FIconThemeSource(std::move(options.IconThemeSource))
 {
 }
 
@@ -233,6 +234,30 @@ std::filesystem::path XdgShellIntegration::DesktopEntryPath(const AssociationRow
 std::filesystem::path XdgShellIntegration::ShellVerbEntryPath() const
 {
     return FDataHome / "applications" / (std::string(DesktopIdPrefix) + "create-icon.desktop");
+}
+
+std::filesystem::path XdgShellIntegration::ProgramIconPath(const std::string& sizeFolder) const
+{
+    return FDataHome / "icons" / "hicolor" / sizeFolder / "apps" / (std::string(ProgramIconName) + ".png");
+}
+
+void XdgShellIntegration::InstallProgramIcon() const
+{
+    if (FIconThemeSource.empty())
+        return;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(FIconThemeSource, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::filesystem::path picture = it->path() / "apps" / (std::string(ProgramIconName) + ".png");
+        const std::optional<std::string> bytes = ReadSmallFile(picture);
+        if (!bytes)
+            continue;
+        const std::filesystem::path target = ProgramIconPath(it->path().filename().string());
+        if (ReadSmallFile(target) == bytes)
+            continue;
+        std::filesystem::create_directories(target.parent_path());
+        SaveFileAtomically(target, *bytes);
+    }
 }
 
 std::filesystem::path XdgShellIntegration::MimePackagePath() const
@@ -340,6 +365,7 @@ void XdgShellIntegration::WriteDesktopEntry(const std::filesystem::path& path, c
 {
     std::filesystem::create_directories(path.parent_path());
     SaveFileAtomically(path, DesktopEntryText(name, mimeTypes));
+    Guarded("Cannot install the program's icon", [&] { InstallProgramIcon(); });
 }
 
 // Declares our own MIME types for the rows whose desktop entry exists, and

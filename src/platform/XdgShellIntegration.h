@@ -17,6 +17,11 @@ struct XdgShellOptions {
     // Runs update-mime-database on DataHome/mime after our MIME types changed,
     // when that program is installed; without it the types wait for the next run.
     bool RefreshMimeDatabase = true;
+    // The program's icon theme folder (icons/hicolor of its data). Its
+    // pictures of the program's icon are copied to DataHome/icons/hicolor
+    // with the desktop entries, which name the icon "glyphsmith"; empty:
+    // nothing is copied.
+    std::filesystem::path IconThemeSource;
 };
 
 // File associations and the "Create Icon with Glyphsmith" action for desktops
@@ -54,18 +59,22 @@ public:
     std::filesystem::path DesktopEntryPath(const AssociationRow& row) const;
     std::filesystem::path ShellVerbEntryPath() const;
     std::filesystem::path MimePackagePath() const;
+    // DataHome/icons/hicolor/<size>/apps/glyphsmith.png for a size folder such as "48x48".
+    std::filesystem::path ProgramIconPath(const std::string& sizeFolder) const;
 
 private:
     std::string DesktopEntryText(const std::string& name, const std::vector<std::string>& mimeTypes) const;
     void WriteDesktopEntry(const std::filesystem::path& path, const std::string& name,
                            const std::vector<std::string>& mimeTypes) const;
     void UpdateMimePackage() const;
+    void InstallProgramIcon() const;
     void RestoreDefaults(const std::vector<std::string>& mimeTypes) const;
 
     std::filesystem::path FProgramPath;
     std::filesystem::path FDataHome;
     std::filesystem::path FConfigHome;
     bool FRefreshMimeDatabase = true;
+    std::filesystem::path FIconThemeSource;
 };
 
 } // namespace gs

@@ -53,12 +53,15 @@ TEST_F(EditorWindowsTest, CommandsFollowTheDocumentsAndLaterFeaturesWait)
     Start();
     for (const char* name : {"FileSaveItem", "FileSaveAsItem", "FileCloseItem", "ExportImageItem"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
-    for (const char* name : {"NewIconFromImageItem", "NewIconFromClipboardItem", "NewIconLibraryItem",
-                             "OpenTemplateImageItem", "ImportWebPackageItem", "BatchIconsCreateItem",
+    for (const char* name : {"NewIconFromImageItem", "OpenTemplateImageItem", "PopupOpenTemplateImageItem"})
+        EXPECT_TRUE(Action(name)->isEnabled()) << name;
+    for (const char* name : {"NewIconLibraryItem", "BatchIconsCreateItem",
                              "RecolorFilesInFolderItem", "RecolorFilesInZipItem", "SkinIconsInFolderItem",
                              "FilePrintItem", "PreferencesItem", "NavigatorToolButton", "AboutItem"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
     EXPECT_FALSE(FWindow->findChild<QMenu*>("DebugMenuItem")->menuAction()->isVisible());
+    EXPECT_TRUE(Action("ImportWebPackageItem")->isEnabled()) << "packages are installed";
+    EXPECT_EQ(Action("ImportWebPackageItem")->shortcut(), QKeySequence("Ctrl+I"));
     EXPECT_EQ(Action("NewIconItem")->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(Action("FileSaveAsItem")->shortcut(), QKeySequence("Shift+Ctrl+S"));
     EXPECT_EQ(Action("PreferencesItem")->shortcut(), QKeySequence("Shift+Ctrl+F11"));

@@ -43,7 +43,7 @@ class XdgShellIntegrationTest : public ::testing::Test {
 protected:
     XdgShellIntegrationTest()
         : FShell("/opt/Glyph smith/bin/glyphsmith",
-                 {FTemp.Path() / "data", FTemp.Path() / "config", false})
+                 {FTemp.Path() / "data", FTemp.Path() / "config", false, FTemp.Path() / "theme"})
     {
         fs::create_directories(FTemp.Path() / "config");
         DebugLog::Reset();
@@ -104,6 +104,25 @@ TEST_F(XdgShellIntegrationTest, AssociateWritesTheEntryAndTheDefaultsAndRemember
     EXPECT_TRUE(FShell.BelongsToProgram(Row(".ico")));
     EXPECT_FALSE(FShell.BelongsToProgram(Row(".icl")));
     EXPECT_FALSE(fs::exists(FShell.MimePackagePath()));
+}
+
+// The entries name the icon "glyphsmith"; the desktop finds it in the user's
+// icon theme, where the program's pictures are copied with the entries.
+TEST_F(XdgShellIntegrationTest, EntriesBringTheProgramIconIntoTheUsersTheme)
+{
+    for (const char* size : {"16x16", "256x256", "32x32"})
+        fs::create_directories(FTemp.Path() / "theme" / size / "apps");
+    for (const char* size : {"16x16", "256x256"})
+        test::WriteFileBytes(FTemp.Path() / "theme" / size / "apps" / "glyphsmith.png", std::string("png ") + size);
+    test::WriteFileBytes(FTemp.Path() / "theme" / "32x32" / "apps" / "other.png", "other");
+
+    FShell.Associate(Row(".ico"));
+    FShell.RegisterShellVerbs();
+
+    EXPECT_EQ(test::ReadFileBytes(FShell.ProgramIconPath("16x16")), "png 16x16");
+    EXPECT_EQ(test::ReadFileBytes(FShell.ProgramIconPath("256x256")), "png 256x256");
+    EXPECT_FALSE(fs::exists(FTemp.Path() / "data/icons/hicolor/32x32"));
+    EXPECT_EQ(FShell.ProgramIconPath("16x16"), FTemp.Path() / "data/icons/hicolor/16x16/apps/glyphsmith.png");
 }
 
 TEST_F(XdgShellIntegrationTest, AssociatingAgainKeepsTheRememberedDefault)
@@ -228,7 +247,7 @@ TEST_F(XdgShellIntegrationTest, MimeDatabaseLearnsOurTypesWhenTheToolIsInstalled
 {
     if (QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty())
         GTEST_SKIP() << "update-mime-database is not installed";
-    XdgShellIntegration shell("/usr/bin/glyphsmith", {FTemp.Path() / "data", FTemp.Path() / "config", true});
+    XdgShellIntegration shell("/usr/bin/glyphsmith", {FTemp.Path() / "data", FTemp.Path() / "config", true, {}});
     shell.Associate(Row(".gctheme"));
     const std::string globs = test::ReadFileBytes(FTemp.Path() / "data/mime/globs2");
     EXPECT_NE(globs.find("application/x-glyphsmith-gctheme:*.gctheme"), std::string::npos);

@@ -6,6 +6,7 @@
 #include "core/imaging/PngUnit.h"
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -284,6 +285,25 @@ std::string EmptyIcon()
     return std::string(bytes.begin(), bytes.end());
 }
 
+// The program's icon in every size, 32 bits; the 256-pixel image is stored
+// as PNG data, as the desktop expects of an image that large.
+std::string ProgramIconIco()
+{
+    TMultiResIcon icon;
+    for (int size : ProgramIconSizes) {
+        const TBitmap picture = PaintProgramIcon(size);
+        if (size == 256) {
+            const std::string png = EncodePng(picture, Software);
+            icon.Images().Add(std::make_unique<TIconImage>(TIconDirEntry{0, 0, 0, 0, 1, 32},
+                                                           TByteBlock(png.begin(), png.end())));
+        } else {
+            icon.Images().Add(EncodeIconImage(picture, 32));
+        }
+    }
+    const TByteBlock bytes = icon.SaveToBytes();
+    return std::string(bytes.begin(), bytes.end());
+}
+
 } // namespace
 
 std::vector<std::string> ArtworkPictures()
@@ -298,6 +318,12 @@ std::vector<std::string> ArtworkFiles()
 {
     std::vector<std::string> paths = ArtworkPictures();
     paths.emplace_back(EmptyIconFile);
+    for (const std::string& name : GlyphNames())
+        for (int size : {SmallGlyphSize, BigGlyphSize})
+            paths.push_back(GlyphFile(name, size));
+    for (int size : ProgramIconSizes)
+        paths.push_back(ProgramIconPicture(size));
+    paths.emplace_back(ProgramIconFile);
     return paths;
 }
 
@@ -306,6 +332,13 @@ TBitmap PaintArtwork(const std::string& relativePath)
     for (const TPicture& picture : Pictures)
         if (relativePath == picture.Path)
             return picture.Paint();
+    for (const std::string& name : GlyphNames())
+        for (int size : {SmallGlyphSize, BigGlyphSize})
+            if (relativePath == GlyphFile(name, size))
+                return PaintGlyph(name, size);
+    for (int size : ProgramIconSizes)
+        if (relativePath == ProgramIconPicture(size))
+            return PaintProgramIcon(size);
     throw std::invalid_argument("No picture is named " + relativePath);
 }
 
@@ -313,6 +346,8 @@ std::string MakeArtworkFile(const std::string& relativePath)
 {
     if (relativePath == EmptyIconFile)
         return EmptyIcon();
+    if (relativePath == ProgramIconFile)
+        return ProgramIconIco();
     return EncodePng(PaintArtwork(relativePath), Software);
 }
 

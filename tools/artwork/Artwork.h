@@ -8,17 +8,36 @@
 
 namespace gs::artwork {
 
-// The stock pictures installed with the program: the "none" picture and the
+// The pictures installed with the program: the "none" picture and the
 // empty icon in Template/, the overlays in IconOverlays/ and the backgrounds
-// in IconBackgrounds/. All pictures are 256 x 256 PNG files with alpha.
+// in IconBackgrounds/ (256 x 256 PNG files with alpha); the command glyphs
+// in Glyphs/<size>/<theme name>.png; the program's icon as "glyphsmith.ico"
+// and as the PNG files of the desktop's icon theme under icons/hicolor/.
 
 inline constexpr int ArtworkSize = 256;
+// The glyph sizes of the small (23-pixel) and the big (27-pixel) tool-bar buttons.
+inline constexpr int SmallGlyphSize = 16;
+inline constexpr int BigGlyphSize = 20;
+inline constexpr int ProgramIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+inline constexpr const char* ProgramIconName = "glyphsmith";
+inline constexpr const char* ProgramIconFile = "glyphsmith.ico";
 
 // Paths of every file the generator writes, relative to the data folder,
 // with "/" as delimiter.
 std::vector<std::string> ArtworkFiles();
-// Paths of the PNG pictures among them.
+// Paths of the 256-pixel stock pictures among them.
 std::vector<std::string> ArtworkPictures();
+
+// The names of the command glyphs: the desktop theme's standard names.
+std::vector<std::string> GlyphNames();
+// "Glyphs/<size>/<name>.png".
+std::string GlyphFile(const std::string& name, int size);
+// The glyph at `size` pixels. Throws std::invalid_argument for an unknown name.
+TBitmap PaintGlyph(const std::string& name, int size);
+// "icons/hicolor/<size>x<size>/apps/glyphsmith.png".
+std::string ProgramIconPicture(int size);
+// The program's icon at `size` pixels (16 to 256). Throws std::invalid_argument otherwise.
+TBitmap PaintProgramIcon(int size);
 
 // The picture of one PNG file of the list. Throws std::invalid_argument for
 // a path that is not in it.

@@ -3,6 +3,8 @@
 #include "core/app/AppSettings.h"
 #include "core/app/ApplicationIdentity.h"
 #include "core/app/CommandLine.h"
+#include "core/app/PackageInstallation.h"
+#include "core/app/PictureImport.h"
 #include "core/app/RecentFiles.h"
 #include "core/app/SkinManager.h"
 #include "core/base/FileServices.h"
@@ -81,6 +83,13 @@ bool TFileOpener::OpenFile(const std::string& path, bool mustExist)
     if (mustExist && !FileToOpenExists(path))
         return false;
     const TFileToOpen kind = ClassifyFileToOpen(path);
+    if (kind == TFileToOpen::Archive && FInstaller != nullptr) {
+        // The package's document takes the place of the archive.
+        const std::string document = FInstaller->InstallArchive(path);
+        return !document.empty() && OpenFile(document, true);
+    }
+    if (kind == TFileToOpen::Picture && FPictures != nullptr)
+        return NewIconFromImageFile(path, FManager, *FPictures, FPrompt) == TNewIconOutcome::Imported;
     if (kind != TFileToOpen::Document) {
         FPrompt.Tell(NotYetSupported(kind, path), CurrentApplicationIdentity().Title(), PromptIcon::Information);
         return false;

@@ -6,6 +6,8 @@
 namespace gs {
 
 class TCustomIniFile;
+class TPackageInstaller;
+class TPictureImportHost;
 class TSkinManager;
 class UserPrompt;
 
@@ -32,23 +34,34 @@ std::string UntitledIconName(int number);
 // The main window's OpenFile: one door for every way of opening a file
 // (menus, recent entries, dropped files, start-up). Icons, library icons
 // ("file.icl,2", "prog.exe,2") and untitled names go to the list of open
-// documents. Pictures, packages and whole libraries need windows that this
+// documents; packages are installed first and the document found in them
+// is opened; pictures become new icons through the import dialog when a
+// picture import host is set. Whole libraries need a window that this
 // edition does not have yet; they are told to the user by name.
 class TFileOpener {
 public:
     // Both must outlive the opener.
     TFileOpener(TSkinManager& manager, UserPrompt& prompt);
 
+    // The installer of packages, which must outlive the opener; without one
+    // packages are told as not supported.
+    void SetPackageInstaller(TPackageInstaller* installer) { FInstaller = installer; }
+
     // False when `mustExist` is set and the file is missing (the caller
-    // reports it), when the kind cannot be opened yet, or when the document
-    // did not open.
+    // reports it), when the kind cannot be opened yet, when a package was
+    // not installed, or when the document did not open.
     bool OpenFile(const std::string& path, bool mustExist);
     // Opens a new untitled icon under the next untitled number.
     bool OpenUntitledIcon();
+    // Where pictures go (see NewIconFromImageFile); nullptr tells the user
+    // that pictures cannot be opened. The host must outlive the opener.
+    void SetPictureImportHost(TPictureImportHost* host) { FPictures = host; }
 
 private:
     TSkinManager& FManager;
     UserPrompt& FPrompt;
+    TPackageInstaller* FInstaller = nullptr;
+    TPictureImportHost* FPictures = nullptr;
 };
 
 // The start-up opening: the first command-line argument (the second after

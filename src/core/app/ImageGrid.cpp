@@ -42,4 +42,13 @@ void WritePreviewSettings(TCustomIniFile& settings, const TPreviewSettings& valu
     settings.WriteInteger(PreviewIconSection, "Zoom", values.Zoom);
 }
 
+TRect ZoomSourceRect(TPoint cursor, int panelWidth, int panelHeight, int magnificationIndex)
+{
+    static constexpr int Divisors[] = {4, 8, 16};
+    const int divisor = magnificationIndex >= 0 && magnificationIndex < 3 ? Divisors[magnificationIndex] : 4;
+    const int halfWidth = std::max(1, panelWidth / divisor);
+    const int halfHeight = std::max(1, panelHeight / divisor);
+    return {cursor.X - halfWidth, cursor.Y - halfHeight, cursor.X + halfWidth, cursor.Y + halfHeight};
+}
+
 } // namespace gs

@@ -36,6 +36,11 @@ int FitMagnification(int outerWidth, int outerHeight, int imageWidth, int imageH
 // Whether the pixel grid shows: it is switched on and the factor is above 5.
 bool ShowsPixelGrid(bool gridOn, int factor);
 
+// The zoom panel: the square around the cursor that is stretched over the
+// panel, ±(panel size / divisor) each way, the divisor 4, 8 or 16 for the
+// magnifications 2, 4 and 8 (index 0, 1, 2; any other index counts as 0).
+TRect ZoomSourceRect(TPoint cursor, int panelWidth, int panelHeight, int magnificationIndex);
+
 // The icon preview's settings, [TPreviewIconForm] ShowGrid (default true),
 // BackgroundType (default the checkerboard), BackgroundColor, and Zoom (0 fits
 // the picture to the panel, 1 to 32 is a fixed magnification).

@@ -285,8 +285,16 @@ bool TMultiResIcon::LoadFromFile(const std::filesystem::path& fileName)
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
         throw EFileError("cannot open " + fileName.string() + ": " + std::strerror(errno));
-    const TByteBlock bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
+    // One read of the whole file: copying it byte by byte through stream
+    // iterators cost more than decoding a large icon's directory.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0)
+        throw EFileError("cannot read " + fileName.string());
+    TByteBlock bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    if (in.bad() || in.gcount() != size)
         throw EFileError("cannot read " + fileName.string());
     return LoadFromBytes(bytes);
 }

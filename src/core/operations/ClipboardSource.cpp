@@ -39,4 +39,12 @@ ClipboardPictureOrigin PictureFromClipboard(const ClipboardSource& clipboard, TB
     return ClipboardPictureOrigin::None;
 }
 
+bool ClipboardOffersPicture(const ClipboardSource& clipboard)
+{
+    if (!clipboard.FileList().empty() || NamesExistingFile(std::string(IniText::Trim(clipboard.Text()))))
+        return true;
+    TBitmap bitmap;
+    return clipboard.GetBitmap(bitmap) && !bitmap.Empty();
+}
+
 } // namespace gs

@@ -33,4 +33,8 @@ enum class ClipboardPictureOrigin { None, FileList, FileNameText, Bitmap };
 // a picture.
 ClipboardPictureOrigin PictureFromClipboard(const ClipboardSource& clipboard, TBitmap& picture);
 
+// Whether the clipboard offers what PictureFromClipboard looks for: a file
+// list, a text naming an existing file, or a picture. Nothing is loaded.
+bool ClipboardOffersPicture(const ClipboardSource& clipboard);
+
 } // namespace gs

@@ -1,7 +1,9 @@
 #include "gui/app/Glyphs.h"
 
-#include <QApplication>
-#include <QStyle>
+#include <QFile>
+#include <QString>
+
+#include <array>
 
 namespace gs {
 
@@ -10,39 +12,90 @@ namespace {
 struct GlyphSource {
     Glyph Which;
     const char* ThemeName;
-    QStyle::StandardPixmap Fallback;
 };
 
 constexpr GlyphSource Sources[] = {
-    {Glyph::New, "document-new", QStyle::SP_FileIcon},
-    {Glyph::Open, "document-open", QStyle::SP_DialogOpenButton},
-    {Glyph::Save, "document-save", QStyle::SP_DialogSaveButton},
-    {Glyph::SaveAs, "document-save-as", QStyle::SP_DialogSaveButton},
-    {Glyph::Close, "window-close", QStyle::SP_DialogCloseButton},
-    {Glyph::Export, "document-export", QStyle::SP_ArrowRight},
-    {Glyph::Exit, "application-exit", QStyle::SP_DialogCloseButton},
-    {Glyph::Delete, "edit-delete", QStyle::SP_TrashIcon},
-    {Glyph::Edit, "document-edit", QStyle::SP_FileDialogDetailedView},
-    {Glyph::Add, "list-add", QStyle::SP_FileDialogNewFolder},
-    {Glyph::Paste, "edit-paste", QStyle::SP_DialogApplyButton},
-    {Glyph::Import, "document-import", QStyle::SP_ArrowDown},
-    {Glyph::Colorize, "color-management", QStyle::SP_DesktopIcon},
-    {Glyph::Preferences, "preferences-system", QStyle::SP_FileDialogInfoView},
-    {Glyph::Internet, "internet-web-browser", QStyle::SP_DriveNetIcon},
-    {Glyph::Navigator, "system-file-manager", QStyle::SP_DirIcon},
-    {Glyph::Grid, "view-grid", QStyle::SP_FileDialogListView},
-    {Glyph::Background, "preferences-desktop-wallpaper", QStyle::SP_DesktopIcon},
-    {Glyph::ZoomIn, "zoom-in", QStyle::SP_ArrowUp},
+    {Glyph::New, "document-new"},
+    {Glyph::Open, "document-open"},
+    {Glyph::Save, "document-save"},
+    {Glyph::SaveAs, "document-save-as"},
+    {Glyph::Close, "window-close"},
+    {Glyph::Export, "document-export"},
+    {Glyph::Exit, "application-exit"},
+    {Glyph::Delete, "edit-delete"},
+    {Glyph::Edit, "document-edit"},
+    {Glyph::Add, "list-add"},
+    {Glyph::Paste, "edit-paste"},
+    {Glyph::Import, "document-import"},
+    {Glyph::Colorize, "color-management"},
+    {Glyph::Preferences, "preferences-system"},
+    {Glyph::Internet, "internet-web-browser"},
+    {Glyph::Navigator, "system-file-manager"},
+    {Glyph::Grid, "view-grid"},
+    {Glyph::Background, "preferences-desktop-wallpaper"},
+    {Glyph::ZoomIn, "zoom-in"},
+    {Glyph::IconDocument, "image-x-generic"},
+    {Glyph::Document, "text-x-generic"},
 };
 
-} // namespace
+constexpr std::array GlyphSizes = {16, 20};
+constexpr std::array ProgramIconSizes = {16, 24, 32, 48, 64, 128, 256};
 
-QIcon GlyphIcon(Glyph glyph)
+// The glyph indexes of recent entries that stand for the skin-editing kinds.
+constexpr std::array SkinKindGlyphIndexes = {53, 54, 55, 56, 57, 58, 63, 64, 66, 67};
+
+QString& GlyphFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+const char* ThemeName(Glyph glyph)
 {
     for (const GlyphSource& source : Sources)
         if (source.Which == glyph)
-            return QIcon::fromTheme(source.ThemeName, QApplication::style()->standardIcon(source.Fallback));
-    return {};
+            return source.ThemeName;
+    return "";
+}
+
+// An icon of the files that exist among `files`.
+QIcon IconOfFiles(const QStringList& files)
+{
+    QIcon icon;
+    for (const QString& file : files)
+        if (QFile::exists(file))
+            icon.addFile(file);
+    return icon;
+}
+
+} // namespace
+
+void SetGlyphFolder(const std::string& applicationFolder) { GlyphFolder() = QString::fromStdString(applicationFolder); }
+
+QIcon OwnGlyphIcon(Glyph glyph)
+{
+    QStringList files;
+    for (int size : GlyphSizes)
+        files << QString("%1Glyphs/%2/%3.png").arg(GlyphFolder()).arg(size).arg(ThemeName(glyph));
+    return IconOfFiles(files);
+}
+
+QIcon GlyphIcon(Glyph glyph) { return QIcon::fromTheme(ThemeName(glyph), OwnGlyphIcon(glyph)); }
+
+Glyph RecentEntryGlyph(int glyphIndex)
+{
+    for (int index : SkinKindGlyphIndexes)
+        if (index == glyphIndex)
+            return Glyph::Document;
+    return Glyph::IconDocument;
+}
+
+QIcon ProgramIcon()
+{
+    QStringList files;
+    for (int size : ProgramIconSizes)
+        files << QString("%1icons/hicolor/%2x%2/apps/glyphsmith.png").arg(GlyphFolder()).arg(size);
+    return IconOfFiles(files);
 }
 
 } // namespace gs

@@ -3,20 +3,27 @@
 #include "core/app/AppSettings.h"
 #include "core/app/Application.h"
 #include "core/app/DocumentLayout.h"
+#include "core/app/PictureImport.h"
 #include "core/app/SkinManager.h"
+#include "core/app/TemplateSelection.h"
 #include "core/base/DebugLog.h"
 #include "core/base/LocalStrings.h"
 #include "core/document/AcceleratedDefinitionFile.h"
 #include "core/document/AcceleratedSkinFile.h"
+#include "core/document/DocumentTypes.h"
 #include "gui/document/DocumentServices.h"
 #include "gui/document/ImageTabPage.h"
+#include "gui/document/TemplatePanel.h"
 #include "gui/icons/FormatCommands.h"
 #include "gui/icons/FormatsPanel.h"
 #include "gui/icons/IconPreview.h"
+#include "gui/imaging/ZoomPanel.h"
+#include "gui/operations/IconImportCommands.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -27,30 +34,6 @@
 namespace gs {
 
 namespace {
-
-constexpr const char* LeftTabsKey = "LeftTabsPosition";
-
-QTabWidget::TabPosition TabPositionOf(TTabSide side)
-{
-    switch (side) {
-    case TTabSide::Bottom: return QTabWidget::South;
-    case TTabSide::Left: return QTabWidget::West;
-    case TTabSide::Right: return QTabWidget::East;
-    case TTabSide::Top: break;
-    }
-    return QTabWidget::North;
-}
-
-TTabSide SideOf(QTabWidget::TabPosition position)
-{
-    switch (position) {
-    case QTabWidget::South: return TTabSide::Bottom;
-    case QTabWidget::West: return TTabSide::Left;
-    case QTabWidget::East: return TTabSide::Right;
-    case QTabWidget::North: break;
-    }
-    return TTabSide::Top;
-}
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -67,9 +50,13 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
       FBottom(new QTabWidget),
       FStatus(new QStatusBar),
       FFormatsDock(new QDockWidget("Formats")),
+      FPreviewsDock(new QDockWidget("Previews")),
       FFormats(new FormatsPanel(document, services)),
       FPreview(new IconPreview(document, services)),
-      FImagePage(new ImageTabPage(document))
+      FImagePage(new ImageTabPage(document)),
+      FTemplate(new TemplatePanel(document, services)),
+      FZoomDock(new QDockWidget("Zoom")),
+      FZoom(new ZoomPanel(this))
 {
     setObjectName("IntegratorForm");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -81,6 +68,10 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    FMenus = new QMenuBar;
+    FMenus->setObjectName("IntegratorMenu");
+    FMenus->setAccessibleName("Document menu");
+    layout->setMenuBar(FMenus);
     layout->addWidget(FSplitter, 1);
     layout->addWidget(FStatus);
     FStatus->setObjectName("StatusBar");
@@ -88,17 +79,41 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
 
     FInner->setObjectName("CentralTopPanel");
     FInner->setWindowFlags(Qt::Widget);
-    FInner->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    FInner->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks |
+                           QMainWindow::AllowNestedDocks);
+    FInner->setContextMenuPolicy(Qt::CustomContextMenu);
     FCentral->setObjectName("CentralDockPageControl");
-    FCentral->setAccessibleName("Previews");
-    FCentral->addTab(FPreview, "Previews");
+    FCentral->setAccessibleName("Central panels");
+    FCentral->setContextMenuPolicy(Qt::CustomContextMenu);
     FInner->setCentralWidget(FCentral);
-    FFormatsDock->setObjectName("FormatsDock");
-    FFormatsDock->setAccessibleName("Formats");
+    // The right host is hidden in icon windows.
+    const Qt::DockWidgetAreas areas = document.DocumentType() == IconDocumentType
+                                          ? Qt::LeftDockWidgetArea
+                                          : Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea;
+    FPanels = {DockedPanel{FFormats->GetName(), "Formats", "Show &formats", FFormats, FFormatsDock, TDockHost::Left,
+                           TDockHost::Left},
+               DockedPanel{"Previews", "Previews", "Show pre&views", FPreview, FPreviewsDock, TDockHost::Central,
+                           TDockHost::Central}};
+    for (DockedPanel& panel : FPanels) {
+        panel.Dock->setObjectName(panel.Caption + "Dock");
+        panel.Dock->setAccessibleName(panel.Caption);
+        panel.Dock->setAllowedAreas(areas);
+        panel.Dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
+                                QDockWidget::DockWidgetClosable);
+    }
     FFormatsDock->setWidget(FFormats);
-    FFormatsDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
-                              QDockWidget::DockWidgetClosable);
     FInner->addDockWidget(Qt::LeftDockWidgetArea, FFormatsDock);
+    FPreviewsDock->hide();
+    FCentral->addTab(FPreview, "Previews");
+    FCentral->addTab(FTemplate, "Template");
+    // The zoom panel belongs below the formats; icon windows keep it hidden and stopped.
+    FZoomDock->setObjectName("ZoomDock");
+    FZoomDock->setAccessibleName("Zoom");
+    FZoomDock->setWidget(FZoom);
+    FInner->addDockWidget(Qt::LeftDockWidgetArea, FZoomDock);
+    FInner->splitDockWidget(FFormatsDock, FZoomDock, Qt::Vertical);
+    FZoomDock->hide();
+    FZoom->DeactivateZoom();
 
     FBottom->setObjectName("PageControlCentralBottom");
     FBottom->setAccessibleName("Editor");
@@ -111,8 +126,17 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
 
     FSplitter->installEventFilter(this);
     connect(FSplitter, &QSplitter::splitterMoved, this, [this] { FSavedTopHeight = FSplitter->sizes().value(0); });
+    connect(FInner, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        HostMenu(HostAt(position))->popup(FInner->mapToGlobal(position));
+    });
+    connect(FCentral, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        HostMenu(TDockHost::Central)->popup(FCentral->mapToGlobal(position));
+    });
+    CreateMenus();
     connect(FFormats, &FormatsPanel::FormatSelected, this,
             [this](const QString& section) { SelectAttribute(section.toStdString(), "Image"); });
+    connect(FFormats, &FormatsPanel::ImageCommandRequested, this, &DocumentWindow::ImageCommand);
+    connect(FImagePage, &ImageTabPage::ImageCommandRequested, this, &DocumentWindow::ImageCommand);
 }
 
 DocumentWindow::~DocumentWindow()
@@ -136,6 +160,7 @@ void DocumentWindow::PostOpen()
     FStatus->showMessage(Text(LocalText(GeneralText::zqMainOpenFileSuccess)));
     Dispatch(veRefreshAll);
     FFormats->FillFromDocument();
+    FTemplate->LoadImage(FDocument.ReadString(TemplateImageSection, TemplateImageKey, {}));
     FDocument.UpdateFile();
 }
 
@@ -151,71 +176,11 @@ void DocumentWindow::EventDispatcher(int event)
         FImagePage->Refresh();
 }
 
-void DocumentWindow::RestoreLayout()
-{
-    const TCustomIniFile& settings = FServices.App.Settings();
-    const std::string prefix = SettingsPrefixFor(FDocument.DocumentType());
-    const TDocumentSizes sizes = ReadDocumentSizes(settings, prefix);
-    FSavedLeftWidth = sizes.LeftWidth;
-    FSavedTopHeight = sizes.TopHeight;
-    FInner->setTabPosition(Qt::LeftDockWidgetArea, TabPositionOf(ReadTabSide(settings, LeftTabsKey)));
-
-    const std::string name = FFormats->GetName();
-    if (ReadPanelHost(settings, name, TDockHost::Left, FDocument.DocumentType()) == TDockHost::Floating) {
-        FFormatsDock->setFloating(true);
-        const QRect bounds = FFormatsDock->geometry();
-        FFormatsDock->setGeometry(settings.ReadInteger(WindowsSection, name + "LEFT", bounds.x()),
-                                  settings.ReadInteger(WindowsSection, name + "TOP", bounds.y()),
-                                  settings.ReadInteger(WindowsSection, name + "WIDTH", bounds.width()),
-                                  settings.ReadInteger(WindowsSection, name + "HEIGHT", bounds.height()));
-    }
-    FFormatsDock->setVisible(ReadPanelVisible(settings, name, FFormats->DefaultVisibility()));
-}
-
-void DocumentWindow::ApplySizes()
-{
-    // The room the two areas share, without the splitter's handle.
-    const int height = FSplitter->height() - FSplitter->handleWidth();
-    if (height <= 0 || FSavedTopHeight <= 0)
-        return;
-    // The top area keeps the stored height within the limits of every new
-    // window height, until the user moves the splitter.
-    const int top = TopAreaHeight(FSavedTopHeight, height);
-    const QSignalBlocker quiet(FSplitter);
-    FSplitter->setSizes({top, std::max(0, height - top)});
-    if (!FSizesApplied)
-        FInner->resizeDocks({FFormatsDock}, {FSavedLeftWidth}, Qt::Horizontal);
-    FSizesApplied = true;
-}
-
 bool DocumentWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FSplitter && event->type() == QEvent::Resize)
         ApplySizes();
     return QMdiSubWindow::eventFilter(watched, event);
-}
-
-void DocumentWindow::SaveLayout()
-{
-    if (!FServices.App.SettingsOpen())
-        return;
-    TCustomIniFile& settings = FServices.App.Settings();
-    const std::string name = FFormats->GetName();
-    if (FSizesApplied) {
-        const QList<int> heights = FSplitter->sizes();
-        WriteDocumentSizes(settings, SettingsPrefixFor(FDocument.DocumentType()),
-                           {FFormatsDock->isFloating() ? FSavedLeftWidth : FFormatsDock->width(), heights.value(0)});
-    }
-    WritePanelVisible(settings, name, !FFormatsDock->isHidden());
-    WritePanelHost(settings, name, FFormatsDock->isFloating() ? TDockHost::Floating : TDockHost::Left);
-    if (FFormatsDock->isFloating()) {
-        const QRect bounds = FFormatsDock->geometry();
-        settings.WriteInteger(WindowsSection, name + "LEFT", bounds.x());
-        settings.WriteInteger(WindowsSection, name + "TOP", bounds.y());
-        settings.WriteInteger(WindowsSection, name + "WIDTH", bounds.width());
-        settings.WriteInteger(WindowsSection, name + "HEIGHT", bounds.height());
-    }
-    WriteTabSide(settings, LeftTabsKey, SideOf(FInner->tabPosition(Qt::LeftDockWidgetArea)));
 }
 
 bool DocumentWindow::QueryClose() { return FServices.Manager.QueryClose(FDocument); }
@@ -262,5 +227,32 @@ void DocumentWindow::FolderChanged()
 void DocumentWindow::RefreshFormats() { FFormats->FillFromDocument(); }
 
 void DocumentWindow::ReloadPreviews() { FPreview->ConstructPreview(); }
+
+void DocumentWindow::ImageImported()
+{
+    if (TImageCache* cache = FDocument.ImageCache())
+        cache->MarkStale();
+    FFormats->FillFromDocument();
+    Dispatch(veImagesChanged);
+}
+
+void DocumentWindow::ShowTemplate(bool openWhenEmpty)
+{
+    FCentral->setCurrentWidget(FTemplate);
+    if (openWhenEmpty && !FTemplate->IsImageLoaded())
+        FTemplate->OpenImageInteractive();
+}
+
+void DocumentWindow::ImageCommand(int number)
+{
+    IconImportCommands& imports = FServices.Imports;
+    switch (number) {
+    case icBrowseForFile: imports.ImportFromFile(FDocument, this); break;
+    case icShowTemplate: ShowTemplate(true); break;
+    case icFromClipboard: imports.ImportFromClipboard(FDocument); break;
+    case icGivenBitmap: imports.ImportFromFormat(FDocument, FFormats->SelectedSection()); break;
+    default: break;
+    }
+}
 
 } // namespace gs

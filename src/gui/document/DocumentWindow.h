@@ -1,13 +1,18 @@
 #pragma once
 
+#include "core/app/DocumentLayout.h"
 #include "core/document/DocumentViews.h"
 
 #include <QMdiSubWindow>
 
+#include <array>
 #include <string>
 
 class QDockWidget;
 class QMainWindow;
+class QAction;
+class QMenu;
+class QMenuBar;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
@@ -17,15 +22,19 @@ namespace gs {
 class FormatsPanel;
 class IconPreview;
 class ImageTabPage;
+class TemplatePanel;
 class TSkinFile;
+class ZoomPanel;
 struct DocumentServices;
 
 // The window of one open icon: a maximised child of the main window with the
 // formats panel docked on the left, the previews (the icon preview) in the
-// centre and the Image page at the bottom. It dispatches the document's
-// events to its panels, asks before closing a modified document, and keeps
-// its layout in the settings. Freeing the window removes its document from
-// the list of open documents.
+// centre and the Image page at the bottom. Each panel goes to the docking
+// host its settings name: the left host, the left-bottom host below it, the
+// right host (not in icon windows), the central page control, or a floating
+// window of its own. It dispatches the document's events to its panels, asks
+// before closing a modified document, and keeps its layout in the settings.
+// Freeing the window removes its document from the list of open documents.
 class DocumentWindow : public QMdiSubWindow, public TIntegratorCore {
     Q_OBJECT
 
@@ -52,12 +61,36 @@ public:
     // The document's formats changed: the panel reads them again.
     void RefreshFormats();
     void ReloadPreviews();
+    // Formats were written into the document by an import: the image cache
+    // reads them again and the panels show them.
+    void ImageImported();
+    // The import commands of the formats panel, the Image page and the
+    // Insert entries (see TImageCommandNumber).
+    void ImageCommand(int number);
 
     FormatsPanel* Formats() const { return FFormats; }
     IconPreview* Preview() const { return FPreview; }
     ImageTabPage* ImagePage() const { return FImagePage; }
     QDockWidget* FormatsDock() const { return FFormatsDock; }
+    QDockWidget* PreviewsDock() const { return FPreviewsDock; }
     QSplitter* Splitter() const { return FSplitter; }
+    QTabWidget* CentralHost() const { return FCentral; }
+    QMainWindow* DockArea() const { return FInner; }
+    // Where a panel (FormatsPanel or IconPreview) is now, and whether it is shown.
+    TDockHost PanelHost(const QWidget* content) const;
+    bool PanelShown(const QWidget* content) const;
+    // Moves a panel to a host; a floating panel keeps its size and position.
+    void MovePanel(QWidget* content, TDockHost host);
+    void ShowPanel(QWidget* content, bool shown);
+    // The pop-up menu of a docking host: its tab sides and one item per
+    // panel that shows or hides it.
+    QMenu* HostMenu(TDockHost host);
+    TemplatePanel* Template() const { return FTemplate; }
+    ZoomPanel* Zoom() const { return FZoom; }
+    QDockWidget* ZoomDock() const { return FZoomDock; }
+    // Brings the template panel forward; with `openWhenEmpty` it asks for a
+    // picture when it has none.
+    void ShowTemplate(bool openWhenEmpty);
 
     std::string GetID() const override { return "TIntegratorForm"; }
     void EventDispatcher(int event) override;
@@ -69,9 +102,32 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A panel and the dock widget that holds it while it is not on the
+    // central page control.
+    struct DockedPanel {
+        std::string Name;
+        QString Caption;
+        QString ShowCaption;
+        QWidget* Content = nullptr;
+        QDockWidget* Dock = nullptr;
+        TDockHost DefaultHost = TDockHost::Central;
+        // The host it was put in: tells the left-bottom host from the left
+        // one, which share the dock area.
+        TDockHost Host = TDockHost::Central;
+    };
+
     void RestoreLayout();
     void ApplySizes();
     void SaveLayout();
+    void CreateMenus();
+    // The checkable item of `menu` that shows or hides the panel.
+    QAction* AddShowPanelItem(QMenu* menu, const DockedPanel& panel);
+    DockedPanel* PanelOf(const QWidget* content);
+    const DockedPanel* PanelOf(const QWidget* content) const;
+    void Place(DockedPanel& panel, TDockHost host);
+    TDockHost HostAt(const QPoint& position) const;
+    TTabSide TabSide(TDockHost host) const;
+    void SetTabSide(TDockHost host, TTabSide side);
 
     TSkinFile& FDocument;
     DocumentServices& FServices;
@@ -81,9 +137,18 @@ private:
     QTabWidget* FBottom;
     QStatusBar* FStatus;
     QDockWidget* FFormatsDock;
+    QDockWidget* FPreviewsDock;
     FormatsPanel* FFormats;
     IconPreview* FPreview;
     ImageTabPage* FImagePage;
+    QMenuBar* FMenus = nullptr;
+    std::array<DockedPanel, 2> FPanels;
+    // The left-bottom host shares the left dock area; its tab side is kept
+    // for the windows that have that host.
+    TTabSide FLeftBottomTabSide = TTabSide::Top;
+    TemplatePanel* FTemplate;
+    QDockWidget* FZoomDock;
+    ZoomPanel* FZoom;
     int FSavedTopHeight = 0;
     int FSavedLeftWidth = 0;
     bool FSizesApplied = false;

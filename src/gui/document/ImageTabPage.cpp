@@ -2,7 +2,9 @@
 
 #include "core/document/AcceleratedSkinFile.h"
 #include "gui/app/Glyphs.h"
+#include "core/app/PictureImport.h"
 #include "gui/icons/BitmapImages.h"
+#include "gui/operations/ImportMenu.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -40,13 +42,18 @@ ImageTabPage::ImageTabPage(TSkinFile& document, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     bar->addWidget(DisabledButton(this, "FileActionToolButton", "Edit", Glyph::Edit));
-    bar->addWidget(DisabledButton(this, "PasteToolButton", "Paste", Glyph::Paste));
+    // Paste and Import make formats through the import dialog.
+    QToolButton* paste = DisabledButton(this, "PasteToolButton", "Paste", Glyph::Paste);
+    paste->setEnabled(true);
+    connect(paste, &QToolButton::clicked, this, [this] { emit ImageCommandRequested(icFromClipboard); });
+    bar->addWidget(paste);
     QToolButton* import = DisabledButton(this, "CreateFromTemplateToolButton", "Import", Glyph::Import);
     auto* importMenu = new QMenu(import);
-    for (const char* item : {"Open image to cut from", "From clipboard ...", "Browse for file...",
-                             "Based on selected format"})
-        importMenu->addAction(item);
+    importMenu->setObjectName("ImportPopupMenu");
+    FillImportMenu(importMenu, "Import", [this](int number) { emit ImageCommandRequested(number); });
     import->setMenu(importMenu);
+    import->setPopupMode(QToolButton::InstantPopup);
+    import->setEnabled(true);
     bar->addWidget(import);
     bar->addWidget(DisabledButton(this, "ColorizeToolButton", "Recolor", Glyph::Colorize));
     FFileName->setObjectName("EditFilename");

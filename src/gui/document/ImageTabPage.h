@@ -13,8 +13,9 @@ class TSkinFile;
 
 // The bottom "Image" page of a document window: the picture of the attribute
 // being edited at its own size, the name of its file, and the commands Edit,
-// Paste, Import and Recolor, which wait for the outside editors, the import
-// dialog and the colouring panel and are disabled until then.
+// Paste, Import and Recolor. Paste and Import go to the window through
+// ImageCommandRequested; Edit and Recolor wait for the outside editors and
+// the colouring panel and are disabled until then.
 class ImageTabPage : public QWidget {
     Q_OBJECT
 
@@ -27,6 +28,10 @@ public:
     // Reads the shown attribute again (its file changed on disk).
     void Refresh();
     const QLabel* Picture() const { return FPicture; }
+
+signals:
+    // An import command (TImageCommandNumber) for the window to run.
+    void ImageCommandRequested(int number);
 
 private:
     TSkinFile& FDocument;

@@ -2,6 +2,7 @@
 
 #include "core/app/Application.h"
 #include "core/app/IconFormatList.h"
+#include "core/app/PictureImport.h"
 #include "core/base/LocalStrings.h"
 #include "core/base/UserPrompt.h"
 #include "core/document/AcceleratedSkinFile.h"
@@ -13,6 +14,7 @@
 #include "gui/icons/FormatCommands.h"
 #include "gui/icons/FormatListModel.h"
 #include "gui/icons/FormatRowDelegate.h"
+#include "gui/operations/ImportMenu.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -93,17 +95,15 @@ void FormatsPanel::CreateToolBar(QVBoxLayout* panelLayout)
     auto* bar = new QHBoxLayout;
     bar->setSpacing(2);
 
-    // The import dialog adds formats; until it exists, Add and its menu are disabled.
+    // Add cuts a new format from a template picture; its menu imports from elsewhere.
     QToolButton* add = AddToolButton("AddIconToolButton", texts("AddIconToolButton", "Add"), {});
     add->setIcon(GlyphIcon(Glyph::Add));
     auto* insertMenu = new QMenu(add);
     insertMenu->setObjectName("InsertPopupMenu");
-    for (const char* item : {"Open image to cut from", "From clipboard ...", "Browse for file...",
-                             "Based on selected format"})
-        insertMenu->addAction(item)->setEnabled(false);
+    FillImportMenu(insertMenu, "Insert", [this](int number) { emit ImageCommandRequested(number); });
     add->setMenu(insertMenu);
     add->setPopupMode(QToolButton::MenuButtonPopup);
-    add->setEnabled(false);
+    connect(add, &QToolButton::clicked, this, [this] { emit ImageCommandRequested(icShowTemplate); });
 
     QToolButton* deleteButton =
         AddToolButton("DeleteIconToolButton", texts("DeleteIconToolButton", "Delete"), "Remove selected icon format");
@@ -151,7 +151,9 @@ void FormatsPanel::CreateListMenu()
     NamedAction(FListMenu, "EditFileItem", "Edit file")->setEnabled(false);
     FListMenu->addMenu("Edit with...")->setEnabled(false);
     FListMenu->addSeparator();
-    FListMenu->addMenu("Browse for file")->setEnabled(false);
+    QMenu* browse = FListMenu->addMenu("Browse for file");
+    browse->setObjectName("BrowseForFileMenu");
+    FillImportMenu(browse, "Browse", [this](int number) { emit ImageCommandRequested(number); });
     FRemoveAction = NamedAction(FListMenu, "RemoveFormatItem", "Remove format");
     FRemoveAction->setShortcut(QKeySequence::Delete);
     FRemoveAction->setShortcutVisibleInContextMenu(true);
@@ -261,6 +263,10 @@ bool FormatsPanel::eventFilter(QObject* watched, QEvent* event)
         const bool plain = (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
         if (plain && key->key() == Qt::Key_Delete) {
             DeleteSelected();
+            return true;
+        }
+        if (plain && key->key() == Qt::Key_Insert) {
+            emit ImageCommandRequested(icShowTemplate);
             return true;
         }
         // The list would copy the caption as text; the panel copies the format.

@@ -25,8 +25,9 @@ struct DocumentServices;
 // per format, the background choice, true-size or fixed pictures, and the
 // commands on the selected format (delete, export as an image, copy to the
 // clipboard). Selecting a row reports the format's section through
-// FormatSelected. The commands that need the import dialog, the outside
-// editors or the colouring panel are shown and disabled.
+// FormatSelected; the import commands go to the window through
+// ImageCommandRequested. The commands that need the outside editors or the
+// colouring panel are shown and disabled.
 class FormatsPanel : public QWidget, public TSkinDependableCore {
     Q_OBJECT
 
@@ -58,6 +59,8 @@ public:
 
 signals:
     void FormatSelected(const QString& section);
+    // An import command (TImageCommandNumber) for the window to run.
+    void ImageCommandRequested(int number);
 
 protected:
     std::string CurrentCaption() const override { return "Formats"; }

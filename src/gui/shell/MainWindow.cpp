@@ -2,17 +2,23 @@
 
 #include "core/app/Application.h"
 #include "core/app/FileOpening.h"
+#include "core/app/FolderTable.h"
+#include "core/app/PackageInstallation.h"
 #include "core/app/ShellAssociations.h"
 #include "core/base/DebugLog.h"
 #include "core/base/FilesCopyRoutines.h"
 #include "core/ini/AcceleratedIniFile.h"
 #include "gui/app/DocumentTabs.h"
 #include "gui/app/FileDialogs.h"
+#include "gui/app/Glyphs.h"
 #include "gui/app/ReplaceDialog.h"
+#include "gui/app/ShellOpen.h"
 #include "gui/document/DocumentServices.h"
 #include "gui/document/DocumentWindow.h"
+#include "gui/operations/IconImportCommands.h"
 #include "gui/shell/MainWindowTextCommands.h"
 #include "gui/shell/QtWindowPlacement.h"
+#include "platform/LibZipArchiver.h"
 #include "platform/ZipLibraryCheck.h"
 
 #include <QApplication>
@@ -48,9 +54,21 @@ MainWindow::MainWindow(Application& application, UserPrompt& prompt, MainWindowS
     FManager = std::make_unique<TSkinManager>(application.Settings(), application.Folders(), prompt, *this, this, this);
     FManager->SetTextMessageSender([this](const std::string& text) { SendTextMessage(text); });
     FOpener = std::make_unique<TFileOpener>(*FManager, prompt);
+    FZip = std::make_unique<LibZipArchiver>(prompt);
+    FInstaller = std::make_unique<TPackageInstaller>(application.Settings(), application.Folders(), *FZip,
+                                                     *FReplacer, prompt);
+    FInstaller->SetAddressOpener([this](const std::string& address) { ShellOpen(address, FPrompt); });
+    FOpener->SetPackageInstaller(FInstaller.get());
+    FImports = std::make_unique<IconImportCommands>(
+        application, prompt, *FDialogs, [this](const TSkinFile& document) { return WindowOf(document); },
+        [this](TSkinFile& document) { CloseDocumentWindow(document); });
+    FOpener->SetPictureImportHost(FImports.get());
     FServices = std::make_unique<DocumentServices>(
-        DocumentServices{application, *FManager, prompt, *FReplacer, *FDialogs});
+        DocumentServices{application, *FManager, prompt, *FReplacer, *FDialogs, *FImports});
 
+    // The glyphs and the program's icon come with the program's data.
+    SetGlyphFolder(application.Folders().Path(Folder::TGM));
+    QApplication::setWindowIcon(ProgramIcon());
     FMdiArea->setObjectName("MdiArea");
     FMdiArea->setAccessibleName("Documents");
     setCentralWidget(FMdiArea);

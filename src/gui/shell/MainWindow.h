@@ -22,10 +22,13 @@ class Application;
 class DocumentTabs;
 class DocumentWindow;
 class FileDialogs;
+class IconImportCommands;
 class MainWindowTextCommands;
 class ReplacePrompt;
 class TFileOpener;
 class TFileReplacer;
+class TPackageInstaller;
+class ZipArchiver;
 class UserPrompt;
 struct DocumentServices;
 
@@ -61,6 +64,7 @@ public:
     QMdiArea* MdiArea() const { return FMdiArea; }
     TSkinManager& Manager() { return *FManager; }
     DocumentTabs* Tabs() const { return FTabs; }
+    IconImportCommands& Imports() { return *FImports; }
 
     // Opens a file by its kind (see TFileOpener::OpenFile) with the wait cursor.
     bool OpenFile(const std::string& path, bool mustExist);
@@ -117,7 +121,13 @@ private:
     void LoadRecentList();
     void RebuildTabs();
     void FileNewIcon();
+    void FileNewIconFromImage();
+    void FileNewIconFromClipboard();
+    void FileOpenTemplateImage();
+    // The clipboard entry can run only when the clipboard offers a picture.
+    void NewMenuShowing();
     void FileOpen();
+    void FileOpenZipped();
     void FileSave();
     void FileSaveAs();
     void FileExport();
@@ -141,6 +151,9 @@ private:
     std::unique_ptr<MainWindowTextCommands> FTextCommands;
     std::unique_ptr<TSkinManager> FManager;
     std::unique_ptr<TFileOpener> FOpener;
+    std::unique_ptr<ZipArchiver> FZip;
+    std::unique_ptr<TPackageInstaller> FInstaller;
+    std::unique_ptr<IconImportCommands> FImports;
     std::unique_ptr<DocumentServices> FServices;
     QMdiArea* FMdiArea;
     DocumentTabs* FTabs = nullptr;
@@ -154,6 +167,7 @@ private:
         QAction* SaveAs = nullptr;
         QAction* Close = nullptr;
         QAction* Export = nullptr;
+        QAction* NewFromClipboard = nullptr;
         QAction* SmallIcons = nullptr;
         QAction* BigIcons = nullptr;
         QAction* ShowToolbarText = nullptr;

@@ -5,16 +5,21 @@
 #include "core/app/AppSettings.h"
 #include "core/app/Application.h"
 #include "core/app/FileOpening.h"
+#include "core/app/PictureImport.h"
 #include "core/app/RecentFiles.h"
+#include "core/app/TemplateSelection.h"
 #include "core/base/DebugLog.h"
 #include "core/base/FileServices.h"
 #include "core/base/FilesCopyRoutines.h"
 #include "core/ini/AcceleratedIniFile.h"
+#include "core/operations/ClipboardSource.h"
 #include "gui/app/DocumentTabs.h"
 #include "gui/app/FileDialogs.h"
+#include "gui/app/Glyphs.h"
 #include "gui/document/DocumentWindow.h"
 #include "gui/icons/FormatsPanel.h"
 #include "gui/icons/IconPreview.h"
+#include "gui/operations/IconImportCommands.h"
 
 #include <QAction>
 #include <QDir>
@@ -44,6 +49,7 @@ void MainWindow::LoadRecentList()
             if (shown) {
                 item->setText(QString::fromStdString(RecentMenuCaption(static_cast<int>(index), entries[index]->Name)));
                 item->setStatusTip(QString::fromStdString(entries[index]->File));
+                item->setIcon(GlyphIcon(RecentEntryGlyph(entries[index]->Type)));
             }
         }
     }
@@ -57,6 +63,42 @@ void MainWindow::RecentClick(int index)
 }
 
 void MainWindow::FileNewIcon() { FOpener->OpenUntitledIcon(); }
+
+void MainWindow::FileNewIconFromImage()
+{
+    TCustomIniFile& settings = FApplication.Settings();
+    const TDialogStart start =
+        PrepareOpenDialog(settings, FApplication.Folders(), "bmp", QDir::currentPath().toStdString());
+    const FileDialogAnswer answer =
+        FDialogs->OpenFiles(this, {"Open", start.Folder, {}, OpenDialogFilter(), start.FilterIndex, {}});
+    if (answer.Files.empty())
+        return;
+    RememberDialogFolder(settings, answer.Files.front(), "bmp");
+    NewIconFromImageFile(answer.Files.front(), *FManager, *FImports, FPrompt);
+}
+
+void MainWindow::FileNewIconFromClipboard()
+{
+    NewIconFromClipboard(FImports->Clipboard(), *FManager, *FImports, FPrompt);
+}
+
+void MainWindow::NewMenuShowing()
+{
+    FCommands.NewFromClipboard->setEnabled(ClipboardOffersPicture(FImports->Clipboard()));
+}
+
+void MainWindow::FileOpenTemplateImage()
+{
+    TCustomIniFile& settings = FApplication.Settings();
+    const TDialogStart start =
+        PrepareOpenDialog(settings, FApplication.Folders(), "bmp", QDir::currentPath().toStdString());
+    const FileDialogAnswer answer =
+        FDialogs->OpenFiles(this, {"Open", start.Folder, {}, TemplatePictureFilter, 1, {}});
+    if (answer.Files.empty())
+        return;
+    RememberDialogFolder(settings, answer.Files.front(), "bmp");
+    OpenFile(answer.Files.front(), true);
+}
 
 void MainWindow::FileOpen()
 {
@@ -73,6 +115,19 @@ void MainWindow::FileOpen()
     for (const std::string& file : answer.Files)
         OpenFile(file, true);
     RememberDialogFolder(settings, answer.Files.back(), "ico");
+}
+
+void MainWindow::FileOpenZipped()
+{
+    TCustomIniFile& settings = FApplication.Settings();
+    const TDialogStart start =
+        PrepareOpenDialog(settings, FApplication.Folders(), "vpa", QDir::currentPath().toStdString());
+    const FileDialogAnswer answer =
+        FDialogs->OpenFiles(this, {"Open", start.Folder, {}, OpenDialogFilter(), start.FilterIndex, {}});
+    if (answer.Files.empty())
+        return;
+    OpenFile(answer.Files.front(), true);
+    RememberDialogFolder(settings, answer.Files.front(), "vpa");
 }
 
 std::string MainWindow::AskIconSaveName(const TSkinFile& document)

@@ -93,10 +93,15 @@ void MainWindow::CreateFileMenu()
     newIcon->setIcon(GlyphIcon(Glyph::New));
     connect(newIcon, &QAction::triggered, this, &MainWindow::FileNewIcon);
     newMenu->addAction(newIcon);
-    newMenu->addAction(Later(MakeAction("NewIconFromImageItem", texts("NewIconFromImageItem", "Icon from image file"),
-                                        QKeySequence("Shift+Ctrl+N"))));
-    newMenu->addAction(Later(MakeAction("NewIconFromClipboardItem",
-                                        texts("NewIconFromClipboardItem", "Icon from image in clipboard"))));
+    QAction* fromImage = MakeAction("NewIconFromImageItem", texts("NewIconFromImageItem", "Icon from image file"),
+                                    QKeySequence("Shift+Ctrl+N"));
+    connect(fromImage, &QAction::triggered, this, &MainWindow::FileNewIconFromImage);
+    newMenu->addAction(fromImage);
+    FCommands.NewFromClipboard =
+        MakeAction("NewIconFromClipboardItem", texts("NewIconFromClipboardItem", "Icon from image in clipboard"));
+    connect(FCommands.NewFromClipboard, &QAction::triggered, this, &MainWindow::FileNewIconFromClipboard);
+    newMenu->addAction(FCommands.NewFromClipboard);
+    connect(newMenu, &QMenu::aboutToShow, this, &MainWindow::NewMenuShowing);
     newMenu->addAction(Later(MakeAction("NewIconLibraryItem", texts("NewIconLibraryItem", "Icon Library"))));
 
     QAction* open = MakeAction("FileOpenItem", texts("FileOpenItem", "Open"), QKeySequence("Ctrl+O"));
@@ -121,9 +126,13 @@ void MainWindow::CreateFileMenu()
     file->addActions({FCommands.Close, FCommands.Save, FCommands.SaveAs, FCommands.Export});
     file->addSeparator();
 
-    file->addAction(Later(MakeAction("OpenTemplateImageItem", texts("OpenTemplateImageItem", "Open template image"))));
-    file->addAction(Later(MakeAction("ImportWebPackageItem", texts("ImportWebPackageItem", "Import web package"),
-                                     QKeySequence("Ctrl+I"))));
+    QAction* openTemplate = MakeAction("OpenTemplateImageItem", texts("OpenTemplateImageItem", "Open template image"));
+    connect(openTemplate, &QAction::triggered, this, &MainWindow::FileOpenTemplateImage);
+    file->addAction(openTemplate);
+    QAction* importPackage =
+        MakeAction("ImportWebPackageItem", texts("ImportWebPackageItem", "Import web package"), QKeySequence("Ctrl+I"));
+    connect(importPackage, &QAction::triggered, this, &MainWindow::FileOpenZipped);
+    file->addAction(importPackage);
     QMenu* batch = NamedMenu(file, "BatchProcessingMenu", texts("BatchProcessingMenu", "Batch processing"));
     const char* batchItems[][2] = {
         {"BatchIconsCreateItem", "Create icons from image files in a folder"},
@@ -154,7 +163,9 @@ void MainWindow::CreateFileMenu()
         openPopup->addAction(FCommands.PopupRecent[static_cast<std::size_t>(index)]);
     }
     openPopup->addSeparator();
-    openPopup->addAction(Later(MakeAction("PopupOpenTemplateImageItem", "Open Template Image")));
+    QAction* popupTemplate = MakeAction("PopupOpenTemplateImageItem", "Open Template Image");
+    connect(popupTemplate, &QAction::triggered, this, &MainWindow::FileOpenTemplateImage);
+    openPopup->addAction(popupTemplate);
     open->setMenu(openPopup);
     file->addSeparator();
 

@@ -29,6 +29,24 @@ TEST(ImageGridTest, MagnificationFitsWithoutDistortion)
     EXPECT_FALSE(ShowsPixelGrid(false, 8));
 }
 
+TEST(ImageGridTest, ZoomStretchesTheSquareAroundTheCursorTwoFourOrEightTimes)
+{
+    struct {
+        int Index;
+        TRect Expected;
+    } const rows[] = {
+        {0, {50, 75, 150, 125}}, // 2x: +-200/4 and +-100/4
+        {1, {75, 88, 125, 112}}, // x4
+        {2, {88, 94, 112, 106}}, // x8
+        {7, {50, 75, 150, 125}}, // unknown choices count as 2x
+    };
+    for (const auto& row : rows) {
+        const TRect source = ZoomSourceRect({100, 100}, 200, 100, row.Index);
+        EXPECT_EQ(source, row.Expected) << row.Index;
+        EXPECT_EQ(200 / (source.Right - source.Left), 2 << (row.Index == 7 ? 0 : row.Index));
+    }
+}
+
 TEST(ImageGridTest, TheCheckerTileHasGreyQuartersTopRightAndBottomLeft)
 {
     EXPECT_EQ(CheckerColourAt(0, 0), clWhite);

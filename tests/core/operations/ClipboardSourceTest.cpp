@@ -92,5 +92,32 @@ TEST_F(ClipboardSourceTest, EmptyClipboardBitmapIsNoPicture)
     EXPECT_EQ(picture.Width(), 1);
 }
 
+TEST_F(ClipboardSourceTest, MenuEntryIsOfferedForAFileListAFileNameOrABitmap)
+{
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Files;
+        std::string Text;
+        bool HasPicture;
+        bool Offered;
+    };
+    const Case cases[] = {
+        {"file list", {FFolder.File("gone.png")}, "", false, true},
+        {"text naming a file", {}, " " + FNotAnImage + "\n", false, true},
+        {"bitmap", {}, "", true, true},
+        {"text naming no file", {}, "hello", false, false},
+        {"text naming a folder", {}, FFolder.Path().string(), false, false},
+        {"nothing", {}, "", false, false},
+    };
+    for (const Case& c : cases) {
+        TFakeClipboard clipboard;
+        clipboard.Files = c.Files;
+        clipboard.ClipText = c.Text;
+        clipboard.HasPicture = c.HasPicture;
+        clipboard.Picture = TBitmap(2, 2, pf24bit);
+        EXPECT_EQ(ClipboardOffersPicture(clipboard), c.Offered) << c.Name;
+    }
+}
+
 } // namespace
 } // namespace gs

@@ -1,0 +1,72 @@
+// The document window's own menus: View, Insert and Tools of an icon window.
+
+#include "gui/document/DocumentWindow.h"
+
+#include "gui/app/Glyphs.h"
+#include "gui/icons/FormatsPanel.h"
+#include "gui/icons/IconPreview.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace gs {
+
+namespace {
+
+// Entries of features that come with later windows are shown, but disabled.
+enum class Entry { Working, Later };
+
+QAction* NamedAction(QMenu* menu, const char* name, const QString& text, Entry entry = Entry::Working)
+{
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    action->setEnabled(entry == Entry::Working);
+    return action;
+}
+
+} // namespace
+
+void DocumentWindow::CreateMenus()
+{
+    QMenu* view = FMenus->addMenu("&View");
+    view->setObjectName("ViewMenu");
+    QAction* reload = NamedAction(view, "ReloadPreviewItem", "Reload preview");
+    connect(reload, &QAction::triggered, this, &DocumentWindow::ReloadPreviews);
+    // The section view and the preview windows belong to the skin-editing
+    // features and the preview manager, which this edition does not have.
+    NamedAction(view, "ShowSectionTipsItem", "Show section tips", Entry::Later)->setCheckable(true);
+    NamedAction(view, "PreviewOnTopItem", "Preview always on &top", Entry::Later)->setCheckable(true);
+    view->addSeparator();
+    for (const DockedPanel& panel : FPanels)
+        AddShowPanelItem(view, panel);
+    // The show-or-hide items follow the panels, which the user can also close.
+    connect(view, &QMenu::aboutToShow, this, [this, view] {
+        for (const DockedPanel& panel : FPanels)
+            if (auto* item = view->findChild<QAction*>("Show" + panel.Caption + "Item")) {
+                const QSignalBlocker quiet(item);
+                item->setChecked(PanelShown(panel.Content));
+            }
+    });
+
+    // Importing pictures and the template panel come with the import dialog.
+    QMenu* insert = FMenus->addMenu("&Insert");
+    insert->setObjectName("InsertMenu");
+    NamedAction(insert, "OpenTemplateImageMenuItem", "Open image to cut from", Entry::Later);
+    insert->addSeparator();
+    NamedAction(insert, "ImportFromClipboardMenuItem", "From clipboard ...", Entry::Later)
+        ->setIcon(GlyphIcon(Glyph::Paste));
+    NamedAction(insert, "BrowseForImageMenuItem", "Browse for image...", Entry::Later)
+        ->setIcon(GlyphIcon(Glyph::Open));
+    NamedAction(insert, "BasedOnSelectedFormatMenuItem", "Based on selected format", Entry::Later);
+
+    QMenu* tools = FMenus->addMenu("&Tools");
+    tools->setObjectName("ToolsMenu");
+    NamedAction(tools, "PreferencesMenuItem", "&Preferences", Entry::Later)
+        ->setIcon(GlyphIcon(Glyph::Preferences));
+
+    for (QMenu* menu : {view, insert, tools})
+        menu->setAccessibleName(menu->title().remove('&'));
+}
+
+} // namespace gs

@@ -1,0 +1,91 @@
+#include "gui/operations/IconImportCommands.h"
+
+#include "core/app/Application.h"
+#include "core/app/ApplicationIdentity.h"
+#include "core/app/RecentFiles.h"
+#include "core/base/UserPrompt.h"
+#include "core/document/AcceleratedSkinFile.h"
+#include "core/ini/AcceleratedIniFile.h"
+#include "gui/app/FileDialogs.h"
+#include "gui/app/QtClipboard.h"
+#include "gui/document/DocumentWindow.h"
+#include "gui/operations/ImportSubIconDialog.h"
+
+#include <QDir>
+
+namespace gs {
+
+IconImportCommands::IconImportCommands(Application& application, UserPrompt& prompt, FileDialogs& dialogs,
+                                       std::function<DocumentWindow*(const TSkinFile&)> windowOf,
+                                       std::function<void(TSkinFile&)> closeWindow)
+    : FApplication(application),
+      FPrompt(prompt),
+      FDialogs(dialogs),
+      FWindowOf(std::move(windowOf)),
+      FCloseWindow(std::move(closeWindow)),
+      FClipboard(std::make_unique<QtClipboardSource>())
+{
+}
+
+IconImportCommands::~IconImportCommands() = default;
+
+std::vector<std::string> IconImportCommands::ImportPicture(TSkinFile& document, const TBitmap& picture)
+{
+    DocumentWindow* window = FWindowOf(document);
+    ImportSubIconDialog dialog(FApplication, document, picture, window);
+    dialog.SetScreenSnapshot(FSnapshot);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    std::vector<std::string> written;
+    try {
+        written = dialog.Model().Store(document, CurrentImageWriteOptions());
+    } catch (const std::exception& error) {
+        FPrompt.Tell(error.what(), CurrentApplicationIdentity().Title(), PromptIcon::Error);
+    }
+    // Formats written before a failure are shown too.
+    if (window != nullptr) {
+        window->setFocus();
+        window->ImageImported();
+    }
+    return written;
+}
+
+void IconImportCommands::CloseDocument(TSkinFile& document) { FCloseWindow(document); }
+
+void IconImportCommands::FormatsChanged(TSkinFile& document)
+{
+    if (DocumentWindow* window = FWindowOf(document))
+        window->ImageImported();
+}
+
+bool IconImportCommands::ImportFromClipboard(TSkinFile& document)
+{
+    return gs::ImportFromClipboard(document, *FClipboard, *this, FPrompt);
+}
+
+bool IconImportCommands::ImportFromFile(TSkinFile& document, QWidget* parent)
+{
+    TCustomIniFile& settings = FApplication.Settings();
+    const TDialogStart start =
+        PrepareOpenDialog(settings, FApplication.Folders(), "bmp", QDir::currentPath().toStdString());
+    const FileDialogAnswer answer =
+        FDialogs.OpenFiles(parent, {"Open", start.Folder, {}, ImportPictureFilter, 1, "bmp"});
+    if (answer.Files.empty())
+        return false;
+    const std::string& file = answer.Files.front();
+    RememberDialogFolder(settings, file, "bmp");
+    TBitmap picture;
+    return LoadPictureOrTell(file, picture, FPrompt) && !ImportPicture(document, picture).empty();
+}
+
+bool IconImportCommands::ImportFromFormat(TSkinFile& document, const std::string& section)
+{
+    const TBitmap* picture = section.empty() ? nullptr : document.GetImage(section, "Image");
+    if (picture == nullptr || picture->Empty())
+        return false;
+    // The cache may reload the format while the dialog runs; the dialog gets a copy.
+    const TBitmap copy = *picture;
+    return !ImportPicture(document, copy).empty();
+}
+
+} // namespace gs
