@@ -1,13 +1,16 @@
 #include "core/app/Application.h"
-#include "core/app/InstanceChannel.h"
+#include "core/base/DebugLog.h"
 #include "core/base/Exceptions.h"
 #include "gui/shell/GuardedApplication.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/MessageBoxPrompt.h"
 #include "platform/ApplicationPaths.h"
 #include "platform/IniRegistry.h"
+#include "platform/LocalTextCommandChannel.h"
 #include "platform/XdgShellIntegration.h"
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,8 @@ int RunMainWindow(gs::GuardedApplication& qtApplication, gs::Application& applic
     gs::MainWindow window(application, prompt);
     if (window.TerminateRequested())
         return 1;
+    if (!window.ListenForTextCommands(gs::InstanceSocketPath()))
+        gs::DebugMessageImportant("Other programs cannot reach this instance through text commands");
     prompt.SetParent(&window);
     window.show();
     window.OpenStartupDocuments();
@@ -48,6 +53,11 @@ int RunMainWindow(gs::GuardedApplication& qtApplication, gs::Application& applic
 
 int main(int argc, char** argv)
 {
+    // "--send TEXT..." talks to the running instance and needs no windows.
+    if (argc > 1 && std::strcmp(argv[1], "--send") == 0) {
+        QCoreApplication client(argc, argv);
+        return gs::SendTextCommands(std::vector<std::string>(argv + 2, argv + argc), stdout, stderr);
+    }
     gs::GuardedApplication qtApplication(argc, argv);
     QCoreApplication::setApplicationName(QString::fromUtf8(gs::ProductName.data(),
                                                            static_cast<qsizetype>(gs::ProductName.size())));
@@ -58,7 +68,7 @@ int main(int argc, char** argv)
     gs::XdgShellOptions shellOptions;
     shellOptions.IconThemeSource = paths.ApplicationFolder() + "icons/hicolor";
     gs::XdgShellIntegration shell(paths.ProgramPath(), shellOptions);
-    gs::NoInstanceChannel instances;
+    gs::ForwardToRunningInstanceChannel instances;
     gs::Application application(paths.ApplicationFolder(), paths.SettingsFileName(), registry, shell,
                                 instances);
     gs::MessageBoxPrompt prompt;

@@ -10,9 +10,26 @@
 #include "core/document/AcceleratedDefinitionFile.h"
 #include "core/ini/AcceleratedIniFile.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace gs {
+
+namespace {
+
+// The running instance works in another folder: a relative name is made
+// absolute against this process's one; a name that cannot be made absolute stays as given.
+std::string ForwardedPath(const std::string& name)
+{
+    if (name.empty())
+        return name;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(name, error);
+    return error ? name : absolute.string();
+}
+
+} // namespace
 
 Application::Application(std::string applicationFolder, std::string settingsFileName,
                          const Registry& registry, ShellIntegration& shell, InstanceChannel& instances,
@@ -78,7 +95,7 @@ RunMode Application::DecideRunMode()
         return RunMode::Install;
     if (FInstances.ForwardToRunningInstance("BringToFront", std::string())) {
         if (!FArguments.empty())
-            FInstances.ForwardToRunningInstance("OpenSkin", FileArgument(FArguments));
+            FInstances.ForwardToRunningInstance("OpenSkin", ForwardedPath(FileArgument(FArguments)));
         return RunMode::Forward;
     }
     return FSwitches.ConverterMode ? RunMode::Converter : RunMode::Normal;

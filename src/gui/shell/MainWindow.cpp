@@ -18,6 +18,7 @@
 #include "gui/document/DocumentWindow.h"
 #include "gui/document/ImageCommands.h"
 #include "gui/operations/IconImportCommands.h"
+#include "gui/shell/MainWindowTextCommands.h"
 #include "gui/shell/QtWindowPlacement.h"
 #include "platform/DesktopApplications.h"
 #include "platform/EditorLauncher.h"
@@ -54,6 +55,7 @@ MainWindow::MainWindow(Application& application, UserPrompt& prompt, MainWindowS
     FReplacePrompt = seams.Replace ? seams.Replace : FOwnReplacePrompt.get();
     FDialogs = seams.Dialogs ? seams.Dialogs : FOwnDialogs.get();
     FReplacer = std::make_unique<TFileReplacer>(*FReplacePrompt, prompt);
+    FTextCommands = std::make_unique<MainWindowTextCommands>(*this, application.Identity().Version());
     FManager = std::make_unique<TSkinManager>(application.Settings(), application.Folders(), prompt, *this, this, this);
     FManager->SetTextMessageSender([this](const std::string& text) { SendTextMessage(text); });
     FOpener = std::make_unique<TFileOpener>(*FManager, prompt);
@@ -232,8 +234,12 @@ void MainWindow::NotifyModification(TSkinFile& /*document*/) { GrayoutToolbars()
 
 void MainWindow::SendTextMessage(const std::string& text)
 {
-    // No other program registers for the notifications yet; the log shows them.
-    DebugMessage("Text message: " + text);
+    FTextCommands->Dispatcher().SendTextMessage(text);
+}
+
+bool MainWindow::ListenForTextCommands(const QString& socketPath)
+{
+    return FTextCommands->Listen(socketPath);
 }
 
 bool MainWindow::SaveDocumentAs(TSkinFile& document)

@@ -28,6 +28,7 @@ class ImageCommands;
 class TMainThreadPoster;
 class FileDialogs;
 class IconImportCommands;
+class MainWindowTextCommands;
 class ReplacePrompt;
 class TFileOpener;
 class TFileReplacer;
@@ -87,6 +88,10 @@ public:
     ImageCommands& Images() { return *FImages; }
     DocumentWindow* WindowOf(const TSkinFile& document) const;
     DocumentWindow* ActiveDocumentWindow() const;
+    // Starts taking text commands from other programs on the socket; false
+    // when another instance listens there.
+    bool ListenForTextCommands(const QString& socketPath);
+    MainWindowTextCommands& TextCommands() { return *FTextCommands; }
 
     // What the documents report and ask for.
     void NotifyModification(TSkinFile& document) override;
@@ -112,6 +117,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    friend class MainWindowTextCommands;
+
     // Menus and tool bar (MainWindowMenus.cpp).
     QAction* MakeAction(const char* name, const QString& text, const QKeySequence& shortcut = {});
     void CreateMenus();
@@ -157,6 +164,7 @@ private:
     ReplacePrompt* FReplacePrompt;
     FileDialogs* FDialogs;
     std::unique_ptr<TFileReplacer> FReplacer;
+    std::unique_ptr<MainWindowTextCommands> FTextCommands;
     std::unique_ptr<TSkinManager> FManager;
     std::unique_ptr<TFileOpener> FOpener;
     std::unique_ptr<ZipArchiver> FZip;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/app/TextCommands.h"
+
+#include <QString>
+
+#include <memory>
+#include <string>
+
+namespace gs {
+
+class MainWindow;
+class TextCommandServer;
+
+// The main window's end of the text commands: the local server other
+// programs reach, the dispatcher that reads their commands, and what each
+// command does in the windows. Commands that arrive while a modal dialog is
+// open wait until it closes, so that no document is closed under a dialog
+// that writes into it.
+class MainWindowTextCommands final : public TTextCommandWindow {
+public:
+    // `version` is what "GetVersion" reports.
+    MainWindowTextCommands(MainWindow& window, TVersionInfo version);
+    ~MainWindowTextCommands() override;
+
+    // Starts accepting commands on the socket; false when another instance
+    // listens there or the socket cannot be made.
+    bool Listen(const QString& socketPath);
+    TTextCommandDispatcher& Dispatcher() { return *FDispatcher; }
+
+    bool HasDocument() const override;
+    void SelectSection(const std::string& section) override;
+    void SelectKey(const std::string& section, const std::string& key) override;
+    void SetKey(const std::string& section, const std::string& key, const std::string& value) override;
+    std::string GetKey(const std::string& section, const std::string& key) override;
+    void ReloadImages() override;
+    void Repaint() override;
+    void ShowPreferences() override;
+    void OpenFile(const std::string& path) override;
+    void CloseDocument() override;
+    void SaveDocument() override;
+    void AddSection(const std::string& section) override;
+    bool SectionExists(const std::string& section) override;
+    bool KeyExists(const std::string& section, const std::string& key) override;
+    void Shutdown() override;
+    void NewDocument() override;
+    std::string OpenedDocumentName() override;
+    int ShowMessage(int style, const std::string& caption, const std::string& text) override;
+    void SetWindowBounds(const TWindowBounds& bounds) override;
+    void BringToFront() override;
+
+private:
+    MainWindow& FWindow;
+    std::unique_ptr<TextCommandServer> FServer;
+    std::unique_ptr<TTextCommandDispatcher> FDispatcher;
+};
+
+} // namespace gs
