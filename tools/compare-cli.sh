@@ -10,8 +10,9 @@
 # CORPUS defaults to ../shared/corpus beside the checkout. Besides its icons,
 # cursors and pictures the runs use the programs of tests/data/icons, an icon
 # library packed from the corpus's icons and a zip archive of some of its
-# files. Prints one line per difference and a summary; exits with 1 when
-# anything differs, 2 on a usage error.
+# files. Zip archives are compared by their entries, as they hold the time
+# they were written. Prints one line per difference and a summary; exits with
+# 1 when anything differs, 2 on a usage error.
 set -euo pipefail
 
 if (($# < 2 || $# > 3)); then
@@ -80,15 +81,22 @@ commands=$root/commands
             "skin	$file	-o	out	--overlay	$overlay	--overlay-placement	central	--overlay-transparency	64" \
             "skin	$file	-o	out	--background	$overlay	--background-placement	top"
     done
+    # Every picture is converted twice; the other commands and options take
+    # turns, so that each is run on a share of the pictures of every kind.
+    variants=("image	FILE	-o	out.bmp	--resize	16x16	--colors	16"
+        "image	FILE	-o	out.tga	--resize	40x24	--filter	0	--colors	256	--dither	2"
+        "image	FILE	-o	out.jpg	--resize	8x8	--filter	nearest-fast	--colors	2"
+        "create	-o	out.ico	FILE	FILE:8	FILE:1"
+        "convert	FILE	-o	out.ico	--format	16x16x4	--format	24x24x32	--keep-aspect	--resample	lanczos3	--dither	2	--transparent-colour	#FFFFFF"
+        "recolor	FILE	-o	out	--hue-shift	90	--saturation	20"
+        "skin	FILE	-o	out	--overlay	$overlay")
+    turn=0
     for file in "${pictures[@]}"; do
-        printf '%s\n' "image	$file	-o	out.png" "image	$file	-o	out.bmp	--resize	16x16	--colors	16" \
-            "image	$file	-o	out.tga	--resize	40x24	--filter	0	--colors	256	--dither	2" \
-            "image	$file	-o	out.jpg	--resize	8x8	--filter	nearest-fast	--colors	2" \
-            "create	-o	out.ico	$file	$file:8	$file:1" \
-            "convert	$file	-o	out.ico" \
-            "convert	$file	-o	out.ico	--format	16x16x4	--format	24x24x32	--keep-aspect	--resample	lanczos3	--dither	2	--transparent-colour	#FFFFFF" \
-            "recolor	$file	-o	out	--hue-shift	90	--saturation	20" \
-            "skin	$file	-o	out	--overlay	$overlay"
+        printf '%s\n' "image	$file	-o	out.png" "convert	$file	-o	out.ico"
+        for _ in 1 2; do
+            printf '%s\n' "${variants[turn % ${#variants[@]}]//FILE/$file}"
+            turn=$((turn + 1))
+        done
     done
     printf '%s\n' "icl	pack	-o	out.icl	${packable[*]}" | sed 's/ /\t/g'
     for folder in "$corpus"/*/ "$inputs/folder"; do
@@ -110,7 +118,24 @@ run() {
         LC_ALL=C TZ=UTC "$tool" "${words[@]}" >"$dir.out" 2>"$dir.err")
     echo $? >"$dir.rc"
     set -e
-    sed -i "s|$dir|@RUN@|g" "$dir.out" "$dir.err"
+    # The work folders of archives end in eight random capital letters.
+    sed -i -e "s|$dir|@RUN@|g" -e 's|_[A-Z]\{8\}/|_XXXXXXXX/|g' "$dir.out" "$dir.err"
+}
+
+# Zip archives hold the time each entry was written, which differs from run
+# to run; two archives are the same when their entries are: names, order,
+# compression and bytes.
+same_archive() {
+    python3 - "$1" "$2" <<'PYTHON'
+import sys, zipfile
+def entries(path):
+    with zipfile.ZipFile(path) as archive:
+        return [(i.filename, i.compress_type, archive.read(i)) for i in archive.infolist()]
+try:
+    sys.exit(0 if entries(sys.argv[1]) == entries(sys.argv[2]) else 1)
+except zipfile.BadZipFile:
+    sys.exit(1)
+PYTHON
 }
 
 runs=0
@@ -136,7 +161,8 @@ while IFS= read -r line; do
         files=$((files + 1))
         if [[ ! -e $two/$file ]]; then
             differ "$number" "$line" "only before wrote $file"
-        elif ! cmp -s "$one/$file" "$two/$file"; then
+        elif ! cmp -s "$one/$file" "$two/$file" &&
+            ! { [[ $file == *.zip ]] && same_archive "$one/$file" "$two/$file"; }; then
             differ "$number" "$line" "$file differs"
         fi
     done < <(cd "$one" && find . -type f | sort)

@@ -29,9 +29,6 @@ TConvertOptions ParseConvertOptions(const std::vector<std::string>& arguments);
 // "#RRGGBB" as a colour; throws ECliError for anything else.
 TColor ParseHtmlColour(const std::string& text);
 
-// A whole number within [minimum, maximum]; throws ECliError naming the option.
-int ParseBoundedNumber(const std::string& option, const std::string& text, int minimum, int maximum);
-
 // Asks nobody: "Yes to all" with --overwrite, "No" without.
 class CliReplacePrompt : public ReplacePrompt, public UserPrompt {
 public:
@@ -41,6 +38,23 @@ public:
 
 private:
     bool FOverwrite;
+};
+
+// What the batch commands hand to the batch work: replace questions answered
+// as --overwrite says, the program's temporary folder and the PNG text of
+// this edition.
+class TCliBatch {
+public:
+    explicit TCliBatch(bool overwrite);
+    TCliBatch(const TCliBatch&) = delete;
+    TCliBatch& operator=(const TCliBatch&) = delete;
+
+    const TBatchEnvironment& Environment() const { return FEnvironment; }
+
+private:
+    CliReplacePrompt FPrompt;
+    TFileReplacer FReplacer;
+    TBatchEnvironment FEnvironment;
 };
 
 // Tells nobody but `err`: each message becomes one line

@@ -1,15 +1,13 @@
 #include "core/icons/IconProcessingMultiResIcon.h"
 
 #include "core/base/DebugLog.h"
+#include "core/base/FileReading.h"
 #include "core/base/SafeSave.h"
 #include "core/icons/BinaryReading.h"
 #include "core/icons/IconDibCodec.h"
 #include "core/icons/IconImageCodec.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -282,13 +280,8 @@ void TMultiResIcon::ThrowWhenNothingRead(std::size_t declared, std::size_t read,
 
 bool TMultiResIcon::LoadFromFile(const std::filesystem::path& fileName)
 {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        throw EFileError("cannot open " + fileName.string() + ": " + std::strerror(errno));
-    const TByteBlock bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        throw EFileError("cannot read " + fileName.string());
-    return LoadFromBytes(bytes);
+    const std::string bytes = ReadWholeFile(fileName);
+    return LoadFromBytes(AsBytes(bytes));
 }
 
 bool TMultiResIcon::LoadFromStream(std::istream& stream)
