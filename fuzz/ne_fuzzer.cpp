@@ -8,8 +8,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     gs::T16BitReader reader("fuzz.icl");
-    if (!reader.ReadBytes(gs::TByteSpan(data, size)))
-        return 0;
+    try {
+        reader.ReadBytes(gs::TByteSpan(data, size));
+    } catch (const gs::EIconError&) {
+        return 0; // not a library, or a damaged one
+    }
     std::string written;
     try {
         written = gs::T16BitWriter(reader.Icons()).Build();
@@ -17,7 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0; // more icons or larger tables than a library can hold
     }
     gs::T16BitReader again("fuzz.icl");
-    if (!again.ReadBytes(gs::AsBytes(written)) || again.Icons().Count() != reader.Icons().Count())
+    try {
+        again.ReadBytes(gs::AsBytes(written));
+    } catch (const gs::EIconError&) {
+        __builtin_trap();
+    }
+    if (again.Icons().Count() != reader.Icons().Count())
         __builtin_trap();
     for (std::size_t i = 0; i < reader.Icons().Count(); ++i) {
         const gs::TMultiResIcon* before = reader.Icons().Icons(i);

@@ -9,7 +9,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const gs::TByteSpan bytes(data, size);
     gs::T32BitReader reader("fuzz.exe");
-    if (reader.ReadBytes(bytes)) {
+    bool read = true;
+    try {
+        reader.ReadBytes(bytes);
+    } catch (const gs::EIconError&) {
+        read = false; // not a program, or a damaged one
+    }
+    if (read) {
         std::uint64_t total = 0;
         for (std::size_t i = 0; i < reader.Icons().Count(); ++i) {
             const gs::TMultiResIcon* icon = reader.Icons().Icons(i);

@@ -1,6 +1,8 @@
 #include "cli/CliBatchOptions.h"
 
 #include "cli/CliIconFiles.h"
+#include "cli/CliOptionReader.h"
+#include "core/app/ApplicationIdentity.h"
 #include "core/app/FolderTable.h"
 #include "core/base/Environment.h"
 #include "core/imaging/ColorDither.h"
@@ -12,15 +14,6 @@
 namespace gs {
 
 namespace {
-
-std::optional<int> ParseInteger(std::string_view text)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 // "WxHxBITS": a size of 1 to 256 pixels each way and 1, 4, 8, 24 or 32 bits.
 TSubIconItem ParseFormat(const std::string& text)
@@ -61,52 +54,39 @@ TColor ParseHtmlColour(const std::string& text)
     throw ECliError("invalid colour '" + text + "': expected #RRGGBB");
 }
 
-int ParseBoundedNumber(const std::string& option, const std::string& text, int minimum, int maximum)
-{
-    const auto value = ParseInteger(text);
-    if (!value || *value < minimum || *value > maximum)
-        throw ECliError(option + " takes a whole number from " + std::to_string(minimum) + " to " +
-                        std::to_string(maximum) + ", not '" + text + "'");
-    return *value;
-}
-
 TConvertOptions ParseConvertOptions(const std::vector<std::string>& arguments)
 {
     TConvertOptions options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        const auto value = [&]() -> const std::string& {
-            if (i + 1 >= arguments.size())
-                throw ECliError("option " + argument + " needs a value");
-            return arguments[++i];
-        };
+    TOptionReader reader(arguments);
+    while (reader.Next()) {
+        const std::string& argument = reader.Argument();
         if (argument == "-o") {
-            options.Output = value();
+            options.Output = reader.Value();
         } else if (argument == "--format") {
-            const TSubIconItem item = ParseFormat(value());
+            const TSubIconItem item = ParseFormat(reader.Value());
             if (std::find(options.Choices.Formats.begin(), options.Choices.Formats.end(), item) ==
                 options.Choices.Formats.end())
                 InsertSorted(options.Choices.Formats, item);
         } else if (argument == "--keep-aspect") {
             options.Choices.ConstrainProportions = true;
         } else if (argument == "--resample") {
-            const std::string& name = value();
+            const std::string& name = reader.Value();
             const TResampleFilter* filter = FindResampleFilter(name);
             if (filter == nullptr)
                 throw ECliError("unknown resampling filter '" + name + "'");
             options.Choices.Resample = true;
             options.Choices.FilterIndex = filter->Index;
         } else if (argument == "--dither") {
-            const std::string& name = value();
+            const std::string& name = reader.Value();
             const TDitherMethod* method = FindDitherMethod(name);
             if (method == nullptr)
                 throw ECliError("unknown dither method '" + name + "'");
             options.Choices.Dither = true;
             options.Choices.DitherIndex = method->Number - 1;
         } else if (argument == "--transparent-colour" || argument == "--transparent-color") {
-            options.TransparentColour = ParseHtmlColour(value());
-        } else if (argument.starts_with("-")) {
-            throw ECliError("unknown option '" + argument + "'");
+            options.TransparentColour = ParseHtmlColour(reader.Value());
+        } else if (reader.IsOption()) {
+            reader.RefuseOption();
         } else {
             options.Inputs.push_back(argument);
         }
@@ -134,6 +114,14 @@ PromptAnswer CliNoticePrompt::Ask(const std::string& text, const std::string& ca
         line.pop_back();
     FErr << "glyphsmith-cli " << FCommand << ": " << line << '\n';
     return PromptAnswer::Ok;
+}
+
+TCliBatch::TCliBatch(bool overwrite) : FPrompt(overwrite), FReplacer(FPrompt, FPrompt)
+{
+    FEnvironment.Poster = &FPoster;
+    FEnvironment.TemporaryFolder = CliTemporaryFolder();
+    FEnvironment.Replacer = &FReplacer;
+    FEnvironment.WriteOptions = CurrentImageWriteOptions();
 }
 
 std::string CliTemporaryFolder() { return TemporaryFolder(SystemEnvironment()); }

@@ -2,6 +2,7 @@
 
 #include "core/base/BasicTypes.h"
 #include "core/base/FilesCopyRoutines.h"
+#include "core/base/MainThreadPoster.h"
 #include "core/operations/BatchProcessing.h"
 
 #include <optional>
@@ -29,9 +30,6 @@ TConvertOptions ParseConvertOptions(const std::vector<std::string>& arguments);
 // "#RRGGBB" as a colour; throws ECliError for anything else.
 TColor ParseHtmlColour(const std::string& text);
 
-// A whole number within [minimum, maximum]; throws ECliError naming the option.
-int ParseBoundedNumber(const std::string& option, const std::string& text, int minimum, int maximum);
-
 // Asks nobody: "Yes to all" with --overwrite, "No" without.
 class CliReplacePrompt : public ReplacePrompt, public UserPrompt {
 public:
@@ -41,6 +39,26 @@ public:
 
 private:
     bool FOverwrite;
+};
+
+// What the batch commands hand to the batch work: replace questions answered
+// as --overwrite says, the program's temporary folder and the PNG text of
+// this edition.
+class TCliBatch {
+public:
+    explicit TCliBatch(bool overwrite);
+    TCliBatch(const TCliBatch&) = delete;
+    TCliBatch& operator=(const TCliBatch&) = delete;
+
+    const TBatchEnvironment& Environment() const { return FEnvironment; }
+
+private:
+    CliReplacePrompt FPrompt;
+    TFileReplacer FReplacer;
+    // No event loop here: the replace questions are answered at once, one
+    // at a time, whichever thread asks.
+    TImmediatePoster FPoster;
+    TBatchEnvironment FEnvironment;
 };
 
 // Tells nobody but `err`: each message becomes one line

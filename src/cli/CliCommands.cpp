@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 
+#include "cli/CliIconFiles.h"
 #include "core/app/ApplicationIdentity.h"
 
 #include <ostream>
@@ -15,7 +16,7 @@ struct TCliCommand {
     const char* Name;
     const char* Usage;
     const char* Summary;
-    TCommandFunction Run; // nullptr: not built yet
+    TCommandFunction Run;
     // What it reads before it runs; every command that writes files may write
     // PNG data, which names the edition.
     CliNeeds Needs;
@@ -85,7 +86,7 @@ CliNeeds NeedsOf(const TCliOptions& options)
     if (options.ShowVersion)
         return CliNeeds::Identity;
     const TCliCommand* command = FindCommand(options.Command);
-    return command && command->Run ? command->Needs : CliNeeds::Nothing;
+    return command ? command->Needs : CliNeeds::Nothing;
 }
 
 int CommandVersion(std::ostream& out)
@@ -123,11 +124,13 @@ int RunCli(const TCliOptions& options, std::ostream& out, std::ostream& err)
         err << "glyphsmith-cli: unknown command '" << options.Command << "' (see --help)\n";
         return 1;
     }
-    if (!command->Run) {
-        err << "glyphsmith-cli: the command '" << command->Name << "' is not available yet\n";
-        return 1;
+    // Every command reports a failure the same way: it throws, and the
+    // message becomes one line after the command's name.
+    try {
+        return command->Run(options.Arguments, out, err);
+    } catch (const std::exception& error) {
+        return ReportCliFailure(command->Name, error, err);
     }
-    return command->Run(options.Arguments, out, err);
 }
 
 } // namespace gs

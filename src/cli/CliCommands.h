@@ -38,7 +38,9 @@ enum class CliNeeds {
 CliNeeds NeedsOf(const TCliOptions& options);
 
 // Runs what the options ask for and returns the exit code: 0 on success,
-// 1 on a usage error or a failed command. Errors go to `err` as one line.
+// 1 on a usage error or a failed command. Errors go to `err` as one line:
+// a command that fails throws (ECliError or any other exception), and its
+// message is printed after "glyphsmith-cli COMMAND: ".
 int RunCli(const TCliOptions& options, std::ostream& out, std::ostream& err);
 
 // "--version": prints the about line; returns 0.

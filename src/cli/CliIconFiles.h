@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/base/Exceptions.h"
+#include "core/icons/IconContainerKinds.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
 
 #include <cstddef>
 #include <filesystem>
 #include <iosfwd>
 #include <mutex>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -33,24 +33,10 @@ int ReportCliFailure(std::string_view command, const std::exception& error, std:
 // "1 icon", "2 icons": a count with its noun, for the commands' summaries.
 std::string CountOf(std::size_t count, std::string_view noun);
 
-// A file argument split into the file and an optional icon number: "lib.icl,3"
-// gives lib.icl and 3. A name whose ",N" ending is part of an existing file's
-// name, with no file of the shorter name, stays whole.
-struct TIconFileArgument {
-    std::string Path;
-    std::optional<std::size_t> Index;
-};
-TIconFileArgument SplitIconIndex(const std::string& argument);
-
-// The kinds of file the icon commands read, told apart by their bytes (an
-// NE file is a library when its name ends in ".icl").
-enum class TIconSourceKind { Ico, Cur, Icl, Pe, Ne };
-const char* IconSourceKindName(TIconSourceKind kind);
-
 // The icons of one file, as named on the command line.
 struct TIconSource {
     std::string Path;
-    TIconSourceKind Kind = TIconSourceKind::Ico;
+    TIconContainerKind Kind = TIconContainerKind::Ico;
     // Every icon of the file in file order: one for an icon or cursor file
     // (named after the file), every group icon of a library or program.
     TIconList Icons;
@@ -60,7 +46,8 @@ struct TIconSource {
     std::vector<std::string> Problems;
 };
 
-// Reads FILE or FILE,N. Throws ECliError when the file cannot be read, is not
+// Reads FILE or FILE,N (a name whose ",N" ending is part of an existing
+// file's name, with no file of the shorter name, stays whole). Throws ECliError when the file cannot be read, is not
 // an icon, cursor, icon library or program, is damaged, or has no icon N.
 TIconSource LoadIconSource(const std::string& argument);
 

@@ -30,56 +30,38 @@ TBitmap ReadConvertPicture(const std::string& fileName, const TColor& transparen
 
 } // namespace
 
-int CommandConvert(const std::vector<std::string>& arguments, std::ostream&, std::ostream& err)
+int CommandConvert(const std::vector<std::string>& arguments, std::ostream&, std::ostream&)
 {
-    try {
-        const TConvertOptions options = ParseConvertOptions(arguments);
-        if (options.Inputs.size() != 1 || options.Output.empty())
-            throw ECliError("usage: convert IMAGE -o OUT.ico [--format WxHxBITS]...");
-        if (ImageKindOfFileName(options.Output) != ikOther || !options.Output.ends_with(".ico"))
-            throw ECliError("the output must be an .ico file: " + options.Output);
-        // A picture without alpha takes fuchsia as transparent unless told otherwise.
-        const TBitmap picture = ReadConvertPicture(options.Inputs[0], options.TransparentColour.value_or(clFuchsia));
-        CreateIconFromPicture(picture, options.Choices, std::filesystem::absolute(options.Output).string(),
-                              CliTemporaryFolder(), CurrentImageWriteOptions());
-        return 0;
-    } catch (const std::exception& error) {
-        return ReportCliFailure("convert", error, err);
-    }
+    const TConvertOptions options = ParseConvertOptions(arguments);
+    if (options.Inputs.size() != 1 || options.Output.empty())
+        throw ECliError("usage: convert IMAGE -o OUT.ico [--format WxHxBITS]...");
+    if (ImageKindOfFileName(options.Output) != ikOther || !options.Output.ends_with(".ico"))
+        throw ECliError("the output must be an .ico file: " + options.Output);
+    // A picture without alpha takes fuchsia as transparent unless told otherwise.
+    const TBitmap picture = ReadConvertPicture(options.Inputs[0], options.TransparentColour.value_or(clFuchsia));
+    CreateIconFromPicture(picture, options.Choices, std::filesystem::absolute(options.Output).string(),
+                          CliTemporaryFolder(), CurrentImageWriteOptions());
+    return 0;
 }
 
 int CommandBatch(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
-    try {
-        if (arguments.empty() || arguments[0] != "create")
-            throw ECliError("usage: batch create SRC_DIR DST_DIR [convert options] [--overwrite]");
-        std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-        const bool overwrite = std::erase(rest, std::string("--overwrite")) > 0;
-        const TConvertOptions options = ParseConvertOptions(rest);
-        if (options.Inputs.size() != 2 || !options.Output.empty())
-            throw ECliError("usage: batch create SRC_DIR DST_DIR [convert options] [--overwrite]");
-        if (!std::filesystem::is_directory(options.Inputs[0]))
-            throw ECliError("no such folder: " + options.Inputs[0]);
-        std::filesystem::create_directories(options.Inputs[1]);
+    if (arguments.empty() || arguments[0] != "create")
+        throw ECliError("usage: batch create SRC_DIR DST_DIR [convert options] [--overwrite]");
+    std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    const bool overwrite = std::erase(rest, std::string("--overwrite")) > 0;
+    const TConvertOptions options = ParseConvertOptions(rest);
+    if (options.Inputs.size() != 2 || !options.Output.empty())
+        throw ECliError("usage: batch create SRC_DIR DST_DIR [convert options] [--overwrite]");
+    if (!std::filesystem::is_directory(options.Inputs[0]))
+        throw ECliError("no such folder: " + options.Inputs[0]);
+    std::filesystem::create_directories(options.Inputs[1]);
 
-        CliReplacePrompt prompt(overwrite);
-        TFileReplacer replacer(prompt, prompt);
-        // No event loop here: the replace questions are answered at once,
-        // one at a time, whichever thread asks.
-        TImmediatePoster poster;
-        TBatchEnvironment environment;
-        environment.Poster = &poster;
-        environment.TemporaryFolder = CliTemporaryFolder();
-        environment.Replacer = &replacer;
-        environment.WriteOptions = CurrentImageWriteOptions();
-        const TBatchReport report =
-            CreateIconsFromImages(options.Inputs[0], options.Inputs[1], options.Choices, environment,
-                                  options.TransparentColour);
-        out << IconsCreatedMessage(report.Written) << '\n';
-        return ReportBatch("batch", report, err);
-    } catch (const std::exception& error) {
-        return ReportCliFailure("batch", error, err);
-    }
+    const TCliBatch batch(overwrite);
+    const TBatchReport report = CreateIconsFromImages(options.Inputs[0], options.Inputs[1], options.Choices,
+                                                      batch.Environment(), options.TransparentColour);
+    out << IconsCreatedMessage(report.Written) << '\n';
+    return ReportBatch("batch", report, err);
 }
 
 } // namespace gs

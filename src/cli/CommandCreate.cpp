@@ -1,7 +1,10 @@
 #include "cli/CliCommands.h"
 
 #include "cli/CliIconFiles.h"
+#include "cli/CliOptionReader.h"
+#include "core/base/FileServices.h"
 #include "core/icons/BitmapList.h"
+#include "core/icons/IconContainerKinds.h"
 #include "core/imaging/ImageFormatConversions.h"
 
 #include <algorithm>
@@ -47,32 +50,23 @@ TCreateImage ParseImageArgument(const std::string& argument)
     return {argument.substr(0, colon), std::stoi(bits)};
 }
 
-bool HasIcoExtension(const std::string& fileName)
-{
-    std::string extension = std::filesystem::path(fileName).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return extension == ".ico";
-}
-
 TCreateOptions ParseCreateOptions(const std::vector<std::string>& arguments)
 {
     TCreateOptions options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "-o") {
-            if (i + 1 >= arguments.size())
-                throw ECliError("option -o needs a file name");
-            options.Output = arguments[++i];
-        } else if (argument.starts_with("-") && argument.size() > 1) {
-            throw ECliError("unknown option '" + argument + "'");
-        } else {
-            options.Images.push_back(ParseImageArgument(argument));
-        }
+    TOptionReader reader(arguments);
+    while (reader.Next()) {
+        if (reader.Is("-o"))
+            options.Output = reader.Value("a file name");
+        else if (reader.IsOption())
+            reader.RefuseOption();
+        else
+            options.Images.push_back(ParseImageArgument(reader.Argument()));
     }
     if (options.Output.empty() || options.Images.empty())
         throw ECliError("usage: create -o OUT.ico IMAGE[:BITS]...");
-    if (!HasIcoExtension(options.Output))
+    // An icon number ("out.ico,2") names no file that can be written.
+    if (IconContainerKindOfName(options.Output) != TIconContainerKind::Ico ||
+        TIconSourceName::Parse(options.Output).Index)
         throw ECliError("the output " + options.Output + " must be an .ico file");
     return options;
 }
@@ -92,18 +86,14 @@ std::unique_ptr<TBitmap> ReadFormatImage(const TCreateImage& image)
 
 } // namespace
 
-int CommandCreate(const std::vector<std::string>& arguments, std::ostream&, std::ostream& err)
+int CommandCreate(const std::vector<std::string>& arguments, std::ostream&, std::ostream&)
 {
-    try {
-        const TCreateOptions options = ParseCreateOptions(arguments);
-        TBitmapList formats;
-        for (const TCreateImage& image : options.Images)
-            formats.AddBitmap(std::to_string(image.BitCount), ReadFormatImage(image));
-        formats.SaveToFile(options.Output);
-        return 0;
-    } catch (const std::exception& error) {
-        return ReportCliFailure("create", error, err);
-    }
+    const TCreateOptions options = ParseCreateOptions(arguments);
+    TBitmapList formats;
+    for (const TCreateImage& image : options.Images)
+        formats.AddBitmap(std::to_string(image.BitCount), ReadFormatImage(image));
+    formats.SaveToFile(options.Output);
+    return 0;
 }
 
 } // namespace gs

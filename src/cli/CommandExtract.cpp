@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "cli/CliIconFiles.h"
+#include "cli/CliOptionReader.h"
 #include "core/app/ApplicationIdentity.h"
 #include "core/base/ParallelTasks.h"
 #include "core/icons/IconDibCodec.h"
@@ -24,18 +25,16 @@ struct TExtractOptions {
 TExtractOptions ParseExtractOptions(const std::vector<std::string>& arguments)
 {
     TExtractOptions options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "-o") {
-            if (i + 1 >= arguments.size())
-                throw ECliError("option -o needs a folder");
-            options.Folder = arguments[++i];
-        } else if (argument == "--ico") {
+    TOptionReader reader(arguments);
+    while (reader.Next()) {
+        if (reader.Is("-o")) {
+            options.Folder = reader.Value("a folder");
+        } else if (reader.Is("--ico")) {
             options.IconFiles = true;
-        } else if (argument.starts_with("-") && argument.size() > 1) {
-            throw ECliError("unknown option '" + argument + "'");
+        } else if (reader.IsOption()) {
+            reader.RefuseOption();
         } else if (options.Input.empty()) {
-            options.Input = argument;
+            options.Input = reader.Argument();
         } else {
             throw ECliError("more than one input file given");
         }
@@ -140,21 +139,17 @@ std::size_t WritePngFiles(const TIconSource& source, TOutputFolder& folder)
 
 int CommandExtract(const std::vector<std::string>& arguments, std::ostream&, std::ostream& err)
 {
-    try {
-        const TExtractOptions options = ParseExtractOptions(arguments);
-        const TIconSource source = LoadIconSource(options.Input);
-        for (const std::string& problem : source.Problems)
-            err << "glyphsmith-cli extract: warning: " << source.Path << ": " << problem << '\n';
-        TOutputFolder folder(options.Folder);
-        if (options.IconFiles)
-            WriteIconFiles(source, folder, "extract", err);
-        else
-            WritePngFiles(source, folder);
-        folder.Commit();
-        return 0;
-    } catch (const std::exception& error) {
-        return ReportCliFailure("extract", error, err);
-    }
+    const TExtractOptions options = ParseExtractOptions(arguments);
+    const TIconSource source = LoadIconSource(options.Input);
+    for (const std::string& problem : source.Problems)
+        err << "glyphsmith-cli extract: warning: " << source.Path << ": " << problem << '\n';
+    TOutputFolder folder(options.Folder);
+    if (options.IconFiles)
+        WriteIconFiles(source, folder, "extract", err);
+    else
+        WritePngFiles(source, folder);
+    folder.Commit();
+    return 0;
 }
 
 } // namespace gs

@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "cli/CliIconFiles.h"
+#include "cli/CliOptionReader.h"
 
 #include <ostream>
 
@@ -19,17 +20,15 @@ struct TIclArguments {
 TIclArguments ParseIclArguments(const std::vector<std::string>& arguments)
 {
     TIclArguments parsed;
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "-o") {
-            if (i + 1 >= arguments.size())
-                throw ECliError("option -o needs a value");
-            parsed.Output = arguments[++i];
-        } else if (argument.starts_with("-") && argument.size() > 1) {
-            throw ECliError("unknown option '" + argument + "'");
-        } else {
-            parsed.Files.push_back(argument);
-        }
+    TOptionReader reader(arguments);
+    reader.Next(); // the action
+    while (reader.Next()) {
+        if (reader.Is("-o"))
+            parsed.Output = reader.Value();
+        else if (reader.IsOption())
+            reader.RefuseOption();
+        else
+            parsed.Files.push_back(reader.Argument());
     }
     return parsed;
 }
@@ -51,9 +50,9 @@ int List(const TIclArguments& arguments, std::ostream& out)
 std::unique_ptr<TMultiResIcon> ReadIconForLibrary(const std::string& file, std::string& name, std::ostream& err)
 {
     const TIconSource source = LoadIconSource(file);
-    if (source.Kind == TIconSourceKind::Cur)
+    if (source.Kind == TIconContainerKind::Cur)
         throw ECliError(source.Path + " is a cursor; an icon library holds icons only");
-    if (source.Kind != TIconSourceKind::Ico)
+    if (source.Kind != TIconContainerKind::Ico)
         throw ECliError(source.Path + " is not an .ico file");
     for (const std::string& problem : source.Problems)
         err << "glyphsmith-cli icl: warning: " << source.Path << ": " << problem << '\n';
@@ -93,21 +92,17 @@ int Unpack(const TIclArguments& arguments, std::ostream& err)
 
 int CommandIcl(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
-    try {
-        if (arguments.empty())
-            throw ECliError(IclUsage);
-        const std::string& action = arguments.front();
-        const TIclArguments parsed = ParseIclArguments(arguments);
-        if (action == "list")
-            return List(parsed, out);
-        if (action == "pack")
-            return Pack(parsed, err);
-        if (action == "unpack")
-            return Unpack(parsed, err);
-        throw ECliError("unknown action '" + action + "'; " + IclUsage);
-    } catch (const std::exception& error) {
-        return ReportCliFailure("icl", error, err);
-    }
+    if (arguments.empty())
+        throw ECliError(IclUsage);
+    const std::string& action = arguments.front();
+    const TIclArguments parsed = ParseIclArguments(arguments);
+    if (action == "list")
+        return List(parsed, out);
+    if (action == "pack")
+        return Pack(parsed, err);
+    if (action == "unpack")
+        return Unpack(parsed, err);
+    throw ECliError("unknown action '" + action + "'; " + IclUsage);
 }
 
 } // namespace gs

@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "cli/CliIconFiles.h"
+#include "cli/CliOptionReader.h"
 
 #include <ostream>
 
@@ -16,13 +17,14 @@ struct TInfoOptions {
 TInfoOptions ParseInfoOptions(const std::vector<std::string>& arguments)
 {
     TInfoOptions options;
-    for (const std::string& argument : arguments) {
-        if (argument == "--json")
+    TOptionReader reader(arguments);
+    while (reader.Next()) {
+        if (reader.Is("--json"))
             options.Json = true;
-        else if (argument.starts_with("-") && argument.size() > 1)
-            throw ECliError("unknown option '" + argument + "'");
+        else if (reader.IsOption())
+            reader.RefuseOption();
         else
-            options.Files.push_back(argument);
+            options.Files.push_back(reader.Argument());
     }
     if (options.Files.empty())
         throw ECliError("usage: info FILE[,N]... [--json]");
@@ -31,7 +33,7 @@ TInfoOptions ParseInfoOptions(const std::vector<std::string>& arguments)
 
 void PrintText(const TIconSource& source, std::ostream& out)
 {
-    out << source.Path << ": " << IconSourceKindName(source.Kind) << ", "
+    out << source.Path << ": " << IconContainerKindInfo(source.Kind).Name << ", "
         << CountOf(source.Icons.Count(), "icon") << '\n';
     for (const std::size_t i : source.Selected) {
         const TMultiResIcon& icon = *source.Icons.Icons(i);
@@ -46,7 +48,7 @@ void PrintText(const TIconSource& source, std::ostream& out)
 
 void PrintJson(const TIconSource& source, std::ostream& out)
 {
-    out << "{\"file\": " << JsonString(source.Path) << ", \"kind\": \"" << IconSourceKindName(source.Kind)
+    out << "{\"file\": " << JsonString(source.Path) << ", \"kind\": \"" << IconContainerKindInfo(source.Kind).Name
         << "\", \"icons\": [";
     const char* iconSeparator = "";
     for (const std::size_t i : source.Selected) {
@@ -69,12 +71,7 @@ void PrintJson(const TIconSource& source, std::ostream& out)
 
 int CommandInfo(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
-    TInfoOptions options;
-    try {
-        options = ParseInfoOptions(arguments);
-    } catch (const std::exception& error) {
-        return ReportCliFailure("info", error, err);
-    }
+    const TInfoOptions options = ParseInfoOptions(arguments);
     // Every file is described that can be; each one that cannot gets its
     // own error line and makes the exit code 1.
     int exitCode = 0;

@@ -1,84 +1,83 @@
 #include "cli/CliBatchOptions.h"
 #include "cli/CliCommands.h"
 #include "cli/CliIconFiles.h"
+#include "cli/CliOptionReader.h"
 
-#include "core/app/ApplicationIdentity.h"
-#include "core/base/MainThreadPoster.h"
 #include "platform/LibZipArchiver.h"
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 namespace gs {
 
+namespace {
+
+struct TRecolorOptions {
+    std::vector<std::string> Inputs;
+    std::string Target;
+    RecolourSettings Settings;
+    // The saturation below which a pixel counts as grey, when given.
+    std::optional<int> Tolerance;
+    bool Recursive = false;
+    bool Overwrite = false;
+};
+
+TRecolorOptions ParseRecolorOptions(const std::vector<std::string>& arguments)
+{
+    TRecolorOptions options;
+    RecolourSettings& settings = options.Settings;
+    TOptionReader reader(arguments);
+    while (reader.Next()) {
+        if (reader.Is("-o"))
+            options.Target = reader.Value();
+        else if (reader.Is("--hue-shift"))
+            settings.HueShift = reader.Number(-359, 359);
+        else if (reader.Is("--centre-hue") || reader.Is("--center-hue"))
+            settings.CentreHue = reader.Number(0, RecolourRange::MaxCentreHue);
+        else if (reader.Is("--fuzziness"))
+            settings.Fuzziness = reader.Number(0, RecolourRange::MaxFuzziness);
+        else if (reader.Is("--mode"))
+            settings.Mode = reader.Number(rmColouredOnly, rmAllInWindow);
+        else if (reader.Is("--brightness"))
+            settings.Brightness = reader.Number(-RecolourRange::MaxBrightness, RecolourRange::MaxBrightness);
+        else if (reader.Is("--saturation"))
+            settings.Saturation = reader.Number(-RecolourRange::MaxSaturation, RecolourRange::MaxSaturation);
+        else if (reader.Is("--gamma"))
+            settings.Gamma = reader.Number(-RecolourRange::MaxGamma, RecolourRange::MaxGamma);
+        else if (reader.Is("--tolerance"))
+            options.Tolerance = reader.Number(0, 256);
+        else if (reader.Is("--recursive"))
+            options.Recursive = true;
+        else if (reader.Is("--overwrite"))
+            options.Overwrite = true;
+        else if (reader.IsOption())
+            reader.RefuseOption();
+        else
+            options.Inputs.push_back(reader.Argument());
+    }
+    if (options.Inputs.empty() || options.Target.empty())
+        throw ECliError("usage: recolor INPUT... -o DIR [options]");
+    return options;
+}
+
+} // namespace
+
 int CommandRecolor(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
-    try {
-        RecolourSettings settings;
-        std::vector<std::string> inputs;
-        std::string target;
-        bool recursive = false;
-        bool overwrite = false;
-        for (std::size_t i = 0; i < arguments.size(); ++i) {
-            const std::string& argument = arguments[i];
-            const auto number = [&](int minimum, int maximum) {
-                if (i + 1 >= arguments.size())
-                    throw ECliError("option " + argument + " needs a value");
-                return ParseBoundedNumber(argument, arguments[++i], minimum, maximum);
-            };
-            if (argument == "-o") {
-                if (i + 1 >= arguments.size())
-                    throw ECliError("option -o needs a value");
-                target = arguments[++i];
-            } else if (argument == "--hue-shift") {
-                settings.HueShift = number(-359, 359);
-            } else if (argument == "--centre-hue" || argument == "--center-hue") {
-                settings.CentreHue = number(0, RecolourRange::MaxCentreHue);
-            } else if (argument == "--fuzziness") {
-                settings.Fuzziness = number(0, RecolourRange::MaxFuzziness);
-            } else if (argument == "--mode") {
-                settings.Mode = number(rmColouredOnly, rmAllInWindow);
-            } else if (argument == "--brightness") {
-                settings.Brightness = number(-RecolourRange::MaxBrightness, RecolourRange::MaxBrightness);
-            } else if (argument == "--saturation") {
-                settings.Saturation = number(-RecolourRange::MaxSaturation, RecolourRange::MaxSaturation);
-            } else if (argument == "--gamma") {
-                settings.Gamma = number(-RecolourRange::MaxGamma, RecolourRange::MaxGamma);
-            } else if (argument == "--tolerance") {
-                SetSaturationTolerance(number(0, 256));
-            } else if (argument == "--recursive") {
-                recursive = true;
-            } else if (argument == "--overwrite") {
-                overwrite = true;
-            } else if (argument.starts_with("-")) {
-                throw ECliError("unknown option '" + argument + "'");
-            } else {
-                inputs.push_back(argument);
-            }
-        }
-        if (inputs.empty() || target.empty())
-            throw ECliError("usage: recolor INPUT... -o DIR [options]");
-        std::filesystem::create_directories(target);
+    const TRecolorOptions options = ParseRecolorOptions(arguments);
+    if (options.Tolerance)
+        SetSaturationTolerance(*options.Tolerance);
+    std::filesystem::create_directories(options.Target);
 
-        CliReplacePrompt prompt(overwrite);
-        TFileReplacer replacer(prompt, prompt);
-        // No event loop here: the replace questions are answered at once,
-        // one at a time, whichever thread asks.
-        TImmediatePoster poster;
-        TBatchEnvironment environment;
-        environment.Poster = &poster;
-        environment.TemporaryFolder = CliTemporaryFolder();
-        environment.Replacer = &replacer;
-        environment.WriteOptions = CurrentImageWriteOptions();
-        // Tells why archives cannot be handled when libzip cannot be used.
-        CliNoticePrompt notices("recolor", err);
-        LibZipArchiver zip(notices);
-        const TBatchReport report = RecolourFiles(inputs, target, settings, recursive, zip, environment);
-        out << CountOf(report.Written, "file") << " recoloured.\n";
-        return ReportBatch("recolor", report, err);
-    } catch (const std::exception& error) {
-        return ReportCliFailure("recolor", error, err);
-    }
+    const TCliBatch batch(options.Overwrite);
+    // Tells why archives cannot be handled when libzip cannot be used.
+    CliNoticePrompt notices("recolor", err);
+    LibZipArchiver zip(notices);
+    const TBatchReport report =
+        RecolourFiles(options.Inputs, options.Target, options.Settings, options.Recursive, zip, batch.Environment());
+    out << CountOf(report.Written, "file") << " recoloured.\n";
+    return ReportBatch("recolor", report, err);
 }
 
 } // namespace gs

@@ -1,9 +1,8 @@
 #include "cli/CliBatchOptions.h"
 #include "cli/CliCommands.h"
 #include "cli/CliIconFiles.h"
+#include "cli/CliOptionReader.h"
 
-#include "core/app/ApplicationIdentity.h"
-#include "core/base/MainThreadPoster.h"
 #include "core/imaging/ImageFormatConversions.h"
 
 #include <filesystem>
@@ -14,6 +13,17 @@ namespace gs {
 
 namespace {
 
+struct TSkinOptions {
+    std::vector<std::string> Inputs;
+    std::string Target;
+    std::string BackgroundFile;
+    std::string OverlayFile;
+    // Placement and transparency; their images are read once the options are known.
+    TSkinLayer Background;
+    TSkinLayer Overlay;
+    bool Overwrite = false;
+};
+
 TPlacement ParsePlacement(const std::string& name)
 {
     if (const TPlacementInfo* placement = FindPlacement(name))
@@ -22,75 +32,57 @@ TPlacement ParsePlacement(const std::string& name)
                     "': use stretch-to-fit, top, bottom, left, right or central");
 }
 
+TSkinOptions ParseSkinOptions(const std::vector<std::string>& arguments)
+{
+    TSkinOptions options;
+    TOptionReader reader(arguments);
+    while (reader.Next()) {
+        if (reader.Is("-o"))
+            options.Target = reader.Value();
+        else if (reader.Is("--background"))
+            options.BackgroundFile = reader.Value();
+        else if (reader.Is("--background-placement"))
+            options.Background.Placement = ParsePlacement(reader.Value());
+        else if (reader.Is("--background-transparency"))
+            options.Background.Transparency = reader.Number(0, 255);
+        else if (reader.Is("--overlay"))
+            options.OverlayFile = reader.Value();
+        else if (reader.Is("--overlay-placement"))
+            options.Overlay.Placement = ParsePlacement(reader.Value());
+        else if (reader.Is("--overlay-transparency"))
+            options.Overlay.Transparency = reader.Number(0, 255);
+        else if (reader.Is("--overwrite"))
+            options.Overwrite = true;
+        else if (reader.IsOption())
+            reader.RefuseOption();
+        else
+            options.Inputs.push_back(reader.Argument());
+    }
+    if (options.Inputs.empty() || options.Target.empty())
+        throw ECliError("usage: skin INPUT... -o DIR [--background FILE] [--overlay FILE] [options]");
+    if (options.Background.Placement == plCentral)
+        throw ECliError("a background cannot be placed 'central'");
+    return options;
+}
+
 } // namespace
 
 int CommandSkin(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
-    try {
-        std::vector<std::string> inputs;
-        std::string target;
-        std::string backgroundFile;
-        std::string overlayFile;
-        TSkinLayer background;
-        TSkinLayer overlay;
-        bool overwrite = false;
-        for (std::size_t i = 0; i < arguments.size(); ++i) {
-            const std::string& argument = arguments[i];
-            const auto value = [&]() -> const std::string& {
-                if (i + 1 >= arguments.size())
-                    throw ECliError("option " + argument + " needs a value");
-                return arguments[++i];
-            };
-            if (argument == "-o")
-                target = value();
-            else if (argument == "--background")
-                backgroundFile = value();
-            else if (argument == "--background-placement")
-                background.Placement = ParsePlacement(value());
-            else if (argument == "--background-transparency")
-                background.Transparency = ParseBoundedNumber(argument, value(), 0, 255);
-            else if (argument == "--overlay")
-                overlayFile = value();
-            else if (argument == "--overlay-placement")
-                overlay.Placement = ParsePlacement(value());
-            else if (argument == "--overlay-transparency")
-                overlay.Transparency = ParseBoundedNumber(argument, value(), 0, 255);
-            else if (argument == "--overwrite")
-                overwrite = true;
-            else if (argument.starts_with("-"))
-                throw ECliError("unknown option '" + argument + "'");
-            else
-                inputs.push_back(argument);
-        }
-        if (inputs.empty() || target.empty())
-            throw ECliError("usage: skin INPUT... -o DIR [--background FILE] [--overlay FILE] [options]");
-        if (background.Placement == plCentral)
-            throw ECliError("a background cannot be placed 'central'");
+    TSkinOptions options = ParseSkinOptions(arguments);
+    std::optional<TBitmap> backgroundImage;
+    std::optional<TBitmap> overlayImage;
+    if (!options.BackgroundFile.empty())
+        options.Background.Image = &backgroundImage.emplace(ReadImageFile(options.BackgroundFile));
+    if (!options.OverlayFile.empty())
+        options.Overlay.Image = &overlayImage.emplace(ReadImageFile(options.OverlayFile));
+    std::filesystem::create_directories(options.Target);
 
-        std::optional<TBitmap> backgroundImage;
-        std::optional<TBitmap> overlayImage;
-        if (!backgroundFile.empty())
-            background.Image = &backgroundImage.emplace(ReadImageFile(backgroundFile));
-        if (!overlayFile.empty())
-            overlay.Image = &overlayImage.emplace(ReadImageFile(overlayFile));
-        std::filesystem::create_directories(target);
-
-        CliReplacePrompt prompt(overwrite);
-        TFileReplacer replacer(prompt, prompt);
-        // No event loop here: the replace questions are answered at once,
-        // one at a time, whichever thread asks.
-        TImmediatePoster poster;
-        TBatchEnvironment environment;
-        environment.Poster = &poster;
-        environment.TemporaryFolder = CliTemporaryFolder();
-        environment.Replacer = &replacer;
-        environment.WriteOptions = CurrentImageWriteOptions();
-        const TBatchReport report = SkinIcons(inputs, target, background, overlay, environment);
-        out << CountOf(report.Written, "icon") << " skinned.\n";
-        return ReportBatch("skin", report, err);
-    } catch (const std::exception& error) {
-        return ReportCliFailure("skin", error, err);
-    }
+    const TCliBatch batch(options.Overwrite);
+    const TBatchReport report =
+        SkinIcons(options.Inputs, options.Target, options.Background, options.Overlay, batch.Environment());
+    out << CountOf(report.Written, "icon") << " skinned.\n";
+    return ReportBatch("skin", report, err);
 }
 
 } // namespace gs

@@ -1,6 +1,7 @@
 #include "platform/LibZipArchiver.h"
 
 #include "core/base/Exceptions.h"
+#include "core/base/SafeSave.h"
 #include "platform/ZipLibrary.h"
 #include "platform/ZipLibraryCheck.h"
 
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <system_error>
 #include <vector>
 
@@ -59,43 +59,35 @@ bool StaysInside(const fs::path& folder, const fs::path& path)
     return mismatch == base.end();
 }
 
-// Copies one entry into `target` through a temporary file beside it.
+// Copies one entry into `target`, which shows either its old contents or the
+// whole entry.
 void WriteEntry(const TZipFunctions& zip, zip_t* archive, zip_uint64_t index, const fs::path& target)
 {
     TZipFileHandle file(zip.FOpenIndex(archive, index, 0), {zip.FClose});
     if (!file)
         throw EFileError("Unable to read " + target.filename().string() + " from the archive: " +
                          zip.StrError(archive));
-    fs::path partial = target;
-    partial += ".part";
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    std::vector<char> buffer(1 << 16);
-    std::uint64_t total = 0;
-    for (;;) {
-        const zip_int64_t read = zip.FRead(file.get(), buffer.data(), buffer.size());
-        if (read < 0 || (total += static_cast<std::uint64_t>(read)) > LibZipArchiver::MaxEntrySize) {
+    // The unpacked files are copies for the batch work, made again at will.
+    ReplaceFileAtomically(
+        target,
+        [&](const fs::path& partial) {
+            std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+            std::vector<char> buffer(1 << 16);
+            std::uint64_t total = 0;
+            for (;;) {
+                const zip_int64_t read = zip.FRead(file.get(), buffer.data(), buffer.size());
+                if (read < 0 || (total += static_cast<std::uint64_t>(read)) > LibZipArchiver::MaxEntrySize)
+                    throw EFileError("Unable to unpack " + target.filename().string() +
+                                     ": the entry is damaged or too large");
+                if (read == 0)
+                    break;
+                out.write(buffer.data(), static_cast<std::streamsize>(read));
+            }
             out.close();
-            fs::remove(partial);
-            throw EFileError("Unable to unpack " + target.filename().string() + ": the entry is damaged or too large");
-        }
-        if (read == 0)
-            break;
-        out.write(buffer.data(), static_cast<std::streamsize>(read));
-    }
-    out.close();
-    std::error_code error;
-    if (!out || (fs::rename(partial, target, error), error)) {
-        fs::remove(partial, error);
-        throw EFileError("Unable to write to " + target.string());
-    }
-}
-
-fs::path TemporaryNameBeside(const fs::path& path)
-{
-    std::random_device random;
-    fs::path temporary = path;
-    temporary += ".tmp" + std::to_string(random() % 1000000);
-    return temporary;
+            if (!out)
+                throw EFileError("Unable to write to " + target.string());
+        },
+        TSaveSync::NoFlush);
 }
 
 } // namespace
@@ -168,38 +160,31 @@ std::size_t LibZipArchiver::ZipFiles(const fs::path& archivePath, const fs::path
             files.push_back(fs::relative(entry.path(), folder));
     std::sort(files.begin(), files.end()); // the same folder always gives the same archive
 
-    const fs::path temporary = TemporaryNameBeside(archivePath);
-    int errorCode = 0;
-    TZipHandle archive(zip.Open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode), {zip.Discard});
-    if (!archive)
-        throw EFileError("Unable to write to " + archivePath.string() + ": " + ZipErrorText(zip, errorCode));
-    for (const fs::path& file : files) {
-        const std::string source = (folder / file).string();
-        zip_source_t* data = zip.SourceFile(archive.get(), source.c_str(), 0, -1);
-        if (data == nullptr || zip.FileAdd(archive.get(), file.generic_string().c_str(), data, ZIP_FL_ENC_UTF_8) < 0) {
-            zip.SourceFree(data);
-            throw EFileError("Unable to add " + source + " to the archive: " + zip.StrError(archive.get()));
+    ReplaceFileAtomically(archivePath, [&](const fs::path& temporary) {
+        int errorCode = 0;
+        TZipHandle archive(zip.Open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode), {zip.Discard});
+        if (!archive)
+            throw EFileError("Unable to write to " + archivePath.string() + ": " + ZipErrorText(zip, errorCode));
+        for (const fs::path& file : files) {
+            const std::string source = (folder / file).string();
+            zip_source_t* data = zip.SourceFile(archive.get(), source.c_str(), 0, -1);
+            if (data == nullptr ||
+                zip.FileAdd(archive.get(), file.generic_string().c_str(), data, ZIP_FL_ENC_UTF_8) < 0) {
+                zip.SourceFree(data);
+                throw EFileError("Unable to add " + source + " to the archive: " + zip.StrError(archive.get()));
+            }
         }
-    }
-    if (files.empty()) {
-        // libzip writes no file for an empty archive; write the bare end record.
-        archive.reset();
-        const char emptyArchive[22] = {'P', 'K', 5, 6};
-        std::ofstream(temporary, std::ios::binary).write(emptyArchive, sizeof emptyArchive);
-    } else if (zip.Close(archive.get()) != 0) {
-        const std::string reason = zip.StrError(archive.get());
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        throw EFileError("Unable to write to " + archivePath.string() + ": " + reason);
-    } else {
-        archive.release(); // zip_close freed it
-    }
-    std::error_code error;
-    fs::rename(temporary, archivePath, error);
-    if (error) {
-        fs::remove(temporary, error);
-        throw EFileError("Unable to write to " + archivePath.string());
-    }
+        if (files.empty()) {
+            // libzip writes no file for an empty archive; write the bare end record.
+            archive.reset();
+            const char emptyArchive[22] = {'P', 'K', 5, 6};
+            std::ofstream(temporary, std::ios::binary).write(emptyArchive, sizeof emptyArchive);
+        } else if (zip.Close(archive.get()) != 0) {
+            throw EFileError("Unable to write to " + archivePath.string() + ": " + zip.StrError(archive.get()));
+        } else {
+            archive.release(); // zip_close freed it
+        }
+    });
     return files.size();
 }
 

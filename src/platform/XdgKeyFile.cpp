@@ -1,10 +1,10 @@
 #include "platform/XdgKeyFile.h"
 
 #include "core/base/Exceptions.h"
+#include "core/base/FileReading.h"
 #include "core/base/SafeSave.h"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 
 namespace gs {
@@ -47,16 +47,7 @@ XdgKeyFile XdgKeyFile::Load(const std::filesystem::path& path)
         return XdgKeyFile();
     if (error || status.type() != std::filesystem::file_type::regular)
         throw EFileError("Cannot read " + path.string() + ": not a readable file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw EFileError("Cannot read " + path.string());
-    std::string text;
-    char buffer[16384];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (in.bad() || !in.eof())
-        throw EFileError("Cannot read " + path.string());
-    return XdgKeyFile(text);
+    return XdgKeyFile(ReadWholeFile(path));
 }
 
 void XdgKeyFile::Save(const std::filesystem::path& path) const

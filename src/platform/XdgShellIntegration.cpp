@@ -3,7 +3,9 @@
 #include "core/app/ShellAssociations.h"
 #include "core/base/DebugLog.h"
 #include "core/base/Exceptions.h"
+#include "core/base/FileReading.h"
 #include "core/base/SafeSave.h"
+#include "core/base/TextCase.h"
 #include "platform/XdgKeyFile.h"
 
 #include <QDir>
@@ -12,10 +14,8 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
 #include <optional>
 #include <system_error>
 
@@ -54,17 +54,9 @@ const std::vector<TExtensionTypes>& ExtensionTable()
     return table;
 }
 
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 const TExtensionTypes* FindExtension(std::string_view extension)
 {
-    const std::string lower = Lower(extension);
+    const std::string lower = AsciiLowerCase(extension);
     for (const TExtensionTypes& entry : ExtensionTable()) {
         if (entry.Extension == lower)
             return &entry;
@@ -173,16 +165,14 @@ void RemoveFile(const std::filesystem::path& path)
         throw EFileError("Cannot delete " + path.string() + ": " + error.message());
 }
 
+// The file's text; nothing when it is missing or cannot be read.
 std::optional<std::string> ReadSmallFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    try {
+        return ReadFileIfExists(path);
+    } catch (const EFileError&) {
         return std::nullopt;
-    std::string text;
-    char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-    return text;
+    }
 }
 
 } // namespace
@@ -205,7 +195,7 @@ std::vector<std::string> XdgShellIntegration::MimeTypesOf(const std::string& ext
 
 std::string XdgShellIntegration::DesktopIdOf(const AssociationRow& row)
 {
-    std::string extension = Lower(row.Extension);
+    std::string extension = AsciiLowerCase(row.Extension);
     if (!extension.empty() && extension.front() == '.')
         extension.erase(0, 1);
     return std::string(DesktopIdPrefix) + extension + ".desktop";
@@ -380,7 +370,7 @@ void XdgShellIntegration::UpdateMimePackage() const
         for (const std::string& type : MimeTypesOf(row.Extension)) {
             types += "  <mime-type type=\"" + EscapeXml(type) + "\">\n"
                      "    <comment>" + EscapeXml(row.Description) + "</comment>\n"
-                     "    <glob pattern=\"*" + EscapeXml(Lower(row.Extension)) + "\"/>\n"
+                     "    <glob pattern=\"*" + EscapeXml(AsciiLowerCase(row.Extension)) + "\"/>\n"
                      "  </mime-type>\n";
         }
     }

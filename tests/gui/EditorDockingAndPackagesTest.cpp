@@ -101,7 +101,10 @@ TEST_F(EditorDockingTest, MovedPanelsKeepTheirPlaceBoundsAndTabSides)
     window->MovePanel(window->Formats(), TDockHost::Central);
     window->MovePanel(window->Preview(), TDockHost::Floating);
     window->PreviewsDock()->setGeometry(30, 40, 700, 500);
-    EXPECT_EQ(window->CentralHost()->count(), 1);
+    // The central host keeps the formats and the template, not the previews.
+    EXPECT_NE(window->CentralHost()->indexOf(window->Formats()), -1);
+    EXPECT_EQ(window->CentralHost()->indexOf(window->Preview()), -1);
+    EXPECT_NE(window->CentralHost()->indexOf(window->Template()), -1);
     EXPECT_TRUE(window->PreviewsDock()->isFloating());
     window->ShowPanel(window->Formats(), false);
     EXPECT_FALSE(window->PanelShown(window->Formats()));

@@ -63,7 +63,7 @@ TFileToOpen ClassifyFileToOpen(const std::string& path)
     const std::string extension = AsciiLowerCase(ExtractFileExt(path));
     if (IsOneOf(extension, {".zip", ".vpa", ".gc", ".usz"}))
         return TFileToOpen::Archive;
-    if (IsOneOf(extension, {".icl", ".exe", ".dll"}) && WithoutIconIndex(path) == path)
+    if (IsOneOf(extension, {".icl", ".exe", ".dll"}) && !TIconSourceName::Parse(path).Index)
         return TFileToOpen::Library;
     return TFileToOpen::Document;
 }
@@ -71,7 +71,7 @@ TFileToOpen ClassifyFileToOpen(const std::string& path)
 bool FileToOpenExists(const std::string& path)
 {
     std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(WithoutIconIndex(path), error);
+    return !path.empty() && std::filesystem::is_regular_file(TIconSourceName::Parse(path).File, error);
 }
 
 std::string UntitledIconName(int number) { return "Undefined" + std::to_string(number) + ".ico"; }

@@ -58,7 +58,7 @@ std::string TabHint(const TSkinFile& document)
 std::string SaveAsProposal(const TSkinFile& document)
 {
     const std::string& source = document.SourceFileName();
-    const std::string library = WithoutIconIndex(source);
+    const std::string library = TIconSourceName::Parse(source).File;
     if (library == source)
         return source;
     int number = 0;

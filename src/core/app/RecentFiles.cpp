@@ -22,7 +22,7 @@ std::string Key(const char* prefix, int index) { return prefix + std::to_string(
 bool RecentFileExists(const std::string& path)
 {
     std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(WithoutIconIndex(path), error);
+    return !path.empty() && std::filesystem::is_regular_file(TIconSourceName::Parse(path).File, error);
 }
 
 std::optional<TRecentFile> ReadEntry(const TCustomIniFile& settings, int index)

@@ -2,11 +2,11 @@
 
 #include "core/app/ApplicationIdentity.h"
 #include "core/base/LocalStrings.h"
+#include "core/base/TextCase.h"
 #include "core/base/UserPrompt.h"
 #include "core/ini/AcceleratedIniFile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 
 namespace gs {
@@ -63,11 +63,7 @@ bool HandlerBelongsToProgram(std::string_view handler)
 {
     if (handler.size() < ProductName.size())
         return false;
-    return std::equal(ProductName.begin(), ProductName.end(), handler.begin(),
-                      [](char a, char b) {
-                          return std::tolower(static_cast<unsigned char>(a)) ==
-                                 std::tolower(static_cast<unsigned char>(b));
-                      });
+    return SameText(handler.substr(0, ProductName.size()), ProductName);
 }
 
 void GuardAssociations(ShellIntegration& shell, const TCustomIniFile& settings)

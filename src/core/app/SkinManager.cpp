@@ -49,7 +49,7 @@ std::string CanonicalDocumentName(const std::string& name)
 {
     if (ExtractFilePath(name).empty())
         return name;
-    const std::string path = WithoutIconIndex(name);
+    const std::string path = TIconSourceName::Parse(name).File;
     std::error_code error;
     const fs::path canonical = fs::weakly_canonical(fs::absolute(path, error), error);
     return (error ? path : canonical.string()) + name.substr(path.size());
@@ -75,7 +75,7 @@ std::vector<std::string> UnreadableFormats(TSkinFile& document)
 std::string IconSaveName(const std::string& chosenName)
 {
     const std::string extension = AsciiLowerCase(ExtractFileExt(chosenName));
-    const bool libraryIcon = extension == ".icl" && WithoutIconIndex(chosenName) != chosenName;
+    const bool libraryIcon = extension == ".icl" && TIconSourceName::Parse(chosenName).Index;
     return extension == ".ico" || libraryIcon ? chosenName : chosenName + ".ico";
 }
 

@@ -5,6 +5,7 @@
 #include "core/app/FolderTable.h"
 #include "core/base/DebugLog.h"
 #include "core/base/Exceptions.h"
+#include "core/base/FileReading.h"
 #include "core/base/FileServices.h"
 #include "core/base/LocalStrings.h"
 #include "core/base/SafeSave.h"
@@ -331,10 +332,10 @@ void TTranslation::TranslateDefinitionFiles()
 void TTranslation::TranslateDefinitionFile(const std::string& englishFile, const std::string& copyFile,
                                            const std::string& section)
 {
-    std::string bytes;
-    if (!IniText::ReadFileBytes(englishFile, bytes))
+    const std::optional<std::string> bytes = ReadFileIfExists(englishFile);
+    if (!bytes)
         return;
-    SaveFileAtomically(copyFile, bytes);
+    SaveFileAtomically(copyFile, *bytes);
 
     // Read as the definition reader reads them, so that the copy written
     // back keeps the values that reader would see.

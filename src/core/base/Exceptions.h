@@ -3,6 +3,19 @@
 #include <stdexcept>
 #include <string>
 
+// How the program reports failure, in every layer:
+// - A failure is a gs::Exception (or a subclass) whose message is the text
+//   the user sees: what failed and why, naming the file ("cannot open
+//   a.ico: No such file or directory"). Loaders and savers throw it; they
+//   never return false for a failure, never keep the reason in an
+//   ErrorText() for the caller to fetch, and never only write it to the
+//   debug log.
+// - A bool result means that "no" is a normal answer, not a failure: the
+//   file is not of this kind, there is nothing to do, the user declined.
+// - Work over many files that goes on past a file that fails (batch work,
+//   the images of one icon file that cannot be read) collects one sentence
+//   per such file in a Problems() list and throws only when nothing at all
+//   could be done.
 namespace gs {
 
 // Base of every exception the program raises on purpose. The class name

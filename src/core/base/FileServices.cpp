@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -145,26 +147,29 @@ std::string ExtractFileName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string WithoutIconIndex(const std::string& name)
+TIconSourceName TIconSourceName::Parse(const std::string& name)
 {
     const auto comma = name.rfind(',');
-    if (comma == std::string::npos || comma + 1 == name.size())
-        return name;
-    const bool digitsOnly = std::all_of(name.begin() + static_cast<std::ptrdiff_t>(comma + 1), name.end(),
-                                        [](char c) { return c >= '0' && c <= '9'; });
-    return digitsOnly ? name.substr(0, comma) : name;
+    if (comma == std::string::npos || comma + 1 == name.size() ||
+        !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(comma + 1), name.end(),
+                     [](char c) { return c >= '0' && c <= '9'; }))
+        return {name, std::nullopt};
+    std::size_t index = 0;
+    if (std::from_chars(name.data() + comma + 1, name.data() + name.size(), index).ec != std::errc())
+        index = SIZE_MAX;
+    return {name.substr(0, comma), index};
 }
 
 std::string ExtractFileExt(const std::string& path)
 {
-    const std::string name = ExtractFileName(WithoutIconIndex(path));
+    const std::string name = ExtractFileName(TIconSourceName::Parse(path).File);
     const auto dot = name.rfind('.');
     return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
 std::string FileNameWithoutExtension(const std::string& path)
 {
-    const std::string name = ExtractFileName(WithoutIconIndex(path));
+    const std::string name = ExtractFileName(TIconSourceName::Parse(path).File);
     const auto dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
@@ -180,7 +185,7 @@ bool SameExtension(const std::string& a, const std::string& b)
 
 std::string LibraryIconFileName(const std::string& libraryPath, int iconNumber)
 {
-    const std::string library = WithoutIconIndex(libraryPath);
+    const std::string library = TIconSourceName::Parse(libraryPath).File;
     return ExtractFilePath(library) + FileNameWithoutExtension(library) + "(Icon " +
            std::to_string(iconNumber) + ").ico";
 }

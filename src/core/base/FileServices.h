@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +22,18 @@ std::string ExcludeTrailingPathDelimiter(const std::string& path);
 std::string ExtractFilePath(const std::string& path);
 // The name after the last delimiter.
 std::string ExtractFileName(const std::string& path);
-// A library icon name "lib.icl,3" without its ",3"; other names unchanged.
-std::string WithoutIconIndex(const std::string& name);
+// The name of an icon source: a file, or icon N of a library or program
+// written "FILE,N". Only decimal digits after the last comma make an index:
+// "lib.icl,12" is icon 12 of lib.icl, while "a,b.ico", "x," and "x,-1" are
+// plain file names.
+struct TIconSourceName {
+    std::string File;
+    // Absent for a plain file name; an index too large to count is SIZE_MAX,
+    // which no file holds.
+    std::optional<std::size_t> Index;
+
+    static TIconSourceName Parse(const std::string& name);
+};
 // The extension of the file name (".ico"), ignoring a library icon index;
 // empty when the name has no dot.
 std::string ExtractFileExt(const std::string& path);

@@ -56,28 +56,57 @@ mode_t NewFileMode()
 
 } // namespace
 
-void SaveFileAtomically(const std::filesystem::path& path, std::string_view contents, TSaveSync sync)
+void ReplaceFileAtomically(const std::filesystem::path& path,
+                           const std::function<void(const std::filesystem::path& temporary)>& write,
+                           TSaveSync sync)
 {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         Fail(path, "creating a temporary file", errno);
-
+    ::close(fd);
+    const std::filesystem::path temporary = pattern;
+    try {
+        write(temporary);
+    } catch (...) {
+        ::unlink(pattern.c_str());
+        throw;
+    }
     struct stat existing {};
     const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
-    const bool ok = WriteAll(fd, contents) && ::fchmod(fd, mode) == 0 &&
-                    (sync == TSaveSync::NoFlush || ::fsync(fd) == 0);
-    const int error = errno;
-    if (::close(fd) != 0 || !ok) {
+    bool ok = ::chmod(pattern.c_str(), mode) == 0;
+    int error = errno;
+    if (ok && sync == TSaveSync::Flush) {
+        const int written = ::open(pattern.c_str(), O_RDONLY | O_CLOEXEC);
+        ok = written >= 0 && ::fsync(written) == 0;
+        error = errno;
+        if (written >= 0)
+            ::close(written);
+    }
+    if (!ok) {
         ::unlink(pattern.c_str());
-        Fail(path, "writing", ok ? errno : error);
+        Fail(path, "writing", error);
     }
     if (::rename(pattern.c_str(), path.c_str()) != 0) {
         const int renameError = errno;
         ::unlink(pattern.c_str());
         Fail(path, "replacing the file", renameError);
     }
+}
+
+void SaveFileAtomically(const std::filesystem::path& path, std::string_view contents, TSaveSync sync)
+{
+    ReplaceFileAtomically(
+        path,
+        [&](const std::filesystem::path& temporary) {
+            const int fd = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            const bool ok = fd >= 0 && WriteAll(fd, contents);
+            const int error = errno;
+            if (fd < 0 || ::close(fd) != 0 || !ok)
+                Fail(path, "writing", ok ? errno : error);
+        },
+        sync);
 }
 
 } // namespace gs

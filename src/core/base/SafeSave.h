@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 namespace gs {
@@ -22,5 +23,15 @@ enum class TSaveSync {
 // EFileError with the reason when any step fails; the target is then unchanged.
 void SaveFileAtomically(const std::filesystem::path& path, std::string_view contents,
                         TSaveSync sync = TSaveSync::Flush);
+
+// The same for a file that another writer makes by its name (a library that
+// writes archives, a copy): `write` fills the empty file at the temporary
+// path it is given (it may also replace that file), which then gets the
+// target's permission bits and is renamed over `path`. When `write` throws,
+// or any step fails, the temporary file is removed, `path` is unchanged and
+// the exception (EFileError for the steps of its own) goes on.
+void ReplaceFileAtomically(const std::filesystem::path& path,
+                           const std::function<void(const std::filesystem::path& temporary)>& write,
+                           TSaveSync sync = TSaveSync::Flush);
 
 } // namespace gs

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,5 +17,12 @@ void AppendUtf8(std::string& out, std::uint32_t code);
 // UTF-8. Surrogate pairs are joined; a lone surrogate becomes U+FFFD; an odd
 // last byte is no character.
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
+
+// Length of the well-formed UTF-8 character at the start of `text`; 0 when
+// there is none there (empty text, a stray or missing continuation byte, an
+// overlong form, a surrogate or a code above U+10FFFF).
+std::size_t Utf8CharLength(std::string_view text);
+// True when the whole text is well-formed UTF-8.
+bool IsValidUtf8(std::string_view text);
 
 } // namespace gs

@@ -2,6 +2,7 @@
 // lookup every other question to a definition goes through.
 #include "core/document/AcceleratedDefinitionFile.h"
 
+#include "core/base/FileReading.h"
 #include "core/base/FileServices.h"
 #include "core/base/SafeSave.h"
 #include "core/base/TextCase.h"
@@ -57,15 +58,16 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 // first occurrence counts, as the profile functions read it.
 bool CacheIsComplete(const std::string& cachePath)
 {
-    std::string bytes;
+    std::optional<std::string> bytes;
     try {
-        if (!IniText::ReadFileBytes(cachePath, bytes))
+        bytes = ReadFileIfExists(cachePath);
+        if (!bytes)
             return false;
     } catch (const Exception& error) {
         DebugMessage("Definition cache not readable: " + std::string(error.what()));
         return false;
     }
-    const IniText::TDecoded decoded = IniText::Decode(std::move(bytes));
+    const IniText::TDecoded decoded = IniText::Decode(std::move(*bytes));
     bool inFileFormat = false;
     bool found = false;
     int populated = 0;

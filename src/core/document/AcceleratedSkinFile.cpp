@@ -6,6 +6,7 @@
 #include "core/document/AcceleratedDefinitionFile.h"
 #include "core/document/DocumentPreferences.h"
 #include "core/document/DocumentSavers.h"
+#include "core/icons/IconContainerKinds.h"
 #include "core/ini/IniWriteThrough.h"
 
 #include <filesystem>
@@ -21,13 +22,6 @@ bool ImagesBesideDocument(int documentType)
     case 4: case 9: case 12: case 13: case 14: case IconDocumentType: return true;
     default: return false;
     }
-}
-
-std::string WithDelimiter(std::string folder)
-{
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder;
 }
 
 bool ContainsText(const std::string& text, std::string_view word)
@@ -242,7 +236,7 @@ void TSkinFile::SetDocumentFileName(const std::string& fileName, bool attachCach
         FSubFolderPath.clear();
     } else {
         const std::filesystem::path folder = std::filesystem::path(imageFolder).parent_path();
-        FBaseFolder = WithDelimiter(folder.parent_path().string());
+        FBaseFolder = IncludeTrailingPathDelimiter(folder.parent_path().string());
         FSubFolderName = folder.filename().string();
         FSubFolderPath = FSubFolderName + "/";
     }
@@ -250,7 +244,10 @@ void TSkinFile::SetDocumentFileName(const std::string& fileName, bool attachCach
         AttachImageCache();
 }
 
-std::string TSkinFile::ImageFolder() const { return WithDelimiter(JoinPath(FBaseFolder, FSubFolderName)); }
+std::string TSkinFile::ImageFolder() const
+{
+    return IncludeTrailingPathDelimiter(JoinPath(FBaseFolder, FSubFolderName));
+}
 
 void TSkinFile::AttachImageCache()
 {
@@ -330,14 +327,11 @@ std::string TSkinFile::GetTitle(int form) const
         if (form == TitleTypeName)
             return "Icon";
         std::string title = FileNameWithoutExtension(FSourceFileName);
-        const std::string extension = AsciiLowerCase(ExtractFileExt(FSourceFileName));
-        if (extension == ".icl" || extension == ".exe" || extension == ".dll") {
-            std::size_t digits = FSourceFileName.size();
-            while (digits > 0 && FSourceFileName[digits - 1] >= '0' && FSourceFileName[digits - 1] <= '9')
-                --digits;
-            const std::string number = FSourceFileName.substr(digits);
-            if (!number.empty())
-                title += form == TitleCaption ? " ( Icon " + number + " )" : " - Icon " + number;
+        const auto kind = IconContainerKindOfName(FSourceFileName);
+        const TIconSourceName source = TIconSourceName::Parse(FSourceFileName);
+        if (kind && HoldsManyIcons(*kind) && source.Index) {
+            const std::string number = FSourceFileName.substr(source.File.size() + 1);
+            title += form == TitleCaption ? " ( Icon " + number + " )" : " - Icon " + number;
         }
         if (form == TitleCaption)
             title += " - (Icon)";

@@ -1,6 +1,7 @@
 #include "core/document/IconDocument.h"
 
 #include "core/base/Exceptions.h"
+#include "core/base/FileReading.h"
 #include "core/base/FileServices.h"
 #include "core/base/SafeSave.h"
 #include "core/base/TextCase.h"
@@ -10,8 +11,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,8 +54,12 @@ void WriteDocument(const std::string& iconFileName, const std::string& documentP
 
 std::string WorkFolderSource(const std::string& workFolder)
 {
-    std::ifstream marker(fs::path(workFolder) / WorkFolderMarkerName, std::ios::binary);
-    std::string source((std::istreambuf_iterator<char>(marker)), std::istreambuf_iterator<char>());
+    // A work folder without a readable marker stands for no file.
+    std::string source;
+    try {
+        source = ReadFileIfExists(fs::path(workFolder) / WorkFolderMarkerName).value_or(std::string());
+    } catch (const EFileError&) {
+    }
     while (!source.empty() && (source.back() == '\n' || source.back() == '\r'))
         source.pop_back();
     return source;

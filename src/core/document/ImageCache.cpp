@@ -2,6 +2,7 @@
 
 #include "core/base/DebugLog.h"
 #include "core/base/FileServices.h"
+#include "core/base/TextCase.h"
 #include "core/imaging/ImageFormatConversions.h"
 #include "core/ini/HashedStringList.h"
 
@@ -35,8 +36,8 @@ int CompareNames(std::string_view a, std::string_view b)
 {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
-        const auto x = static_cast<unsigned char>(LowerAscii(a[i]));
-        const auto y = static_cast<unsigned char>(LowerAscii(b[i]));
+        const auto x = static_cast<unsigned char>(AsciiLower(a[i]));
+        const auto y = static_cast<unsigned char>(AsciiLower(b[i]));
         if (x != y)
             return x < y ? -1 : 1;
     }
@@ -98,7 +99,7 @@ std::string ResolveFileName(const std::string& base, const std::string& name)
             fs::directory_iterator it(fs::path(resolved), fs::directory_options::skip_permission_denied, error);
             for (; !error && it != fs::directory_iterator(); it.increment(error)) {
                 const std::string entry = it->path().filename().string();
-                if (SameTextAscii(entry, part) && (match.empty() || entry < match))
+                if (SameText(entry, part) && (match.empty() || entry < match))
                     match = entry;
             }
             if (match.empty())
@@ -250,7 +251,7 @@ std::size_t TImageCache::TNameHash::operator()(std::string_view name) const
     // FNV-1a over the folded bytes.
     std::uint64_t hash = 14695981039346656037ull;
     for (char c : name) {
-        hash ^= static_cast<unsigned char>(LowerAscii(c));
+        hash ^= static_cast<unsigned char>(AsciiLower(c));
         hash *= 1099511628211ull;
     }
     return static_cast<std::size_t>(hash);
@@ -258,7 +259,7 @@ std::size_t TImageCache::TNameHash::operator()(std::string_view name) const
 
 bool TImageCache::TNameEqual::operator()(std::string_view a, std::string_view b) const
 {
-    return SameTextAscii(a, b);
+    return SameText(a, b);
 }
 
 TImageCache::TImageCache(const std::string& folder, TImageKindSet kinds, int documentType)

@@ -2,10 +2,11 @@
 
 #include "core/base/DebugLog.h"
 #include "core/base/FileServices.h"
-#include "core/base/TextCase.h"
+#include "core/icons/IconContainerKinds.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
 
 #include <charconv>
+#include <climits>
 #include <stdexcept>
 #include <utility>
 
@@ -15,32 +16,11 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// "lib.icl,3" -> "lib.icl": the name without its trailing digits and commas.
-std::string WithoutTrailingIndex(const std::string& name)
+// The icon number of "FILE,N" as the libraries count them; -1 (no icon)
+// for a plain file name.
+int IconNumber(const TIconSourceName& name)
 {
-    std::size_t end = name.size();
-    while (end > 0 && (IsDigit(name[end - 1]) || name[end - 1] == ','))
-        --end;
-    return name.substr(0, end);
-}
-
-// The number after the last character that is not a digit; -1 when the name
-// does not end in a digit.
-int TrailingIndex(const std::string& name)
-{
-    std::size_t start = name.size();
-    while (start > 0 && IsDigit(name[start - 1]))
-        --start;
-    int index = -1;
-    const auto [end, error] = std::from_chars(name.data() + start, name.data() + name.size(), index);
-    return error == std::errc() && end == name.data() + name.size() ? index : -1;
-}
-
-// The extension without its dot, lower case, ignoring a trailing ",N".
-std::string ExtensionWord(const std::string& name)
-{
-    const std::string extension = ExtractFileExt(name);
-    return AsciiLowerCase(extension.empty() ? extension : extension.substr(1));
+    return name.Index && *name.Index <= static_cast<std::size_t>(INT_MAX) ? static_cast<int>(*name.Index) : -1;
 }
 
 // The icon at `index` of a library, as the string list of its icons
@@ -56,8 +36,7 @@ TMultiResIcon& LibraryIcon(TIconLibrary& library, int index)
 TIconLibrary OpenLibrary(const std::string& fileName)
 {
     TIconLibrary library;
-    if (!library.LoadFromFile(fileName))
-        throw EIconError(library.ErrorText());
+    library.LoadFromFile(fileName);
     return library;
 }
 
@@ -92,18 +71,18 @@ void TBitmapList::FreeBitmaps()
 
 TBitmapList TBitmapList::CreateFromFile(const std::string& fileName)
 {
-    const std::string extension = ExtensionWord(fileName);
-    const std::string file = WithoutTrailingIndex(fileName);
-    if (extension == "ico" || extension == "cur") {
+    const auto kind = IconContainerKindOfName(fileName);
+    const TIconSourceName name = TIconSourceName::Parse(fileName);
+    if (kind == TIconContainerKind::Ico || kind == TIconContainerKind::Cur) {
         TMultiResIcon icon;
-        if (!icon.LoadFromFile(file))
+        if (!icon.LoadFromFile(name.File))
             return {};
         return CreateFromIcon(icon);
     }
-    if (extension != "icl" && extension != "exe" && extension != "dll")
+    if (!kind || !HoldsManyIcons(*kind))
         throw EIconError("Invalid file extension in TBitmapList.LoadFromIcon");
-    TIconLibrary library = OpenLibrary(file);
-    return CreateFromIcon(LibraryIcon(library, TrailingIndex(fileName)));
+    TIconLibrary library = OpenLibrary(name.File);
+    return CreateFromIcon(LibraryIcon(library, IconNumber(name)));
 }
 
 TBitmapList TBitmapList::CreateFromIcon(TMultiResIcon& icon)
@@ -224,15 +203,16 @@ std::unique_ptr<TMultiResIcon> TBitmapList::BuildIcon() const
 
 void TBitmapList::SaveToFile(const std::string& fileName) const
 {
-    if (AsciiLowerCase(ExtractFileName(fileName)).ends_with(".ico")) {
+    const auto kind = IconContainerKindOfName(fileName);
+    const TIconSourceName source = TIconSourceName::Parse(fileName);
+    if (kind == TIconContainerKind::Ico && !source.Index) {
         BuildIcon()->SaveToFile(fileName);
         return;
     }
-    if (ExtensionWord(fileName) != "icl")
+    if (kind != TIconContainerKind::Icl)
         return;
-    const std::string file = WithoutTrailingIndex(fileName);
-    TIconLibrary library = OpenLibrary(file);
-    const int index = TrailingIndex(fileName);
+    TIconLibrary library = OpenLibrary(source.File);
+    const int index = IconNumber(source);
     TIconList& icons = library.Icons();
     if (index < 0 || static_cast<std::size_t>(index) >= icons.Count())
         return;
@@ -240,7 +220,7 @@ void TBitmapList::SaveToFile(const std::string& fileName) const
     std::string name = icons.Names(slot);
     icons.Delete(slot);
     icons.InsertObject(slot, std::move(name), BuildIcon());
-    library.SaveToFile(file);
+    library.SaveToFile(source.File);
 }
 
 } // namespace gs

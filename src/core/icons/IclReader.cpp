@@ -57,19 +57,15 @@ std::string T16BitReader::BaseName() const
     return FFileName.stem().string();
 }
 
-bool T16BitReader::ReadBytes(TByteSpan bytes)
+void T16BitReader::ReadBytes(TByteSpan bytes)
 {
     FIcons.Clear();
-    FErrorText.clear();
     try {
         FTable.Parse(bytes);
         ReadIcons();
-        return true;
     } catch (const std::exception& error) {
         FIcons.Clear();
-        FErrorText = error.what();
-        DebugMessage("Icon library " + FFileName.string() + " not read: " + FErrorText);
-        return false;
+        throw EIconError(error.what());
     }
 }
 

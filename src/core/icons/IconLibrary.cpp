@@ -1,30 +1,11 @@
 #include "core/icons/IconProcessingStorageLibrary.h"
 
 #include "core/base/DebugLog.h"
+#include "core/base/FileReading.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace gs {
-
-namespace {
-
-// The whole file; throws EFileError when it cannot be opened or read.
-std::string ReadWholeFile(const std::filesystem::path& fileName)
-{
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        throw EFileError("Cannot open " + fileName.string() + ": " + std::strerror(errno));
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        throw EFileError("Cannot read " + fileName.string());
-    return bytes;
-}
-
-} // namespace
 
 // TIconList -------------------------------------------------------------------
 
@@ -78,31 +59,29 @@ TLibraryFileKind DetectLibraryKind(TByteSpan bytes)
     return TLibraryFileKind::None;
 }
 
-bool TIconLibraryParser::Read()
+void TIconLibraryParser::Read()
 {
     const std::string bytes = ReadWholeFile(FFileName);
-    return ReadBytes(AsBytes(bytes));
+    ReadBytes(AsBytes(bytes));
 }
 
 // TIconLibrary ------------------------------------------------------------------
 
-bool TIconLibrary::LoadFromFile(const std::filesystem::path& fileName)
+void TIconLibrary::LoadFromFile(const std::filesystem::path& fileName)
 {
     std::string bytes;
     try {
         bytes = ReadWholeFile(fileName);
     } catch (const EFileError& error) {
         FIcons.Clear();
-        FErrorText = error.what();
-        return false;
+        throw EIconError(error.what());
     }
-    return LoadFromBytes(fileName, AsBytes(bytes));
+    LoadFromBytes(fileName, AsBytes(bytes));
 }
 
-bool TIconLibrary::LoadFromBytes(const std::filesystem::path& fileName, TByteSpan bytes)
+void TIconLibrary::LoadFromBytes(const std::filesystem::path& fileName, TByteSpan bytes)
 {
     FIcons.Clear();
-    FErrorText.clear();
     FKind = DetectLibraryKind(bytes);
     std::unique_ptr<TIconLibraryParser> reader;
     switch (FKind) {
@@ -113,20 +92,17 @@ bool TIconLibrary::LoadFromBytes(const std::filesystem::path& fileName, TByteSpa
         reader = std::make_unique<T32BitReader>(fileName);
         break;
     case TLibraryFileKind::None:
-        FErrorText = fileName.string() + " is neither an icon library nor a program";
-        return false;
+        throw EIconError(fileName.string() + " is neither an icon library nor a program");
     }
     FFileName = fileName;
-    if (!reader->ReadBytes(bytes)) {
-        FErrorText = fileName.string() + ": " + reader->ErrorText();
-        return false;
+    try {
+        reader->ReadBytes(bytes);
+    } catch (const EIconError& error) {
+        throw EIconError(fileName.string() + ": " + error.what());
     }
-    if (reader->Icons().Empty()) {
-        FErrorText = fileName.string() + " holds no icons";
-        return false;
-    }
+    if (reader->Icons().Empty())
+        throw EIconError(fileName.string() + " holds no icons");
     FIcons = std::move(reader->Icons());
-    return true;
 }
 
 void TIconLibrary::SaveToFile(const std::filesystem::path& fileName,

@@ -1,15 +1,13 @@
 #include "core/icons/IconProcessingMultiResIcon.h"
 
 #include "core/base/DebugLog.h"
+#include "core/base/FileReading.h"
 #include "core/base/SafeSave.h"
 #include "core/icons/BinaryReading.h"
 #include "core/icons/IconDibCodec.h"
 #include "core/icons/IconImageCodec.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -282,21 +280,8 @@ void TMultiResIcon::ThrowWhenNothingRead(std::size_t declared, std::size_t read,
 
 bool TMultiResIcon::LoadFromFile(const std::filesystem::path& fileName)
 {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        throw EFileError("cannot open " + fileName.string() + ": " + std::strerror(errno));
-    // One read of the whole file: copying it byte by byte through stream
-    // iterators cost more than decoding a large icon's directory.
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0)
-        throw EFileError("cannot read " + fileName.string());
-    TByteBlock bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    if (in.bad() || in.gcount() != size)
-        throw EFileError("cannot read " + fileName.string());
-    return LoadFromBytes(bytes);
+    const std::string bytes = ReadWholeFile(fileName);
+    return LoadFromBytes(AsBytes(bytes));
 }
 
 bool TMultiResIcon::LoadFromStream(std::istream& stream)

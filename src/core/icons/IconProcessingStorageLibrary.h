@@ -98,23 +98,21 @@ public:
     TIconLibraryParser(const TIconLibraryParser&) = delete;
     TIconLibraryParser& operator=(const TIconLibraryParser&) = delete;
 
-    // Reads the file named at construction. Returns false, with the reason in
-    // ErrorText() and no icons, when it is not a library of the reader's
-    // kind. Throws EFileError when the file cannot be read.
-    bool Read();
+    // Reads the file named at construction. Throws EIconError, leaving no
+    // icons, when it is not a library of the reader's kind or is damaged, and
+    // EFileError when the file cannot be read.
+    void Read();
     // The same on a file already in memory (the file name still gives the
     // names of unnamed icons).
-    virtual bool ReadBytes(TByteSpan bytes) = 0;
+    virtual void ReadBytes(TByteSpan bytes) = 0;
 
     const std::filesystem::path& FileName() const { return FFileName; }
     TIconList& Icons() { return FIcons; }
     const TIconList& Icons() const { return FIcons; }
-    const std::string& ErrorText() const { return FErrorText; }
 
 protected:
     std::filesystem::path FFileName;
     TIconList FIcons;
-    std::string FErrorText;
 };
 
 // Reads a 16-bit icon library or NE executable. The read is all or nothing:
@@ -123,7 +121,7 @@ protected:
 class T16BitReader : public TIconLibraryParser {
 public:
     using TIconLibraryParser::TIconLibraryParser;
-    bool ReadBytes(TByteSpan bytes) override;
+    void ReadBytes(TByteSpan bytes) override;
 
     // The tables of the last file read (their Data() needs the bytes that
     // were read to be still alive).
@@ -148,7 +146,7 @@ private:
 class T32BitReader : public TIconLibraryParser {
 public:
     using TIconLibraryParser::TIconLibraryParser;
-    bool ReadBytes(TByteSpan bytes) override;
+    void ReadBytes(TByteSpan bytes) override;
 };
 
 // Writes icons as a 16-bit icon library (.icl). The alignment shift is the
@@ -178,12 +176,12 @@ private:
 class TIconLibrary {
 public:
     // Replaces the list with the icons of a 16-bit library or NE file, or the
-    // group icons of a PE file. Returns false, with the list empty and the
-    // reason in ErrorText(), when the file cannot be read, is of neither
+    // group icons of a PE file. Throws EIconError, with the list empty and a
+    // message naming the file, when the file cannot be read, is of neither
     // kind, holds no icons or is damaged.
-    bool LoadFromFile(const std::filesystem::path& fileName);
+    void LoadFromFile(const std::filesystem::path& fileName);
     // The same on a file already in memory.
-    bool LoadFromBytes(const std::filesystem::path& fileName, TByteSpan bytes);
+    void LoadFromBytes(const std::filesystem::path& fileName, TByteSpan bytes);
     // Writes the list as an .icl file; see T16BitWriter::SaveToFile.
     void SaveToFile(const std::filesystem::path& fileName,
                     const TIconLibraryProgress& progress = {}) const;
@@ -192,13 +190,11 @@ public:
     TLibraryFileKind Kind() const { return FKind; }
     TIconList& Icons() { return FIcons; }
     const TIconList& Icons() const { return FIcons; }
-    const std::string& ErrorText() const { return FErrorText; }
 
 private:
     std::filesystem::path FFileName;
     TLibraryFileKind FKind = TLibraryFileKind::None;
     TIconList FIcons;
-    std::string FErrorText;
 };
 
 } // namespace gs

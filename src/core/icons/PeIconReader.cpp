@@ -4,16 +4,12 @@
 
 namespace gs {
 
-bool T32BitReader::ReadBytes(TByteSpan bytes)
+void T32BitReader::ReadBytes(TByteSpan bytes)
 {
     FIcons.Clear();
-    FErrorText.clear();
     TPeResources resources;
-    if (!resources.Parse(bytes)) {
-        FErrorText = resources.ErrorText();
-        DebugMessage("Program " + FFileName.string() + " not read: " + FErrorText);
-        return false;
-    }
+    if (!resources.Parse(bytes))
+        throw EIconError(resources.ErrorText());
     const TResourceName groupType = TResourceName::FromId(rtGroupIcon);
     const TIconResourceLookup lookup = [&resources](std::uint16_t id) -> std::optional<TByteBlock> {
         const auto data = resources.Find(TResourceName::FromId(rtIcon), TResourceName::FromId(id));
@@ -39,7 +35,6 @@ bool T32BitReader::ReadBytes(TByteSpan bytes)
         }
         FIcons.AddIcon(name.Text(), std::move(icon));
     }
-    return true;
 }
 
 } // namespace gs

@@ -1,11 +1,12 @@
 #include "core/icons/PeVersionInfo.h"
 
+#include "core/base/Exceptions.h"
+#include "core/base/FileReading.h"
+#include "core/base/TextCase.h"
 #include "core/icons/PeResourceReader.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace gs {
@@ -68,24 +69,12 @@ std::optional<TVersionNode> ReadNode(TByteSpan parent, std::size_t offset)
     return node;
 }
 
-bool SameKey(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 // The child of `node` with the key (compared without regard to case).
 std::optional<TVersionNode> Child(const TVersionNode& node, const std::string& key)
 {
     std::size_t offset = node.ChildrenStart;
     while (const auto child = ReadNode(node.Block, offset)) {
-        if (SameKey(child->Key, key))
+        if (SameText(child->Key, key))
             return child;
         offset = Align4(offset + child->Block.size());
     }
@@ -131,10 +120,12 @@ std::optional<std::string> ReadVersionStringFromBytes(TByteSpan bytes, int index
 
 std::optional<std::string> ReadVersionString(const std::filesystem::path& fileName, int index)
 {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(fileName);
+    } catch (const EFileError&) {
+        return std::nullopt; // a file that cannot be read has no version to show
+    }
     return ReadVersionStringFromBytes(AsBytes(bytes), index);
 }
 

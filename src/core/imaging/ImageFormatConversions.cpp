@@ -1,14 +1,13 @@
 #include "core/imaging/ImageFormatConversions.h"
 
 #include "core/base/DebugLog.h"
+#include "core/base/FileReading.h"
 #include "core/base/FileServices.h"
 #include "core/base/FilesCopyRoutines.h"
 #include "core/base/SafeSave.h"
 #include "core/base/TextCase.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <vector>
 
@@ -19,7 +18,9 @@ namespace {
 // Whole files are read into memory; nothing the decoders accept comes near this.
 constexpr std::uintmax_t MaxImageFileBytes = std::uintmax_t{1} << 31;
 
-std::vector<std::uint8_t> ReadFileBytes(const std::string& fileName)
+// The bytes of an image file; a file that cannot be read gives the image
+// codecs' own "Error Opening File NAME!".
+std::string ReadImageBytes(const std::string& fileName)
 {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(fileName, error);
@@ -27,14 +28,11 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& fileName)
         throw EImageFileError("Error Opening File " + fileName + "!");
     if (size > MaxImageFileBytes)
         throw EImageFileError("image file too large: " + fileName);
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
+    try {
+        return ReadWholeFile(fileName);
+    } catch (const EFileError&) {
         throw EImageFileError("Error Opening File " + fileName + "!");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size)
-        throw EImageFileError("Error Reading File " + fileName + "!");
-    return bytes;
+    }
 }
 
 bool SameFolder(const std::string& a, const std::string& b)
@@ -65,7 +63,8 @@ std::string ImageKindExtension(int kind)
 
 TBitmap ReadImageFile(const std::string& fileName, const TImageLimits& limits)
 {
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(fileName);
+    const std::string file = ReadImageBytes(fileName);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
     const TImageFileKind* entry = ImageFileKindOfBytes(bytes);
     if (!entry)
         entry = FindImageFileKind(ImageKindOfFileName(fileName));
@@ -90,7 +89,7 @@ bool SaveBitmapToFile(const TBitmap& bitmap, const std::string& fileName, const 
 {
     const TImageFileKind* entry = FindImageFileKind(ImageKindOfFileName(fileName));
     if (!entry || !entry->CanWrite())
-        return false;
+        throw EImageFileError("cannot write " + fileName);
     // Encoded first, so that a failing encoder leaves an existing file alone.
     const std::string bytes = entry->Encode(bitmap, options);
     if (replacer && !replacer->ClearTargetFile(fileName, true, !ask))

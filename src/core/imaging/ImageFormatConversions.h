@@ -31,9 +31,10 @@ bool LoadImageFile(const std::string& fileName, TBitmap& target);
 // Writes the bitmap in the kind its name says, with the writer options. When
 // `replacer` is given an existing file is first cleared through it (asking
 // the user only when `ask` is set); without one it is replaced silently.
-// Returns false, writing nothing, for a name of kind other or when clearing
-// the target was refused. Encoder and file errors (EImageFileError,
-// EFileError) reach the caller.
+// Returns false, writing nothing, when clearing the target was refused.
+// Throws EImageFileError "cannot write NAME", writing nothing, for a name of
+// kind other; encoder and file errors (EImageFileError, EFileError) reach the
+// caller.
 bool SaveBitmapToFile(const TBitmap& bitmap, const std::string& fileName, const TImageWriteOptions& options,
                       bool ask, TFileReplacer* replacer = nullptr);
 

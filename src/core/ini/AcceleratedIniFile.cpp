@@ -1,6 +1,8 @@
 #include "core/ini/AcceleratedIniFile.h"
 
+#include "core/base/FileReading.h"
 #include "core/base/SafeSave.h"
+#include "core/base/TextCase.h"
 #include "core/ini/IniText.h"
 #include "core/ini/IniWriteThrough.h"
 
@@ -132,9 +134,10 @@ void TAcceleratedIniFile::Clear() { FSections->Clear(); }
 void TAcceleratedIniFile::LoadFromFile(const std::string& fileName)
 {
     Clear();
-    std::string bytes;
-    if (!fileName.empty() && IniText::ReadFileBytes(fileName, bytes))
-        ReadBytes(std::move(bytes), false);
+    if (fileName.empty())
+        return;
+    if (std::optional<std::string> bytes = ReadFileIfExists(fileName))
+        ReadBytes(std::move(*bytes), false);
 }
 
 void TAcceleratedIniFile::AppendFile(const std::string& fileName, bool overwrite)
@@ -142,9 +145,10 @@ void TAcceleratedIniFile::AppendFile(const std::string& fileName, bool overwrite
     std::error_code ignored;
     const std::string fullPath = fileName.empty() ? fileName : std::filesystem::absolute(fileName, ignored).string();
     DebugMessage(this, "Appending: " + fullPath);
-    std::string bytes;
-    if (!fileName.empty() && IniText::ReadFileBytes(fileName, bytes))
-        ReadBytes(std::move(bytes), overwrite);
+    if (fileName.empty())
+        return;
+    if (std::optional<std::string> bytes = ReadFileIfExists(fileName))
+        ReadBytes(std::move(*bytes), overwrite);
 }
 
 void TAcceleratedIniFile::LoadFromStream(std::istream& stream, bool overwrite)
@@ -368,7 +372,7 @@ void TAcceleratedIniFile::WriteSectionValues(const std::string& section, const T
 
 bool TAcceleratedIniFile::CopySection(const std::string& source, const std::string& target)
 {
-    if (SameTextAscii(source, target))
+    if (SameText(source, target))
         return false;
     if (SectionExists(target))
         EraseSection(target);

@@ -3,6 +3,7 @@
 // do not depend on the user's locale: integers in decimal (or "0x"/"$"
 // hexadecimal when read), floats in the C locale as the shortest text that
 // reads back to the same double, dates "yyyy-mm-dd", times "hh:mm:ss".
+#include "core/base/TextCase.h"
 #include "core/ini/AcceleratedIniFile.h"
 
 #include "core/ini/IniText.h"
@@ -296,11 +297,11 @@ bool IniTextToBool(std::string_view text, bool fallback)
     if (ParseFloat(text, number))
         return number != 0;
     for (const char* word : {"1", "Yes", "True", "Enabled", "Transparent"}) {
-        if (SameTextAscii(text, word))
+        if (SameText(text, word))
             return true;
     }
     for (const char* word : {"0", "No", "False", "Disabled", "Opaque"}) {
-        if (SameTextAscii(text, word))
+        if (SameText(text, word))
             return false;
     }
     return fallback;
@@ -432,7 +433,7 @@ bool TCustomIniFile::ValueExists(const std::string& section, const std::string& 
     TStrings keys;
     ReadSection(section, keys);
     for (const std::string& name : keys) {
-        if (SameTextAscii(name, key))
+        if (SameText(name, key))
             return true;
     }
     return false;

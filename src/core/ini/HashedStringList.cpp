@@ -1,5 +1,7 @@
 #include "core/ini/HashedStringList.h"
 
+#include "core/base/TextCase.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -20,21 +22,6 @@ bool SplitName(std::string_view line, std::string_view& name)
     return equals != std::string_view::npos;
 }
 
-// Eight bytes at once: A to Z become a to z, every other byte stays. A byte
-// is upper case when its high bit is clear and its low seven bits lie in
-// 'A'..'Z'; adding 0x80 - 'A' (and 0x80 - 'Z' - 1) to the low seven bits
-// sets the high bit exactly when they reach 'A' (pass 'Z').
-std::uint64_t FoldWord(std::uint64_t word)
-{
-    constexpr std::uint64_t Ones = 0x0101010101010101u;
-    constexpr std::uint64_t HighBits = 0x80 * Ones;
-    const std::uint64_t low = word & ~HighBits;
-    const std::uint64_t fromA = low + (0x80 - 'A') * Ones;
-    const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * Ones;
-    const std::uint64_t upper = fromA & ~pastZ & ~word & HighBits;
-    return word | (upper >> 2);
-}
-
 std::uint64_t LoadWord(const char* at)
 {
     std::uint64_t word;
@@ -42,43 +29,7 @@ std::uint64_t LoadWord(const char* at)
     return word;
 }
 
-std::uint64_t LoadHalfWords(const char* at, std::size_t size)
-{
-    // 4 to 8 bytes as two 4-byte reads that may overlap.
-    std::uint32_t first;
-    std::uint32_t last;
-    std::memcpy(&first, at, sizeof first);
-    std::memcpy(&last, at + size - sizeof last, sizeof last);
-    return first | (static_cast<std::uint64_t>(last) << 32);
-}
-
-// Texts mostly come in the letter case they were stored in, so the words
-// are folded only when they differ.
-bool SameWords(std::uint64_t a, std::uint64_t b) { return a == b || FoldWord(a) == FoldWord(b); }
-
 } // namespace
-
-bool SameTextAscii(std::string_view a, std::string_view b)
-{
-    const std::size_t size = a.size();
-    if (size != b.size())
-        return false;
-    if (size >= 8) {
-        // Whole words, the last one overlapping its predecessor.
-        for (std::size_t i = 0; i + 8 < size; i += 8) {
-            if (!SameWords(LoadWord(a.data() + i), LoadWord(b.data() + i)))
-                return false;
-        }
-        return SameWords(LoadWord(a.data() + size - 8), LoadWord(b.data() + size - 8));
-    }
-    if (size >= 4)
-        return SameWords(LoadHalfWords(a.data(), size), LoadHalfWords(b.data(), size));
-    for (std::size_t i = 0; i < size; ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
 
 // ---------------------------------------------------------------------------
 // TStringHash
@@ -95,7 +46,7 @@ std::uint32_t TStringHash::HashOf(std::string_view key, bool ignoreCase)
 {
     std::uint32_t hash = 0;
     for (const char c : key) {
-        const auto byte = static_cast<unsigned char>(ignoreCase ? LowerAscii(c) : c);
+        const auto byte = static_cast<unsigned char>(ignoreCase ? AsciiLower(c) : c);
         hash = ((hash << 2) | (hash >> 30)) ^ byte;
     }
     return hash;
@@ -126,7 +77,7 @@ void TStringHash::StoreKey(THashItem& item, std::string_view key)
         stored = FKeys.data() + item.KeyStart;
     }
     for (std::size_t i = 0; i < key.size(); ++i)
-        stored[i] = FIgnoreCase ? LowerAscii(key[i]) : key[i];
+        stored[i] = FIgnoreCase ? AsciiLower(key[i]) : key[i];
 }
 
 const char* TStringHash::KeyData(const THashItem& item) const
@@ -173,7 +124,7 @@ std::int32_t TStringHash::ValueOf(std::string_view key) const
             folded = longKey.data();
         }
         for (std::size_t i = 0; i < key.size(); ++i)
-            folded[i] = FIgnoreCase ? LowerAscii(key[i]) : key[i];
+            folded[i] = FIgnoreCase ? AsciiLower(key[i]) : key[i];
         key = std::string_view(folded, key.size());
     }
     const bool inlineKey = key.size() <= THashItem::InlineKeySize;
@@ -288,7 +239,7 @@ void TStringList::Assign(const std::vector<std::string>& lines)
 int TStringList::IndexOf(std::string_view text) const
 {
     for (int i = 0; i < Count(); ++i) {
-        if (SameTextAscii(Strings(i), text))
+        if (SameText(Strings(i), text))
             return i;
     }
     return -1;
@@ -298,7 +249,7 @@ int TStringList::IndexOfName(std::string_view name) const
 {
     for (int i = 0; i < Count(); ++i) {
         std::string_view lineName;
-        if (SplitName(Strings(i), lineName) && SameTextAscii(lineName, name))
+        if (SplitName(Strings(i), lineName) && SameText(lineName, name))
             return i;
     }
     return -1;
@@ -339,7 +290,7 @@ TLineIndex::TKeyHash TLineIndex::HashKey(std::string_view key)
     std::uint64_t check = key.size();
     std::size_t i = 0;
     for (; i + 8 <= key.size(); i += 8) {
-        std::uint64_t word = FoldWord(LoadWord(key.data() + i));
+        std::uint64_t word = AsciiLowerWord(LoadWord(key.data() + i));
         check = (check ^ word) * Multiplier;
         check ^= check >> 32;
         for (std::size_t k = 0; k < 8; ++k) {
@@ -348,14 +299,14 @@ TLineIndex::TKeyHash TLineIndex::HashKey(std::string_view key)
                 byte = static_cast<unsigned char>(word);
                 word >>= 8;
             } else {
-                byte = static_cast<unsigned char>(LowerAscii(key[i + k]));
+                byte = static_cast<unsigned char>(AsciiLower(key[i + k]));
             }
             hash = ((hash << 2) | (hash >> 30)) ^ byte;
         }
     }
     std::uint64_t tail = 0;
     for (; i < key.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(LowerAscii(key[i]));
+        const auto byte = static_cast<unsigned char>(AsciiLower(key[i]));
         hash = ((hash << 2) | (hash >> 30)) ^ byte;
         tail = (tail << 8) | byte;
     }
@@ -516,7 +467,7 @@ int TLineIndex::Find(std::string_view key, std::string_view* value) const
         const THeader header = HeaderAt(at);
         const char* line = FItems.data() + at + sizeof(THeader);
         if (header.Check == hash.Check && header.KeyLength == key.size() &&
-            SameTextAscii(std::string_view(line, header.KeyLength), key)) {
+            SameText(std::string_view(line, header.KeyLength), key)) {
             if (value)
                 *value = header.KeyLength < header.LineLength
                              ? std::string_view(line + header.KeyLength + 1, header.LineLength - header.KeyLength - 1)
@@ -591,7 +542,7 @@ void THashedStringList::LineReplacing(int index, std::string_view newText)
     std::string_view newName;
     const bool oldHasName = SplitName(Strings(index), oldName);
     const bool newHasName = SplitName(newText, newName);
-    if (oldHasName != newHasName || !SameTextAscii(oldName, newName))
+    if (oldHasName != newHasName || !SameText(oldName, newName))
         FNameIndex.Invalidate();
     else
         FNameIndex.Replace(index, newText);

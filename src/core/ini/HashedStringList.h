@@ -16,11 +16,6 @@ public:
     virtual ~TObject() = default;
 };
 
-// ASCII-only case folding: the lists match names without regard to the case
-// of A to Z and compare every other byte exactly.
-constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
-bool SameTextAscii(std::string_view a, std::string_view b);
-
 // One entry of a TStringHash chain (Next is the index of the next entry, or
 // -1). Filling a table allocates nothing per entry: keys of up to
 // InlineKeySize bytes live in the entry itself, so that a lookup reads one

@@ -2,15 +2,8 @@
 
 #include "core/base/TextEncoding.h"
 
-#include "core/base/Exceptions.h"
-
 #include <array>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace gs::IniText {
 
@@ -164,36 +157,6 @@ std::string Encode(std::string_view text, TEncoding encoding)
         break;
     }
     return std::string(text);
-}
-
-bool ReadFileBytes(const std::string& path, std::string& bytes)
-{
-    bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return false;
-        throw EFileError("Cannot open " + path + ": " + std::strerror(errno));
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            throw EFileError("Cannot read " + path + ": " + std::strerror(error));
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return true;
 }
 
 std::string_view TrimLeft(std::string_view text)

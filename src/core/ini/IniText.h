@@ -29,10 +29,6 @@ TDecoded Decode(std::string bytes);
 // become U+FFFD in UTF-16 and stay as they are in UTF-8.
 std::string Encode(std::string_view text, TEncoding encoding);
 
-// Reads the whole file into bytes. Returns false when it does not exist;
-// throws EFileError when it exists but cannot be read.
-bool ReadFileBytes(const std::string& path, std::string& bytes);
-
 // Calls visit(line, lineBreak) for every line of text. Lines end at CR LF,
 // CR, LF, VT, FF, U+2028 and U+2029; a break at the very end yields no
 // further empty line; a NUL character ends the text. Returns the offset at

@@ -1,6 +1,7 @@
 #include "core/ini/IniWriteThrough.h"
 
 #include "core/base/Exceptions.h"
+#include "core/base/FileReading.h"
 #include "core/base/SafeSave.h"
 #include "core/base/TextCase.h"
 #include "core/ini/IniText.h"
@@ -240,13 +241,14 @@ bool EditProfileFile(const std::string& fileName, bool createWhenMissing, Edit&&
 {
     if (fileName.empty())
         return false;
-    std::string bytes;
-    bool exists = false;
+    std::optional<std::string> existing;
     try {
-        exists = IniText::ReadFileBytes(fileName, bytes);
+        existing = ReadFileIfExists(fileName);
     } catch (const EFileError&) {
         return false;
     }
+    const bool exists = existing.has_value();
+    std::string bytes = existing ? std::move(*existing) : std::string();
     if (!exists && !createWhenMissing)
         return true;
     const IniText::TDecoded decoded = IniText::Decode(std::move(bytes));

@@ -9,6 +9,7 @@
 #include "core/document/AcceleratedSkinFile.h"
 #include "core/document/IconDocument.h"
 #include "core/icons/BitmapList.h"
+#include "core/icons/IconContainerKinds.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
 #include "core/imaging/ImageFormatConversions.h"
 #include "core/imaging/ImageProcessing.h"
@@ -63,26 +64,19 @@ bool MayReplace(const TBatchEnvironment& environment, const std::string& target,
 std::string Extension(const std::string& name) { return AsciiLowerCase(ExtractFileExt(name)); }
 
 bool IsPicture(const std::string& name) { return ImageKindOfFileName(name) != ikOther; }
-bool IsIconFile(const std::string& name) { return Extension(name) == ".ico"; }
-bool IsLibrary(const std::string& name) { return Extension(name) == ".icl"; }
+bool IsIconFile(const std::string& name) { return IconContainerKindOfName(name) == TIconContainerKind::Ico; }
+bool IsLibrary(const std::string& name) { return IconContainerKindOfName(name) == TIconContainerKind::Icl; }
 bool IsArchive(const std::string& name) { return Extension(name) == ".zip"; }
-
-std::string WithDelimiter(std::string folder)
-{
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder;
-}
 
 // The files of a folder that `accept` takes, relative to the folder.
 std::vector<std::string> FilesOf(const std::string& folder, bool recursive,
                                   const std::function<bool(const std::string&)>& accept)
 {
     std::vector<std::string> all;
-    FindFiles(WithDelimiter(folder), "*", all, recursive, false);
+    FindFiles(IncludeTrailingPathDelimiter(folder), "*", all, recursive, false);
     std::vector<std::string> files;
     for (std::string& file : all)
-        if (accept(file) && fs::is_regular_file(WithDelimiter(folder) + file))
+        if (accept(file) && fs::is_regular_file(IncludeTrailingPathDelimiter(folder) + file))
             files.push_back(std::move(file));
     return files;
 }
@@ -176,8 +170,7 @@ void ChangeIconFile(const TBatchTask& task, const std::function<void(TBitmap&)>&
 void ChangeLibrary(const TBatchTask& task, const std::function<void(TBitmap&)>& change, const std::stop_token& stop)
 {
     TIconLibrary library;
-    if (!library.LoadFromFile(task.Source))
-        throw EIconError(library.ErrorText());
+    library.LoadFromFile(task.Source);
     TIconList& icons = library.Icons();
     for (std::size_t i = 0; i < icons.Count(); ++i) {
         std::string name = icons.Names(i);
@@ -211,9 +204,10 @@ std::vector<TBatchTask> TasksOf(const std::string& input, const std::string& tar
     std::vector<TBatchTask> tasks;
     if (fs::is_directory(input)) {
         for (const std::string& file : FilesOf(input, recursive, accept))
-            tasks.push_back({WithDelimiter(input) + file, WithDelimiter(targetFolder) + file});
+            tasks.push_back(
+                {IncludeTrailingPathDelimiter(input) + file, IncludeTrailingPathDelimiter(targetFolder) + file});
     } else {
-        tasks.push_back({input, WithDelimiter(targetFolder) + ExtractFileName(input)});
+        tasks.push_back({input, IncludeTrailingPathDelimiter(targetFolder) + ExtractFileName(input)});
     }
     return tasks;
 }
@@ -223,7 +217,7 @@ std::vector<TBatchTask> TasksOf(const std::string& input, const std::string& tar
 TBatchReport RecolourArchive(const std::string& archive, const std::string& targetFolder,
                              const RecolourSettings& settings, ZipArchiver& zip, const TBatchEnvironment& environment)
 {
-    const std::string target = WithDelimiter(targetFolder) + ExtractFileName(archive);
+    const std::string target = IncludeTrailingPathDelimiter(targetFolder) + ExtractFileName(archive);
     TBatchReport report;
     std::error_code error;
     if (fs::exists(target, error) && !MayReplace(environment, target, report.Cancelled)) {
@@ -239,7 +233,7 @@ TBatchReport RecolourArchive(const std::string& archive, const std::string& targ
             report.Problems.push_back(archive + ": " + refused);
         std::vector<TBatchTask> tasks;
         for (const std::string& file : FilesOf(unpacked.string(), true, IsRecolourable)) {
-            const std::string path = WithDelimiter(unpacked.string()) + file;
+            const std::string path = IncludeTrailingPathDelimiter(unpacked.string()) + file;
             tasks.push_back({path, path});
         }
         const auto recolour = [&](const TBatchTask& task) { RecolourFile(task, settings, environment); };
@@ -295,8 +289,8 @@ TBatchReport CreateIconsFromImages(const std::string& sourceFolder, const std::s
 {
     std::vector<TBatchTask> tasks;
     for (const std::string& file : FilesOf(sourceFolder, false, IsPicture))
-        tasks.push_back({WithDelimiter(sourceFolder) + file,
-                         WithDelimiter(targetFolder) + FileNameWithoutExtension(file) + ".ico"});
+        tasks.push_back({IncludeTrailingPathDelimiter(sourceFolder) + file,
+                         IncludeTrailingPathDelimiter(targetFolder) + FileNameWithoutExtension(file) + ".ico"});
     return RunBatch(tasks, [&](const TBatchTask& task) {
         CreateIconFromPicture(ReadIconPicture(task.Source, transparentColour), choices, fs::absolute(task.Target).string(),
                               environment.TemporaryFolder, environment.WriteOptions);

@@ -134,7 +134,7 @@ std::string MainWindow::AskIconSaveName(const TSkinFile& document)
 {
     TCustomIniFile& settings = FApplication.Settings();
     const std::string proposal = SaveAsProposal(document);
-    std::string folder = ExtractFilePath(WithoutIconIndex(proposal));
+    std::string folder = ExtractFilePath(TIconSourceName::Parse(proposal).File);
     if (folder.empty())
         folder = PrepareOpenDialog(settings, FApplication.Folders(), "ico", QDir::currentPath().toStdString()).Folder;
     const FileDialogAnswer answer = FDialogs->SaveFile(

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <filesystem>
 
 namespace gs {
@@ -258,6 +260,32 @@ TEST(FileNamesTest, ExtensionsAndNames)
     for (const auto& c : cases) {
         EXPECT_EQ(ExtractFileExt(c.Path), c.Extension) << c.Path;
         EXPECT_EQ(FileNameWithoutExtension(c.Path), c.BaseName) << c.Path;
+    }
+}
+
+TEST(IconSourceNameTest, OnlyDigitsAfterTheLastCommaMakeAnIconNumber)
+{
+    struct TCase {
+        const char* Name;
+        const char* File;
+        std::optional<std::size_t> Index;
+    };
+    const TCase cases[] = {
+        {"lib.icl,12", "lib.icl", 12},
+        {"/a/prog.exe,0", "/a/prog.exe", 0},
+        {"a,b.ico", "a,b.ico", std::nullopt},     // the comma is part of the name
+        {"x,", "x,", std::nullopt},               // no digits
+        {"x,-1", "x,-1", std::nullopt},           // a sign is not a digit
+        {"x,1a", "x,1a", std::nullopt},
+        {"a,b.icl,3", "a,b.icl", 3},              // the last comma counts
+        {"plain.ico", "plain.ico", std::nullopt},
+        {"", "", std::nullopt},
+        {"lib.icl,99999999999999999999999", "lib.icl", SIZE_MAX}, // no file holds that icon
+    };
+    for (const TCase& c : cases) {
+        const TIconSourceName name = TIconSourceName::Parse(c.Name);
+        EXPECT_EQ(name.File, c.File) << c.Name;
+        EXPECT_EQ(name.Index, c.Index) << c.Name;
     }
 }
 

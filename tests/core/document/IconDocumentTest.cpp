@@ -133,7 +133,7 @@ TEST_F(IconDocumentTest, OneIconOfALibraryRoundTripsAndTheOthersKeepTheirBytes)
     const std::string library = FDir.File("Tools.icl");
     T16BitWriter(icons).SaveToFile(library);
     TIconLibrary before;
-    ASSERT_TRUE(before.LoadFromFile(library));
+    ASSERT_NO_THROW(before.LoadFromFile(library));
 
     const std::string path = IconToDocument(library + ",3", false, Temp(), test::WriteOptions);
     TSkinFile document(path, DetectDocumentMode);
@@ -143,7 +143,7 @@ TEST_F(IconDocumentTest, OneIconOfALibraryRoundTripsAndTheOthersKeepTheirBytes)
     document.SaveDocument();
 
     TIconLibrary after;
-    ASSERT_TRUE(after.LoadFromFile(library));
+    ASSERT_NO_THROW(after.LoadFromFile(library));
     ASSERT_EQ(after.Icons().Count(), 5u);
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(after.Icons().Names(i), before.Icons().Names(i));

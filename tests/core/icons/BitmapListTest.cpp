@@ -180,7 +180,7 @@ TEST(BitmapList, ReplacesOneIconOfALibrary)
     list.SaveToFile(library + ",7"); // outside the library: nothing changes
 
     TIconLibrary reread;
-    ASSERT_TRUE(reread.LoadFromFile(library));
+    ASSERT_NO_THROW(reread.LoadFromFile(library));
     ASSERT_EQ(reread.Icons().Count(), 3u);
     EXPECT_EQ(reread.Icons().Names(1), "beta");
     EXPECT_EQ(FormatsOf(*reread.Icons().Icons(1)), (std::vector<TFormat>{{16, 8}, {48, 32}}));

@@ -156,7 +156,7 @@ TEST(IclWriter, RoundTripKeepsNamesImagesAndBytes)
     EXPECT_EQ(progress, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 2}, {2, 2}}));
 
     TIconLibrary read;
-    ASSERT_TRUE(read.LoadFromFile(dir.File("pair.icl"))) << read.ErrorText();
+    ASSERT_NO_THROW(read.LoadFromFile(dir.File("pair.icl")));
     EXPECT_EQ(read.Kind(), TLibraryFileKind::NE);
     ASSERT_EQ(read.Icons().Count(), 2u);
     const std::vector<std::vector<TBytes>> expected{source.First, source.Second};
@@ -186,7 +186,7 @@ TEST(IclWriter, IconsWithoutImagesRoundTrip)
     const std::string file = T16BitWriter(icons).Build();
     EXPECT_EQ(U16(file, IconBlock(2) + 2), 0);
     T16BitReader reader("empty.icl");
-    ASSERT_TRUE(reader.ReadBytes(Span(file))) << reader.ErrorText();
+    ASSERT_NO_THROW(reader.ReadBytes(Span(file)));
     ASSERT_EQ(reader.Icons().Count(), 2u);
     EXPECT_EQ(reader.Icons().Names(1), "also empty");
     EXPECT_EQ(reader.Icons().Icons(1)->Count(), 0);
@@ -254,7 +254,7 @@ TEST(IclWriter, LargeDataRaisesTheAlignmentShift)
     ExpectAddressable(file, 1, 2);
 
     T16BitReader reader("big.icl");
-    ASSERT_TRUE(reader.ReadBytes(Span(file))) << reader.ErrorText();
+    ASSERT_NO_THROW(reader.ReadBytes(Span(file)));
     EXPECT_EQ(reader.Icons().Icons(0)->Images()[0]->Data(), big);
 }
 
@@ -276,7 +276,7 @@ TEST(IclWriter, ShiftCountsThePaddingOfEveryResource)
     ExpectAddressable(file, 1, 2000);
 
     T16BitReader reader("odd.icl");
-    ASSERT_TRUE(reader.ReadBytes(Span(file))) << reader.ErrorText();
+    ASSERT_NO_THROW(reader.ReadBytes(Span(file)));
     const TMultiResIcon* icon = reader.Icons().Icons(0);
     ASSERT_EQ(icon->Count(), 2000);
     EXPECT_EQ(icon->Images()[1999]->Data(), odd);
@@ -293,13 +293,13 @@ TEST(IclReader, NamesIconsByTheLibraryWhenNameStringsDoNotMatch)
     std::string oneNameShort = file;
     oneNameShort[names + 4 + 6] = '\0'; // the length byte of "Second" ends the list
     T16BitReader reader("/some/folder/My Icons.icl");
-    ASSERT_TRUE(reader.ReadBytes(Span(oneNameShort))) << reader.ErrorText();
+    ASSERT_NO_THROW(reader.ReadBytes(Span(oneNameShort)));
     EXPECT_EQ(reader.Icons().Names(0), "My Icons 001");
     EXPECT_EQ(reader.Icons().Names(1), "My Icons 002");
 
     std::string noMarker = file;
     noMarker[names + 1] = 'X'; // "XCL" is taken as a name: three names for two icons
-    ASSERT_TRUE(reader.ReadBytes(Span(noMarker)));
+    ASSERT_NO_THROW(reader.ReadBytes(Span(noMarker)));
     EXPECT_EQ(reader.Icons().Names(0), "My Icons 001");
 }
 
@@ -310,7 +310,7 @@ TEST(IclReader, ReadsEightBitNamesAsWindows1252)
     icons.AddIcon("Cr\xC3\xA8me", MakeIcon({MakeSolidDib(16, 16)}));
     const std::string file = T16BitWriter(icons).Build();
     T16BitReader reader("names.icl");
-    ASSERT_TRUE(reader.ReadBytes(Span(file)));
+    ASSERT_NO_THROW(reader.ReadBytes(Span(file)));
     EXPECT_EQ(reader.Icons().Names(0), "Caf\xC3\xA9 \xE2\x82\xAC");
     EXPECT_EQ(reader.Icons().Names(1), "Cr\xC3\xA8me") << "UTF-8 names stay as written";
 }
@@ -322,7 +322,7 @@ TEST(IclReader, LongNamesAreCutWithoutSplittingCharacters)
     TIconList icons;
     icons.AddIcon(name, MakeIcon({MakeSolidDib(16, 16)}));
     T16BitReader reader("long.icl");
-    ASSERT_TRUE(reader.ReadBytes(Span(T16BitWriter(icons).Build())));
+    ASSERT_NO_THROW(reader.ReadBytes(Span(T16BitWriter(icons).Build())));
     EXPECT_EQ(reader.Icons().Names(0), std::string(254, 'a'));
 }
 
@@ -367,8 +367,12 @@ TEST_P(IclReaderDamage, FailsTheWholeReadWithItsMessage)
     std::string file = source.Build();
     GetParam().Apply(file);
     T16BitReader reader("damaged.icl");
-    EXPECT_FALSE(reader.ReadBytes(Span(file)));
-    EXPECT_NE(reader.ErrorText().find(GetParam().Message), std::string::npos) << reader.ErrorText();
+    try {
+        reader.ReadBytes(Span(file));
+        ADD_FAILURE() << "a damaged library was read";
+    } catch (const EIconError& error) {
+        EXPECT_NE(std::string(error.what()).find(GetParam().Message), std::string::npos) << error.what();
+    }
     EXPECT_TRUE(reader.Icons().Empty());
 }
 
@@ -410,8 +414,11 @@ TEST(IclReader, EveryTruncationFailsOrReadsWithoutOverrun)
     for (std::size_t length = 0; length < file.size(); ++length) {
         T16BitReader reader("cut.icl");
         const std::string cut = file.substr(0, length);
-        if (reader.ReadBytes(Span(cut))) {
+        try {
+            reader.ReadBytes(Span(cut));
             EXPECT_EQ(reader.Icons().Count(), 2u);
+        } catch (const EIconError&) {
+            EXPECT_TRUE(reader.Icons().Empty());
         }
     }
 }
@@ -431,9 +438,13 @@ TEST(IconLibrary, DetectsTheKindFromTheFirstBytes)
     EXPECT_EQ(DetectLibraryKind(Span(std::string("MZ"))), TLibraryFileKind::None);
 
     TIconLibrary library;
-    EXPECT_FALSE(library.LoadFromBytes("notes.txt", Span(std::string(200, 'x'))));
-    EXPECT_NE(library.ErrorText().find("neither an icon library nor a program"), std::string::npos);
-    EXPECT_FALSE(library.LoadFromFile("/no/such/file.icl"));
+    try {
+        library.LoadFromBytes("notes.txt", Span(std::string(200, 'x')));
+        ADD_FAILURE() << "a text file was read as a library";
+    } catch (const EIconError& error) {
+        EXPECT_STREQ(error.what(), "notes.txt is neither an icon library nor a program");
+    }
+    EXPECT_THROW(library.LoadFromFile("/no/such/file.icl"), EIconError);
     EXPECT_TRUE(library.Icons().Empty());
 }
 

@@ -98,7 +98,7 @@ TEST_P(PeResourceReaderBitness, ListsGroupIconsInDirectoryOrderWithTheirFirstLan
     EXPECT_FALSE(resources.Find(Id(rtVersion), Id(1)));
 
     T32BitReader reader("/nowhere/sample.exe");
-    ASSERT_TRUE(reader.ReadBytes(Span(sample.File))) << reader.ErrorText();
+    ASSERT_NO_THROW(reader.ReadBytes(Span(sample.File)));
     const TIconList& icons = reader.Icons();
     ASSERT_EQ(icons.Count(), 4u);
     EXPECT_EQ(icons.Names(0), "MAINICON");
@@ -124,12 +124,16 @@ TEST(PeResourceReader, FileWithoutResourcesHasNoIcons)
     EXPECT_TRUE(resources.Names(Id(rtGroupIcon)).empty());
 
     T32BitReader reader("plain.dll");
-    EXPECT_TRUE(reader.ReadBytes(Span(sample.File)));
+    EXPECT_NO_THROW(reader.ReadBytes(Span(sample.File)));
     EXPECT_TRUE(reader.Icons().Empty());
 
     TIconLibrary library;
-    EXPECT_FALSE(library.LoadFromBytes("plain.dll", Span(sample.File)));
-    EXPECT_NE(library.ErrorText().find("holds no icons"), std::string::npos);
+    try {
+        library.LoadFromBytes("plain.dll", Span(sample.File));
+        ADD_FAILURE() << "a library without icons was read";
+    } catch (const EIconError& error) {
+        EXPECT_STREQ(error.what(), "plain.dll holds no icons");
+    }
 }
 
 // Damaged files: each row breaks one structure of a sound file. The whole
@@ -154,7 +158,7 @@ TEST_P(PeResourceReaderDamage, IsRefusedCleanly)
     EXPECT_TRUE(resources.Names(Id(rtGroupIcon)).empty());
 
     TIconLibrary library;
-    EXPECT_FALSE(library.LoadFromBytes("damaged.exe", Span(file)));
+    EXPECT_THROW(library.LoadFromBytes("damaged.exe", Span(file)), EIconError);
     EXPECT_TRUE(library.Icons().Empty());
 }
 
@@ -246,7 +250,7 @@ TEST(PeResourceReader, IconDataOutsideTheFileLeavesOutThatImageOnly)
     test::SetU32(file, sample.DataEntryFileOffset(rtIcon, 1), 0x00F00000); // icon 2's RVA
 
     T32BitReader reader("broken.dll");
-    ASSERT_TRUE(reader.ReadBytes(Span(file))) << reader.ErrorText();
+    ASSERT_NO_THROW(reader.ReadBytes(Span(file)));
     ASSERT_EQ(reader.Icons().Count(), 4u);
     const TMultiResIcon* zapp = reader.Icons().Icons(1);
     ASSERT_EQ(zapp->Count(), 1);
@@ -260,7 +264,7 @@ TEST(PeResourceReader, GroupDataOutsideTheFileKeepsAnEmptyIconInItsPlace)
     test::SetU32(file, sample.DataEntryFileOffset(rtGroupIcon, 0) + 4, 0x7FFFFFFF); // MAINICON's size
 
     T32BitReader reader("broken.exe");
-    ASSERT_TRUE(reader.ReadBytes(Span(file)));
+    ASSERT_NO_THROW(reader.ReadBytes(Span(file)));
     ASSERT_EQ(reader.Icons().Count(), 4u);
     EXPECT_EQ(reader.Icons().Names(0), "MAINICON");
     EXPECT_EQ(reader.Icons().Icons(0)->Count(), 0);
@@ -280,7 +284,7 @@ TEST(PeResourceReader, ZeroSizeIconResourceAndWrongByteCounts)
     const TBytes file = builder.Build();
 
     T32BitReader reader("odd.exe");
-    ASSERT_TRUE(reader.ReadBytes(Span(file)));
+    ASSERT_NO_THROW(reader.ReadBytes(Span(file)));
     ASSERT_EQ(reader.Icons().Count(), 1u);
     const TMultiResIcon* icon = reader.Icons().Icons(0);
     ASSERT_EQ(icon->Count(), 1);

@@ -41,7 +41,7 @@ TEST(RealIconFiles, InstallerStubsGiveTheirGroupIconByteForByte)
         EXPECT_EQ(resources.Is64Bit(), fixture.Is64Bit);
 
         TIconLibrary library;
-        ASSERT_TRUE(library.LoadFromFile(test::TestDataPath(fixture.File))) << library.ErrorText();
+        ASSERT_NO_THROW(library.LoadFromFile(test::TestDataPath(fixture.File)));
         EXPECT_EQ(library.Kind(), TLibraryFileKind::PE);
         ASSERT_EQ(library.Icons().Count(), 1u);
         EXPECT_EQ(library.Icons().Names(0), "103");
@@ -59,11 +59,11 @@ TEST(RealIconFiles, InstallerStubsGiveTheirGroupIconByteForByte)
 TEST(RealIconFiles, InstallerStubsSurviveAnIclRoundTrip)
 {
     TIconLibrary library;
-    ASSERT_TRUE(library.LoadFromFile(test::TestDataPath("icons/nsis-stub-x86.exe")));
+    ASSERT_NO_THROW(library.LoadFromFile(test::TestDataPath("icons/nsis-stub-x86.exe")));
     test::TempDir dir;
     library.SaveToFile(dir.File("stub.icl"));
     TIconLibrary read;
-    ASSERT_TRUE(read.LoadFromFile(dir.File("stub.icl"))) << read.ErrorText();
+    ASSERT_NO_THROW(read.LoadFromFile(dir.File("stub.icl")));
     ASSERT_EQ(read.Icons().Count(), 1u);
     EXPECT_EQ(read.Icons().Names(0), "103");
     EXPECT_EQ(read.Icons().Icons(0)->Images()[0]->Data(), library.Icons().Icons(0)->Images()[0]->Data());
@@ -165,12 +165,15 @@ TEST(RealIconFiles, GroupIconsMatchWhatIcoutilsExtracts)
         SCOPED_TRACE(file.string());
         const std::vector<TListedGroup> listed = ListGroupIcons(file);
         TIconLibrary library;
-        const bool read = library.LoadFromFile(file);
         if (listed.empty()) {
+            try {
+                library.LoadFromFile(file);
+            } catch (const EIconError&) {
+            }
             EXPECT_EQ(library.Icons().Count(), 0u);
             continue;
         }
-        ASSERT_TRUE(read) << library.ErrorText();
+        ASSERT_NO_THROW(library.LoadFromFile(file));
         ASSERT_EQ(library.Icons().Count(), listed.size());
 
         test::TempDir dir;

@@ -114,7 +114,8 @@ TEST_F(ImageFileDiskTest, SavedFilesLoadBackInEveryKind)
 
 TEST_F(ImageFileDiskTest, NamesOfOtherKindsWriteNothing)
 {
-    EXPECT_FALSE(SaveBitmapToFile(test::PatternBitmap(2, 2, pf24bit), FDir.File("x.gif"), test::WriteOptions, false));
+    EXPECT_THROW(SaveBitmapToFile(test::PatternBitmap(2, 2, pf24bit), FDir.File("x.gif"), test::WriteOptions, false),
+                 EImageFileError);
     EXPECT_FALSE(std::filesystem::exists(FDir.File("x.gif")));
 }
 

@@ -1,5 +1,7 @@
 #include "core/ini/HashedStringList.h"
 
+#include "core/base/TextCase.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -150,7 +152,7 @@ TEST(HashedStringListTest, HashedLookupFindsLastLinearLookupFindsFirst)
 int LastIndexOfName(const TStringList& list, std::string_view name)
 {
     for (int i = list.Count() - 1; i >= 0; --i) {
-        if (list.Strings(i).find('=') != std::string::npos && SameTextAscii(list.NameOf(i), name))
+        if (list.Strings(i).find('=') != std::string::npos && SameText(list.NameOf(i), name))
             return i;
     }
     return -1;
@@ -159,7 +161,7 @@ int LastIndexOfName(const TStringList& list, std::string_view name)
 int LastIndexOf(const TStringList& list, std::string_view text)
 {
     for (int i = list.Count() - 1; i >= 0; --i) {
-        if (SameTextAscii(list.Strings(i), text))
+        if (SameText(list.Strings(i), text))
             return i;
     }
     return -1;
@@ -203,7 +205,7 @@ TEST(HashedStringListTest, IndexesFollowEveryChange)
 // byte by byte, depending on their length. At every length and place, two
 // bytes match exactly when they are equal after folding A to Z; bytes with
 // the high bit set never fold ("\xC1" is not "\xE1").
-TEST(SameTextAsciiTest, FoldsOnlyAsciiLettersAtEveryLengthAndPlace)
+TEST(SameTextTest, FoldsOnlyAsciiLettersAtEveryLengthAndPlace)
 {
     for (const std::size_t length : {1u, 3u, 4u, 7u, 8u, 9u, 16u, 21u}) {
         std::string a(length, 'k');
@@ -213,8 +215,8 @@ TEST(SameTextAsciiTest, FoldsOnlyAsciiLettersAtEveryLengthAndPlace)
                 for (int y = 0; y < 256; ++y) {
                     a[place] = static_cast<char>(x);
                     b[place] = static_cast<char>(y);
-                    const bool expected = LowerAscii(static_cast<char>(x)) == LowerAscii(static_cast<char>(y));
-                    ASSERT_EQ(SameTextAscii(a, b), expected) << "length " << length << " place " << place << " bytes "
+                    const bool expected = AsciiLower(static_cast<char>(x)) == AsciiLower(static_cast<char>(y));
+                    ASSERT_EQ(SameText(a, b), expected) << "length " << length << " place " << place << " bytes "
                                                               << x << ", " << y;
                 }
             }
@@ -222,8 +224,8 @@ TEST(SameTextAsciiTest, FoldsOnlyAsciiLettersAtEveryLengthAndPlace)
             b[place] = 'K';
         }
     }
-    EXPECT_FALSE(SameTextAscii("abc", "abcd"));
-    EXPECT_TRUE(SameTextAscii("", ""));
+    EXPECT_FALSE(SameText("abc", "abcd"));
+    EXPECT_TRUE(SameText("", ""));
 }
 
 // FindName finds the line IndexOfName finds and gives its value.

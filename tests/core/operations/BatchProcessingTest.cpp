@@ -199,7 +199,7 @@ TEST_F(BatchTest, RecolouringKeepsNamesKindsFormatsAndLibraries)
     EXPECT_EQ(FormatsOf(target + "app.ico"), (std::vector<TFormat>{{16, 8}, {32, 32}}));
 
     TIconLibrary library;
-    ASSERT_TRUE(library.LoadFromFile(target + "set.icl"));
+    ASSERT_NO_THROW(library.LoadFromFile(target + "set.icl"));
     ASSERT_EQ(library.Icons().Count(), 2u);
     EXPECT_EQ(library.Icons().Names(1), "second");
     const TBitmap format = library.Icons().Icons(1)->Images()[1]->GetBitmap();
