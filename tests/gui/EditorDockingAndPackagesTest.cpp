@@ -5,6 +5,7 @@
 #include "core/app/DocumentLayout.h"
 #include "gui/app/Glyphs.h"
 #include "gui/document/DocumentWindow.h"
+#include "gui/document/TemplatePanel.h"
 #include "gui/icons/FormatsPanel.h"
 #include "gui/icons/IconPreview.h"
 
