@@ -1,5 +1,6 @@
 #include "core/app/ApplicationIdentity.h"
 #include "support/ProgramRun.h"
+#include "support/TestSupport.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -22,6 +23,10 @@ class InstanceProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // This version has started here before, so no first-start window
+        // holds the commands back.
+        test::WriteFileBytes(FHome.File("gsm.ini"),
+                             "[GENERAL]\nLastBuild=" + VersionText(BuildVersionInfo()) + "\n");
         FFirst = test::StartProgram("glyphsmith", {}, FHome);
         ASSERT_TRUE(FFirst->waitForStarted(10000));
         // The instance is reachable once its socket is there.

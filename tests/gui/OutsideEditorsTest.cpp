@@ -10,6 +10,7 @@
 #include "gui/app/PreferencesDialog.h"
 #include "gui/document/DocumentWindow.h"
 #include "gui/document/ImageTabPage.h"
+#include "gui/document/TemplatePanel.h"
 #include "gui/icons/FormatListModel.h"
 #include "gui/icons/FormatsPanel.h"
 #include "gui/icons/IconPreview.h"
@@ -131,6 +132,30 @@ TEST_F(OutsideEditorsTest, AnEditorsSaveReachesThePanelsMarksTheIconModifiedAndI
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
             ASSERT_EQ(written.Pixel(x, y), edited.Pixel(x, y)) << x << "," << y;
+}
+
+TEST_F(OutsideEditorsTest, TheTemplatesEditStartsTheDefaultEditorOnTheTemplatePicture)
+{
+    // This "editor" only leaves a copy of what it was given.
+    const std::string script = FDir.File("copier.sh");
+    test::WriteFileBytes(script, "#!/bin/sh\ncp \"$1\" '" + FDir.File("given.png") + "'\n");
+    fs::permissions(script, fs::perms::owner_all);
+    Start("[ImageEditors]\nEditorName0=Copier\nEditorFile0=" + script + "\n");
+    const std::string icon = FDir.File("blue.ico");
+    test::WriteSolidIcon(icon, {{16, 32}});
+    ASSERT_TRUE(FWindow->OpenFile(icon, true));
+    const std::string picture = FDir.File("template.png");
+    ASSERT_TRUE(SaveBitmapToFile(TBitmap(40, 30, pf32bit), picture, test::WriteOptions, false));
+
+    TemplatePanel* panel = Active()->Template();
+    QToolButton* edit = panel->findChild<QToolButton*>("EditImageToolButton");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(edit->isEnabled()) << "nothing to edit yet";
+    ASSERT_TRUE(panel->OpenImage(picture));
+    ASSERT_TRUE(edit->isEnabled());
+    edit->click();
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(FDir.File("given.png")); })) << "the editor was not started";
+    EXPECT_EQ(test::ReadFileBytes(FDir.File("given.png")), test::ReadFileBytes(picture));
 }
 
 TEST_F(OutsideEditorsTest, AnEditorThatCannotBeStartedIsToldWithItsPath)

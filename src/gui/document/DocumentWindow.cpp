@@ -140,10 +140,13 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
             [this](const QString& section) { SelectAttribute(section.toStdString(), "Image"); });
     connect(FFormats, &FormatsPanel::ImageCommandRequested, this, &DocumentWindow::ImageCommand);
     connect(FImagePage, &ImageTabPage::ImageCommandRequested, this, &DocumentWindow::ImageCommand);
-    if (services.Images != nullptr)
+    if (services.Images != nullptr) {
         services.Images->AttachEditButton(FImagePage->EditButton(), [this](int number) {
             FServices.Images->RunOnSelection(FDocument, number);
         });
+        // The template picture opens in the default editor; it belongs to no key.
+        FTemplate->SetEditCommand([this](const std::string& file) { FServices.Images->Run(FDocument, file, 0, {}, {}); });
+    }
 }
 
 DocumentWindow::~DocumentWindow()
