@@ -2,6 +2,7 @@
 
 #include "core/base/DebugLog.h"
 #include "core/base/Exceptions.h"
+#include "support/DebugLogRecording.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -137,25 +138,10 @@ struct FakeTransport : TTextCommandTransport {
     }
 };
 
-struct RecordingSink : DebugSink {
-    std::vector<std::string> Messages, Important;
-    void DebugMessage(const std::string& text) override { Messages.push_back(text); }
-    void DebugMessageImportant(const std::string& text) override { Important.push_back(text); }
-    void DocumentWriteLog(const std::string&) override {}
-};
-
-class TextCommandDispatchTest : public ::testing::Test {
+class TextCommandDispatchTest : public test::DebugLogTest {
 protected:
-    void SetUp() override
-    {
-        DebugLog::Reset();
-        DebugLog::SetDebugMode(true);
-        DebugLog::SetSink(&FSink);
-    }
-    void TearDown() override { DebugLog::Reset(); }
 
     using Sent = std::vector<std::pair<TTextCommandConnection, std::string>>;
-    RecordingSink FSink;
     FakeWindow FWindow;
     FakeTransport FTransport;
     TTextCommandDispatcher FDispatcher{FWindow, FTransport, TVersionInfo{2, 1, 0, 37}};
