@@ -106,6 +106,9 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
     }
     FFormatsDock->setWidget(FFormats);
     FInner->addDockWidget(Qt::LeftDockWidgetArea, FFormatsDock);
+    // The dock area owns the previews' dock also while the panel sits in the
+    // central host, so that it goes with the window.
+    FPreviewsDock->setParent(FInner);
     FPreviewsDock->hide();
     FCentral->addTab(FPreview, "Previews");
     FCentral->addTab(FTemplate, "Template");
