@@ -52,13 +52,13 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
       FCentral(new QTabWidget),
       FBottom(new QTabWidget),
       FStatus(new QStatusBar),
-      FFormatsDock(new QDockWidget("Formats")),
-      FPreviewsDock(new QDockWidget("Previews")),
+      FFormatsDock(new QDockWidget("Formats", FInner)),
+      FPreviewsDock(new QDockWidget("Previews", FInner)),
       FFormats(new FormatsPanel(document, services)),
       FPreview(new IconPreview(document, services)),
       FImagePage(new ImageTabPage(document)),
       FTemplate(new TemplatePanel(document, services)),
-      FZoomDock(new QDockWidget("Zoom")),
+      FZoomDock(new QDockWidget("Zoom", FInner)),
       FZoom(new ZoomPanel(this))
 {
     setObjectName("IntegratorForm");
@@ -106,9 +106,6 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
     }
     FFormatsDock->setWidget(FFormats);
     FInner->addDockWidget(Qt::LeftDockWidgetArea, FFormatsDock);
-    // The dock area owns the previews' dock also while the panel sits in the
-    // central host, so that it goes with the window.
-    FPreviewsDock->setParent(FInner);
     FPreviewsDock->hide();
     FCentral->addTab(FPreview, "Previews");
     FCentral->addTab(FTemplate, "Template");

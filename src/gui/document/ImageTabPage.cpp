@@ -19,7 +19,7 @@ namespace gs {
 
 namespace {
 
-QToolButton* DisabledButton(QWidget* parent, const char* name, const QString& text, Glyph glyph)
+QToolButton* ImageButton(QWidget* parent, const char* name, const QString& text, Glyph glyph)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
@@ -28,7 +28,6 @@ QToolButton* DisabledButton(QWidget* parent, const char* name, const QString& te
     button->setIcon(GlyphIcon(glyph));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setFocusPolicy(Qt::StrongFocus);
-    button->setEnabled(false);
     return button;
 }
 
@@ -36,27 +35,30 @@ QToolButton* DisabledButton(QWidget* parent, const char* name, const QString& te
 
 ImageTabPage::ImageTabPage(TSkinFile& document, QWidget* parent)
     : QWidget(parent), FDocument(document), FFileName(new QComboBox(this)), FPicture(new QLabel),
-      FEdit(DisabledButton(this, "FileActionToolButton", "Edit", Glyph::Edit))
+      FEdit(ImageButton(this, "FileActionToolButton", "Edit", Glyph::Edit))
 {
     setObjectName("TabSheetImagePanel");
     setAccessibleName("Image");
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
+    // Edit waits for the image editors to be attached to it.
+    FEdit->setEnabled(false);
     bar->addWidget(FEdit);
     // Paste and Import make formats through the import dialog.
-    QToolButton* paste = DisabledButton(this, "PasteToolButton", "Paste", Glyph::Paste);
-    paste->setEnabled(true);
+    QToolButton* paste = ImageButton(this, "PasteToolButton", "Paste", Glyph::Paste);
     connect(paste, &QToolButton::clicked, this, [this] { emit ImageCommandRequested(icFromClipboard); });
     bar->addWidget(paste);
-    QToolButton* import = DisabledButton(this, "CreateFromTemplateToolButton", "Import", Glyph::Import);
+    QToolButton* import = ImageButton(this, "CreateFromTemplateToolButton", "Import", Glyph::Import);
     auto* importMenu = new QMenu(import);
     importMenu->setObjectName("ImportPopupMenu");
     FillImportMenu(importMenu, "Import", [this](int number) { emit ImageCommandRequested(number); });
     import->setMenu(importMenu);
     import->setPopupMode(QToolButton::InstantPopup);
-    import->setEnabled(true);
     bar->addWidget(import);
-    bar->addWidget(DisabledButton(this, "ColorizeToolButton", "Recolor", Glyph::Colorize));
+    // Recolouring comes with the colouring panel.
+    QToolButton* recolor = ImageButton(this, "ColorizeToolButton", "Recolor", Glyph::Colorize);
+    recolor->setEnabled(false);
+    bar->addWidget(recolor);
     FFileName->setObjectName("EditFilename");
     FFileName->setAccessibleName("Image file");
     // Pointing a format at another file is an edit the program does not offer yet.

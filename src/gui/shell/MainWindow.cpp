@@ -33,6 +33,7 @@
 #include <QMdiArea>
 #include <QMimeData>
 #include <QShowEvent>
+#include <QToolButton>
 #include <QUrl>
 
 namespace gs {
@@ -97,6 +98,9 @@ MainWindow::MainWindow(Application& application, UserPrompt& prompt, MainWindowS
     connect(FTabs, &DocumentTabs::CloseAllRequested, this, [this] { FManager->CloseAll(); });
     CreateMenus();
     CreateToolBar();
+    // Qt's overflow button at the end of a crowded tool bar has no name of its own.
+    for (QToolButton* more : findChildren<QToolButton*>("qt_toolbar_ext_button"))
+        more->setAccessibleName("More tools");
     FormCreate(prompt);
 }
 
