@@ -324,6 +324,7 @@ std::vector<std::string> ArtworkFiles()
     for (int size : ProgramIconSizes)
         paths.push_back(ProgramIconPicture(size));
     paths.emplace_back(ProgramIconFile);
+    paths.emplace_back(SplashFile);
     return paths;
 }
 
@@ -339,6 +340,8 @@ TBitmap PaintArtwork(const std::string& relativePath)
     for (int size : ProgramIconSizes)
         if (relativePath == ProgramIconPicture(size))
             return PaintProgramIcon(size);
+    if (relativePath == SplashFile)
+        return PaintSplash();
     throw std::invalid_argument("No picture is named " + relativePath);
 }
 

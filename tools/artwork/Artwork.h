@@ -12,7 +12,8 @@ namespace gs::artwork {
 // empty icon in Template/, the overlays in IconOverlays/ and the backgrounds
 // in IconBackgrounds/ (256 x 256 PNG files with alpha); the command glyphs
 // in Glyphs/<size>/<theme name>.png; the program's icon as "glyphsmith.ico"
-// and as the PNG files of the desktop's icon theme under icons/hicolor/.
+// and as the PNG files of the desktop's icon theme under icons/hicolor/; the
+// splash picture as "gsmsplsh.dat".
 
 inline constexpr int ArtworkSize = 256;
 // The glyph sizes of the small (23-pixel) and the big (27-pixel) tool-bar buttons.
@@ -21,6 +22,10 @@ inline constexpr int BigGlyphSize = 20;
 inline constexpr int ProgramIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 inline constexpr const char* ProgramIconName = "glyphsmith";
 inline constexpr const char* ProgramIconFile = "glyphsmith.ico";
+// The start-up and about picture, a PNG file whatever its name says.
+inline constexpr const char* SplashFile = "gsmsplsh.dat";
+inline constexpr int SplashWidth = 500;
+inline constexpr int SplashHeight = 320;
 
 // Paths of every file the generator writes, relative to the data folder,
 // with "/" as delimiter.
@@ -38,6 +43,9 @@ TBitmap PaintGlyph(const std::string& name, int size);
 std::string ProgramIconPicture(int size);
 // The program's icon at `size` pixels (16 to 256). Throws std::invalid_argument otherwise.
 TBitmap PaintProgramIcon(int size);
+
+// The splash picture, SplashWidth x SplashHeight, opaque.
+TBitmap PaintSplash();
 
 // The picture of one PNG file of the list. Throws std::invalid_argument for
 // a path that is not in it.

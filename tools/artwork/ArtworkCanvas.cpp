@@ -153,14 +153,17 @@ TPaint RadialGradient(TVec centre, double radius, TRgba inner, TRgba outer)
     return [=](TVec p) { return Mix(inner, outer, std::clamp(Length(p - centre) / radius, 0.0, 1.0)); };
 }
 
-TCanvas::TCanvas(int size) : FSize(size), FPixels(4 * static_cast<std::size_t>(size) * size, 0.0) {}
+TCanvas::TCanvas(int width, int height)
+    : FWidth(width), FHeight(height), FPixels(4 * static_cast<std::size_t>(width) * height, 0.0)
+{
+}
 
 void TCanvas::Blend(int x, int y, const TRgba& colour, double coverage)
 {
     const double alpha = std::clamp(colour.A, 0.0, 1.0) * coverage;
     if (alpha <= 0.0)
         return;
-    double* pixel = &FPixels[4 * (static_cast<std::size_t>(y) * FSize + x)];
+    double* pixel = &FPixels[4 * (static_cast<std::size_t>(y) * FWidth + x)];
     const double keep = 1.0 - alpha;
     pixel[0] = colour.R * alpha + pixel[0] * keep;
     pixel[1] = colour.G * alpha + pixel[1] * keep;
@@ -170,8 +173,8 @@ void TCanvas::Blend(int x, int y, const TRgba& colour, double coverage)
 
 void TCanvas::Fill(const TShape& shape, const TPaint& paint, double opacity)
 {
-    for (int y = 0; y < FSize; ++y)
-        for (int x = 0; x < FSize; ++x) {
+    for (int y = 0; y < FHeight; ++y)
+        for (int x = 0; x < FWidth; ++x) {
             const TVec centre{x + 0.5, y + 0.5};
             const double coverage = Coverage(shape(centre)) * opacity;
             if (coverage > 0.0)
@@ -181,8 +184,8 @@ void TCanvas::Fill(const TShape& shape, const TPaint& paint, double opacity)
 
 void TCanvas::Shadow(const TShape& shape, TVec offset, double blur, TRgba colour)
 {
-    for (int y = 0; y < FSize; ++y)
-        for (int x = 0; x < FSize; ++x) {
+    for (int y = 0; y < FHeight; ++y)
+        for (int x = 0; x < FWidth; ++x) {
             const TVec centre{x + 0.5 - offset.X, y + 0.5 - offset.Y};
             Blend(x, y, colour, 1.0 - SmoothStep(-blur, blur, shape(centre)));
         }
@@ -190,14 +193,14 @@ void TCanvas::Shadow(const TShape& shape, TVec offset, double blur, TRgba colour
 
 TBitmap TCanvas::ToBitmap() const
 {
-    TBitmap bitmap(FSize, FSize, pf32bit);
-    const std::size_t count = static_cast<std::size_t>(FSize) * FSize;
+    TBitmap bitmap(FWidth, FHeight, pf32bit);
+    const std::size_t count = static_cast<std::size_t>(FWidth) * FHeight;
     std::vector<char> coloured(count, 0);
     std::vector<std::size_t> frontier;
-    for (int y = 0; y < FSize; ++y) {
+    for (int y = 0; y < FHeight; ++y) {
         std::uint8_t* row = bitmap.ScanLine(y);
-        for (int x = 0; x < FSize; ++x) {
-            const std::size_t index = static_cast<std::size_t>(y) * FSize + x;
+        for (int x = 0; x < FWidth; ++x) {
+            const std::size_t index = static_cast<std::size_t>(y) * FWidth + x;
             const double* pixel = &FPixels[4 * index];
             const std::uint8_t alpha = ToByte(pixel[3]);
             if (alpha == 0)
@@ -215,15 +218,15 @@ TBitmap TCanvas::ToBitmap() const
     while (!frontier.empty()) {
         std::vector<std::size_t> ring;
         for (std::size_t index : frontier) {
-            const int x = static_cast<int>(index % FSize);
-            const int y = static_cast<int>(index / FSize);
+            const int x = static_cast<int>(index % FWidth);
+            const int y = static_cast<int>(index / FWidth);
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int nx = x + dx;
                     const int ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= FSize || ny >= FSize)
+                    if (nx < 0 || ny < 0 || nx >= FWidth || ny >= FHeight)
                         continue;
-                    const std::size_t neighbour = static_cast<std::size_t>(ny) * FSize + nx;
+                    const std::size_t neighbour = static_cast<std::size_t>(ny) * FWidth + nx;
                     if (coloured[neighbour] == 0) {
                         coloured[neighbour] = 2;
                         ring.push_back(neighbour);
@@ -232,16 +235,16 @@ TBitmap TCanvas::ToBitmap() const
         }
         std::sort(ring.begin(), ring.end());
         for (std::size_t index : ring) {
-            const int x = static_cast<int>(index % FSize);
-            const int y = static_cast<int>(index / FSize);
+            const int x = static_cast<int>(index % FWidth);
+            const int y = static_cast<int>(index / FWidth);
             int sums[3] = {0, 0, 0};
             int n = 0;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int nx = x + dx;
                     const int ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= FSize || ny >= FSize ||
-                        coloured[static_cast<std::size_t>(ny) * FSize + nx] != 1)
+                    if (nx < 0 || ny < 0 || nx >= FWidth || ny >= FHeight ||
+                        coloured[static_cast<std::size_t>(ny) * FWidth + nx] != 1)
                         continue;
                     const std::uint8_t* source = bitmap.ScanLine(ny) + 4 * nx;
                     for (int c = 0; c < 3; ++c)

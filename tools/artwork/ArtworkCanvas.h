@@ -61,9 +61,11 @@ TPaint RadialGradient(TVec centre, double radius, TRgba inner, TRgba outer);
 
 class TCanvas {
 public:
-    explicit TCanvas(int size);
+    explicit TCanvas(int size) : TCanvas(size, size) {}
+    TCanvas(int width, int height);
 
-    int Size() const { return FSize; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
     // Paints `paint` over the canvas where `shape` covers it, times `opacity`.
     void Fill(const TShape& shape, const TPaint& paint, double opacity = 1.0);
     // A soft shadow of the shape moved by `offset` whose edge fades over
@@ -78,7 +80,8 @@ public:
 private:
     void Blend(int x, int y, const TRgba& colour, double coverage);
 
-    int FSize;
+    int FWidth;
+    int FHeight;
     // Premultiplied R, G, B, A per pixel.
     std::vector<double> FPixels;
 };

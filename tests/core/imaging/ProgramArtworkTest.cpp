@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -85,6 +86,24 @@ TEST(ProgramArtworkTest, CommittedGlyphsAndIconPicturesMatchThePainter)
         EXPECT_GT(OpaquePixels(committed), picture.Size * picture.Size / 10);
         EXPECT_LT(OpaquePixels(committed), picture.Size * picture.Size) << "see-through around the picture";
     }
+}
+
+// The splash file is a PNG despite its name, opaque (the window shows it as
+// it is), and what the painter makes today.
+TEST(ProgramArtworkTest, CommittedSplashIsAnOpaquePngThatMatchesThePainter)
+{
+    const std::string bytes = test::ReadFileBytes(DataFolder + artwork::SplashFile);
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    const TBitmap committed = DecodePng(AsBytes(bytes));
+    ASSERT_EQ(committed.PixelFormat(), pf32bit);
+    ASSERT_EQ(committed.Width(), artwork::SplashWidth);
+    ASSERT_EQ(committed.Height(), artwork::SplashHeight);
+    EXPECT_EQ(OpaquePixels(committed), artwork::SplashWidth * artwork::SplashHeight);
+    const TBitmap painted = DecodePng(AsBytes(artwork::MakeArtworkFile(artwork::SplashFile)));
+    EXPECT_EQ(DifferingChannels(committed, painted), 0) << "run glyphsmith-make-artwork to bring data/ up to date";
+    const std::vector<std::string> files = artwork::ArtworkFiles();
+    EXPECT_NE(std::find(files.begin(), files.end(), artwork::SplashFile), files.end()) << "the generator writes it";
 }
 
 // The program's .ico: every size of the icon theme, 32 bits, the 256-pixel
