@@ -1,3 +1,4 @@
+#include "core/app/AboutBox.h"
 #include "core/app/Application.h"
 #include "core/base/DebugLog.h"
 #include "core/base/Exceptions.h"
@@ -35,9 +36,13 @@ int RunMainWindow(gs::GuardedApplication& qtApplication, gs::Application& applic
     if (!window.ListenForTextCommands(gs::InstanceSocketPath()))
         gs::DebugMessageImportant("Other programs cannot reach this instance through text commands");
     prompt.SetParent(&window);
+    // The start-up documents wait for the splash, when there is one.
+    const bool splash = gs::ShowsSplash(application.Mode(), gs::ReadOmitRegularSplash(application.Settings()));
+    if (splash)
+        window.ShowSplash();
     window.show();
-    window.OpenStartupDocuments();
-    window.ShowPreferencesAfterUpdate();
+    if (!splash)
+        window.FinishStartup();
     int exitCode = 1;
     try {
         exitCode = qtApplication.exec();

@@ -57,9 +57,10 @@ TEST_F(EditorWindowsTest, CommandsFollowTheDocumentsAndLaterFeaturesWait)
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
     for (const char* name : {"NewIconLibraryItem", "BatchIconsCreateItem",
                              "RecolorFilesInFolderItem", "RecolorFilesInZipItem", "SkinIconsInFolderItem",
-                             "FilePrintItem", "NavigatorToolButton", "AboutItem"})
+                             "FilePrintItem", "NavigatorToolButton"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
     EXPECT_TRUE(Action("PreferencesItem")->isEnabled()) << "the Preferences window is there";
+    EXPECT_TRUE(Action("AboutItem")->isEnabled()) << "the about window is there";
     EXPECT_FALSE(FWindow->findChild<QMenu*>("DebugMenuItem")->menuAction()->isVisible());
     EXPECT_TRUE(Action("ImportWebPackageItem")->isEnabled()) << "packages are installed";
     EXPECT_EQ(Action("ImportWebPackageItem")->shortcut(), QKeySequence("Ctrl+I"));

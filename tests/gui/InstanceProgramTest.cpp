@@ -24,9 +24,9 @@ protected:
     void SetUp() override
     {
         // This version has started here before, so no first-start window
-        // holds the commands back.
-        test::WriteFileBytes(FHome.File("gsm.ini"),
-                             "[GENERAL]\nLastBuild=" + VersionText(BuildVersionInfo()) + "\n");
+        // holds the commands back, and no splash delays the start.
+        test::WriteFileBytes(FHome.File("gsm.ini"), "[GENERAL]\nLastBuild=" + VersionText(BuildVersionInfo()) +
+                                                        "\n[Branding]\nOmitRegularSplash=1\n");
         FFirst = test::StartProgram("glyphsmith", {}, FHome);
         ASSERT_TRUE(FFirst->waitForStarted(10000));
         // The instance is reachable once its socket is there.

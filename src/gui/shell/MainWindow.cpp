@@ -117,6 +117,7 @@ void MainWindow::FormCreate(UserPrompt& prompt)
         FTerminateRequested = true;
         return;
     }
+    CreateShellWindows();
     const TCustomIniFile& settings = FApplication.Settings();
     GuardAssociations(FApplication.Shell(), settings);
     RegisterShellVerbsIfEnabled(FApplication.Shell(), settings);

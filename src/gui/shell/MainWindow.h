@@ -4,8 +4,10 @@
 #include "core/app/Preferences.h"
 #include "core/app/SkinManager.h"
 #include "core/document/AcceleratedSkinFile.h"
+#include "core/imaging/Bitmap.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -20,7 +22,9 @@ class QToolBar;
 
 namespace gs {
 
+class AboutBox;
 class Application;
+class DebugWindow;
 class DocumentTabs;
 class DocumentWindow;
 class EditorLauncher;
@@ -78,6 +82,16 @@ public:
     bool OpenFile(const std::string& path, bool mustExist);
     // Opens the file of the command line or the most recent one.
     void OpenStartupDocuments();
+    // Shows the splash and, once its time is up, frees it and finishes the start-up.
+    void ShowSplash();
+    // Opens the start-up documents, then shows the Preferences after an update.
+    void FinishStartup();
+    AboutBox* Splash() const;
+    // Help > About: the about window with the credits, modal.
+    void ShowAbout();
+    // Debug > Window: shows the debug window, making it when needed.
+    DebugWindow* ShowDebugWindow();
+    DebugWindow* DebugLogWindow() const;
     // The first start after an update ([GENERAL] LastBuild differs from the
     // version): shows the Preferences with "Image editors" and "File Types"
     // and no Cancel, and remembers the version.
@@ -133,6 +147,8 @@ private:
 
     // Commands (MainWindowCommands.cpp).
     void FormCreate(UserPrompt& prompt);
+    // The splash picture and, in debug mode, the debug window (MainWindowShellWindows.cpp).
+    void CreateShellWindows();
     void GrayoutToolbars();
     void LoadRecentList();
     void RebuildTabs();
@@ -179,6 +195,10 @@ private:
     QToolBar* FToolBar = nullptr;
     QMenu* FWindowMenu = nullptr;
     QMenu* FDebugMenu = nullptr;
+    // The picture of the splash and the about window, read at creation.
+    TBitmap FSplashPicture;
+    QPointer<AboutBox> FSplash;
+    QPointer<DebugWindow> FDebugWindow;
 
     // The commands whose state changes.
     struct Commands {

@@ -219,15 +219,18 @@ void MainWindow::CreateHelpMenu()
         internet->addAction(action);
     }
     help->addSeparator();
-    // The about window comes with the welcome and debug windows.
-    help->addAction(Later(MakeAction("AboutItem", texts("AboutItem", "About..."))));
+    QAction* about = MakeAction("AboutItem", texts("AboutItem", "About..."));
+    connect(about, &QAction::triggered, this, &MainWindow::ShowAbout);
+    help->addAction(about);
 }
 
 void MainWindow::CreateDebugMenu()
 {
     FDebugMenu = menuBar()->addMenu("&Debug");
     FDebugMenu->setObjectName("DebugMenuItem");
-    FDebugMenu->addAction(Later(MakeAction("DebugWindowItem", "Window")));
+    QAction* debugWindow = MakeAction("DebugWindowItem", "Window");
+    connect(debugWindow, &QAction::triggered, this, &MainWindow::ShowDebugWindow);
+    FDebugMenu->addAction(debugWindow);
     QAction* recover = MakeAction("RecoverFromVPReloadItem", "Recover from VP reload");
     connect(recover, &QAction::triggered, this, [this] {
         if (DocumentWindow* window = ActiveDocumentWindow()) {
