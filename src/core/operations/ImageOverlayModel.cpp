@@ -113,28 +113,60 @@ TSkinLayer TImageOverlayModel::Overlay()
 
 const TBitmap* TImageOverlayModel::RowBitmap(int entry) const
 {
-    if (entry < 0 || entry >= static_cast<int>(FEntries.size()))
+    const TBitmapList* formats = FormatsOf(entry);
+    if (formats == nullptr)
         return nullptr;
-    const TBitmapList* formats = FEntries[static_cast<std::size_t>(entry)].Bitmaps;
-    return formats != nullptr ? formats->BestBitmapBelow(65, 65) : nullptr;
+    // The largest format that fits a row, the deepest among equals; an icon
+    // with only larger formats shows its smallest, fitted into the row.
+    const TBitmap* best = nullptr;
+    int bestBits = 0;
+    const TBitmap* smallest = nullptr;
+    for (std::size_t index = 0; index < formats->Count(); ++index) {
+        const TBitmap* bitmap = formats->Bitmaps(index);
+        if (bitmap == nullptr || bitmap->Empty())
+            continue;
+        if (smallest == nullptr || bitmap->Width() < smallest->Width())
+            smallest = bitmap;
+        const int bits = formats->BitCount(index);
+        if (bitmap->Width() >= 65 || bitmap->Height() >= 65)
+            continue;
+        if (best == nullptr || bitmap->Width() > best->Width() ||
+            (bitmap->Width() == best->Width() && bits > bestBits)) {
+            best = bitmap;
+            bestBits = bits;
+        }
+    }
+    return best != nullptr ? best : smallest;
 }
 
 const TBitmap* TImageOverlayModel::BigPictureBitmap(int entry) const
 {
-    if (entry < 0 || entry >= static_cast<int>(FEntries.size()))
-        return nullptr;
-    const TBitmapList* formats = FEntries[static_cast<std::size_t>(entry)].Bitmaps;
+    const TBitmapList* formats = FormatsOf(entry);
     if (formats == nullptr)
         return nullptr;
     // The widest format, the deepest among equals; worked out each time, as
     // the list may change between calls.
     const TBitmap* largest = nullptr;
+    int largestBits = 0;
     for (std::size_t index = 0; index < formats->Count(); ++index) {
         const TBitmap* bitmap = formats->Bitmaps(index);
-        if (bitmap != nullptr && (largest == nullptr || bitmap->Width() > largest->Width()))
+        if (bitmap == nullptr || bitmap->Empty())
+            continue;
+        const int bits = formats->BitCount(index);
+        if (largest == nullptr || bitmap->Width() > largest->Width() ||
+            (bitmap->Width() == largest->Width() && bits > largestBits)) {
             largest = bitmap;
+            largestBits = bits;
+        }
     }
     return largest;
+}
+
+const TBitmapList* TImageOverlayModel::FormatsOf(int entry) const
+{
+    if (entry < 0 || entry >= static_cast<int>(FEntries.size()))
+        return nullptr;
+    return FEntries[static_cast<std::size_t>(entry)].Bitmaps;
 }
 
 int TImageOverlayModel::BigPictureEntry(int selected) const

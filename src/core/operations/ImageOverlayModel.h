@@ -55,9 +55,10 @@ public:
     TSkinLayer Background();
     TSkinLayer Overlay();
 
-    // The entry's format shown in its row (the largest below 65 x 65) and
-    // the one shown in the big picture (the largest); nullptr for an entry
-    // without formats or outside the list.
+    // The entry's format shown in its row (the largest below 65 x 65, else
+    // the smallest) and the one shown in the big picture (the largest), the
+    // deepest among equal sizes; nullptr for an entry without formats or
+    // outside the list.
     const TBitmap* RowBitmap(int entry) const;
     const TBitmap* BigPictureBitmap(int entry) const;
     // The entry the big picture shows: the selected one, else the first;
@@ -67,6 +68,8 @@ public:
     std::optional<TBitmap> Skinned(const TBitmap& bitmap);
 
 private:
+    const TBitmapList* FormatsOf(int entry) const;
+
     TCheckedBitmapLists& FEntries;
     TSkinImageList FBackgrounds;
     TSkinImageList FOverlays;
