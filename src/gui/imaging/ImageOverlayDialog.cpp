@@ -36,6 +36,7 @@ constexpr int RowHeight = 69;
 constexpr int SkinnedColumn = 72;
 constexpr int NameColumn = 150;
 constexpr int RepaintInterval = 100;
+constexpr int BigPictureLeastSide = 128;
 
 template <typename Control>
 Control* Named(Control* control, const char* name, const QString& accessibleName)
@@ -330,7 +331,7 @@ void TImageOverlayDialog::BuildControls()
     FBigPictureBox->setChecked(true);
     FBigPictureImage = Named(new QLabel(this), "BigPictureImage", Text("BigPictureImage", "Skinned icon"));
     FBigPictureImage->setAlignment(Qt::AlignCenter);
-    FBigPictureImage->setMinimumSize(128, 128);
+    FBigPictureImage->setMinimumSize(BigPictureLeastSide, BigPictureLeastSide);
     preview->addWidget(listLabel);
     preview->addWidget(FList, 1);
     preview->addWidget(FBigPictureBox);
@@ -433,7 +434,16 @@ void TImageOverlayDialog::UpdateBigPicture()
                               ImageOfBitmap(*skinned));
         }
     }
-    FBigPictureImage->setPixmap(FBigPicture.isNull() ? QPixmap() : QPixmap::fromImage(FBigPicture));
+    if (FBigPicture.isNull()) {
+        FBigPictureImage->setPixmap(QPixmap());
+        return;
+    }
+    // Small icons are enlarged pixel by pixel to the picture's least size,
+    // so that a 16 x 16 result can be judged at all.
+    QPixmap shown = QPixmap::fromImage(FBigPicture);
+    if (FBigPicture.width() < BigPictureLeastSide)
+        shown = shown.scaled(BigPictureLeastSide, BigPictureLeastSide, Qt::KeepAspectRatio, Qt::FastTransformation);
+    FBigPictureImage->setPixmap(shown);
 }
 
 void TImageOverlayDialog::ScheduleRepaint()
