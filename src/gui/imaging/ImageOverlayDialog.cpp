@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -311,14 +312,22 @@ void TImageOverlayDialog::BuildControls()
     auto* listLabel = new QLabel(Text("ListLabel", "&Icons:"), this);
     FList = Named(new QListWidget(this), "ListBox", Text("ListBox", "Icons to skin"));
     listLabel->setBuddy(FList);
+    // Row pictures are made when a row is first drawn and kept; the skinned
+    // ones are made again after each change of the settings.
     FList->setItemDelegate(new EntryDelegate(
-        [this](int row) { return ThumbnailImage(FModel->RowBitmap(row), RowThumbnailBox); },
         [this](int row) {
+            auto cached = FRowImages.constFind(row);
+            if (cached == FRowImages.constEnd())
+                cached = FRowImages.insert(row, ThumbnailImage(FModel->RowBitmap(row), RowThumbnailBox));
+            return *cached;
+        },
+        [this](int row) {
+            auto cached = FSkinnedRowImages.constFind(row);
+            if (cached != FSkinnedRowImages.constEnd())
+                return *cached;
             const TBitmap* bitmap = FModel->RowBitmap(row);
-            if (bitmap == nullptr)
-                return QImage();
-            const std::optional<TBitmap> skinned = FModel->Skinned(*bitmap);
-            return skinned ? ThumbnailImage(&*skinned, RowThumbnailBox) : QImage();
+            const std::optional<TBitmap> skinned = bitmap != nullptr ? FModel->Skinned(*bitmap) : std::nullopt;
+            return *FSkinnedRowImages.insert(row, skinned ? ThumbnailImage(&*skinned, RowThumbnailBox) : QImage());
         },
         FList));
     for (const TCheckedBitmapList& entry : FModel->Entries()) {
@@ -379,6 +388,7 @@ void TImageOverlayDialog::FillImageCombo(QComboBox* combo, TSkinImageList& list)
     for (int index = 0; index < list.Count(); ++index)
         combo->addItem(index == 0 ? Text("NoneItem", "None")
                                   : QFileInfo(QString::fromStdString(list.Path(index))).fileName());
+    combo->view()->setMinimumWidth(ComboThumbnailBox + 2 * combo->view()->frameWidth() + 8);
 }
 
 void TImageOverlayDialog::ShowSettings()
@@ -412,6 +422,7 @@ void TImageOverlayDialog::CollectSettings()
 
 void TImageOverlayDialog::OverlayChange()
 {
+    FSkinnedRowImages.clear();
     UpdateBigPicture();
     FList->viewport()->update();
 }

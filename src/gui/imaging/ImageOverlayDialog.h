@@ -5,6 +5,8 @@
 #include "core/operations/ImageOverlayModel.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QImage>
 
 #include <memory>
 
@@ -72,6 +74,8 @@ private:
     std::unique_ptr<TImageOverlayModel> FModel;
     TRepaintPostponer FPostponer;
     QImage FBigPicture;
+    QHash<int, QImage> FRowImages;
+    QHash<int, QImage> FSkinnedRowImages;
 
     QComboBox* FBackgroundCombo = nullptr;
     QComboBox* FBackgroundType = nullptr;
