@@ -1,6 +1,7 @@
 #include "core/operations/ImageOverlayModel.h"
 
 #include "core/icons/BitmapList.h"
+#include "core/imaging/ImageProcessing.h"
 #include "core/imaging/ImageProcessingResampling.h"
 #include "core/ini/AcceleratedIniFile.h"
 
@@ -78,6 +79,32 @@ TBitmap BoxThumbnail(const TBitmap& image, int box)
     if (size != TPoint{image.Width(), image.Height()})
         ResampleBitmap(size.X, size.Y, rfMitchell, thumbnail, thumbnail);
     return thumbnail;
+}
+
+TSkinLayer TFittedLayers::Fitted(const TSkinLayer& layer, TPoint iconSize)
+{
+    if (layer.Image == nullptr || layer.Image->Empty())
+        return layer;
+    if (layer.Image != FSource || layer.Placement != FPlacement) {
+        FImages.clear();
+        FSource = layer.Image;
+        FPlacement = layer.Placement;
+    }
+    const TPoint imageSize{layer.Image->Width(), layer.Image->Height()};
+    const TPoint fitted = FitPlacement(layer.Placement, iconSize, imageSize);
+    if (fitted == imageSize)
+        return layer;
+    std::unique_ptr<TBitmap>& image = FImages[{fitted.X, fitted.Y}];
+    if (!image) {
+        // The same steps as skinning takes: an image without alpha is made
+        // opaque, then scaled with the Mitchell filter.
+        auto scaled = std::make_unique<TBitmap>(*layer.Image);
+        if (scaled->BitsPerPixel() != 32)
+            SetAlphaOpaque(*scaled);
+        ResampleBitmap(fitted.X, fitted.Y, rfMitchell, *scaled, *scaled);
+        image = std::move(scaled);
+    }
+    return TSkinLayer{image.get(), layer.Placement, layer.Transparency};
 }
 
 TImageOverlayModel::TImageOverlayModel(TCheckedBitmapLists& entries, const TSkinImageFolders& folders)
@@ -179,8 +206,14 @@ int TImageOverlayModel::BigPictureEntry(int selected) const
 std::optional<TBitmap> TImageOverlayModel::Skinned(const TBitmap& bitmap)
 {
     TBitmap target;
-    if (!SkinIcon(bitmap, target, Background(), Overlay()))
+    try {
+        const TPoint size{bitmap.Width(), bitmap.Height()};
+        if (!SkinIcon(bitmap, target, FFittedBackgrounds.Fitted(Background(), size),
+                      FFittedOverlays.Fitted(Overlay(), size)))
+            return std::nullopt;
+    } catch (const std::exception&) {
         return std::nullopt;
+    }
     return target;
 }
 
@@ -210,8 +243,11 @@ bool TRepaintPostponer::Tick()
 std::vector<TSkinProblem> SkinCheckedLists(TCheckedBitmapLists& entries, const TSkinLayer& background,
                                            const TSkinLayer& overlay)
 {
+    TFittedLayers backgrounds;
+    TFittedLayers overlays;
     return SkinCheckedLists(entries, [&](const TBitmap& format, TBitmap& target) {
-        return SkinIcon(format, target, background, overlay);
+        const TPoint size{format.Width(), format.Height()};
+        return SkinIcon(format, target, backgrounds.Fitted(background, size), overlays.Fitted(overlay, size));
     });
 }
 

@@ -5,7 +5,10 @@
 #include "core/operations/CheckedBitmapLists.h"
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,24 @@ TPoint FitIntoBox(TPoint imageSize, int box);
 // A 32-bit copy of `image` fitted into a square box of `box` pixels with the
 // Mitchell filter; an empty bitmap for an empty image.
 TBitmap BoxThumbnail(const TBitmap& image, int box);
+
+// A layer's image scaled once per icon size. Skinning scales the background
+// and overlay to every format it lays them on; over a library the same few
+// sizes come back for every icon, so the scaled images are kept. A layer
+// handed back makes SkinIcon give exactly the pixels the original layer
+// gives, without scaling again.
+class TFittedLayers {
+public:
+    // `layer` with its image fitted to an icon of iconSize; the image stays
+    // valid until a layer with another image or placement is asked for.
+    // Throws what scaling throws.
+    TSkinLayer Fitted(const TSkinLayer& layer, TPoint iconSize);
+
+private:
+    const TBitmap* FSource = nullptr;
+    TPlacement FPlacement = plStretchToFit;
+    std::map<std::pair<int, int>, std::unique_ptr<TBitmap>> FImages;
+};
 
 // What the icon skin window shows and collects: the two image lists, the
 // chosen settings and the checked list of entries it previews them on. The
@@ -74,6 +95,8 @@ private:
     TSkinImageList FBackgrounds;
     TSkinImageList FOverlays;
     IconSkinSettings FSettings;
+    TFittedLayers FFittedBackgrounds;
+    TFittedLayers FFittedOverlays;
 };
 
 // Coalesces a burst of changes (a transparency slider being dragged) into

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -100,6 +101,47 @@ TEST(SkinCheckedListsTest, FormatsGetWhatSkinIconMakes)
     EXPECT_EQ(*icon->Bitmaps(1), expectedLarge);
     EXPECT_NE(*icon->Bitmaps(1), originalLarge);
     EXPECT_EQ(icon->Strings(1), "32");
+}
+
+// A picture with detail in both directions and graded alpha, so that any
+// difference in scaling or placing shows in the pixels.
+TBitmap Patterned(int width, int height, TPixelFormat format)
+{
+    TBitmap bitmap(width, height, pf32bit);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bitmap.SetPixel(x, y,
+                            TRGBQuad{static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 11),
+                                     static_cast<std::uint8_t>((x ^ y) * 5), static_cast<std::uint8_t>(40 + (x + y) % 200)});
+    bitmap.SetPixelFormat(format);
+    return bitmap;
+}
+
+TEST(FittedLayersTest, ScaledOnceTheyGiveSkinIconsOwnPixels)
+{
+    const TBitmap wide32 = Patterned(90, 30, pf32bit);
+    const TBitmap tall24 = Patterned(20, 70, pf24bit);
+    const TBitmap small32 = Patterned(6, 5, pf32bit);
+    const TBitmap icons[] = {Patterned(16, 16, pf32bit), Patterned(48, 48, pf32bit), Patterned(32, 24, pf32bit)};
+    TFittedLayers backgrounds;
+    TFittedLayers overlays;
+    for (const TBitmap* image : {&wide32, &tall24, &small32})
+        for (const TPlacementInfo& placement : Placements())
+            // Each icon size twice: the second time the kept image serves.
+            for (int round = 0; round < 2; ++round)
+                for (const TBitmap& icon : icons) {
+                    const TSkinLayer background{image, placement.Placement, 30};
+                    const TSkinLayer overlay{&wide32, TPlacement((placement.Placement + 1) % PlacementCount), 0};
+                    const TPoint size{icon.Width(), icon.Height()};
+                    TBitmap expected;
+                    TBitmap fitted;
+                    ASSERT_TRUE(SkinIcon(icon, expected, background, overlay));
+                    ASSERT_TRUE(SkinIcon(icon, fitted, backgrounds.Fitted(background, size),
+                                         overlays.Fitted(overlay, size)));
+                    EXPECT_EQ(fitted, expected) << image->Width() << "x" << image->Height() << " "
+                                                << placement.DisplayName << " on " << size.X << "x" << size.Y;
+                }
+    EXPECT_EQ(backgrounds.Fitted(TSkinLayer{}, {16, 16}).Image, nullptr);
 }
 
 class ImageOverlayModelTest : public ::testing::Test {
