@@ -188,6 +188,12 @@ TImageOverlayDialog::TImageOverlayDialog(QWidget* parent, TCheckedBitmapLists& i
 
 TImageOverlayDialog::~TImageOverlayDialog()
 {
+    // The controls outlive this class's members by a moment while QWidget
+    // deletes them, and a list being torn down still reports its current
+    // row: nothing they say may reach the handlers any more.
+    FTimer->stop();
+    for (QObject* control : findChildren<QObject*>())
+        disconnect(control, nullptr, this, nullptr);
     if (FServices.App != nullptr && FServices.App->SettingsOpen()) {
         StoreSkinImageList(FServices.App->Settings(), OverlayFilesSection, FModel->Overlays());
         StoreSkinImageList(FServices.App->Settings(), BackgroundFilesSection, FModel->Backgrounds());
