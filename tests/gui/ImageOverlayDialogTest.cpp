@@ -114,6 +114,9 @@ TEST_F(ImageOverlayDialogTest, ChosenLayersLandWhereSkinIconPutsThemOnCheckedEnt
         auto* background = Find<QComboBox>(*dialog, "BackgroundComboBox");
         auto* overlay = Find<QComboBox>(*dialog, "OverlayComboBox");
         EXPECT_EQ(background->currentText(), "plate.png") << "a browsed image is added and chosen";
+        ASSERT_EQ(FDialogs.Requests.size(), 2u);
+        EXPECT_EQ(FDialogs.Requests[1].Folder, FDir.Path().string() + "/")
+            << "the second Browse starts where the first picture was chosen";
         EXPECT_EQ(overlay->currentText(), "badge.png");
         Find<QComboBox>(*dialog, "BackgroundTypeComboBox")->setCurrentText("Bottom");
         Find<QComboBox>(*dialog, "OverlayTypeComboBox")->setCurrentText("Central");

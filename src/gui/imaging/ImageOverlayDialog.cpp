@@ -1,6 +1,7 @@
 #include "gui/imaging/ImageOverlayDialog.h"
 
 #include "core/app/Application.h"
+#include "core/app/RecentFiles.h"
 #include "core/ini/AcceleratedIniFile.h"
 #include "gui/app/FileDialogs.h"
 #include "gui/app/WindowTexts.h"
@@ -9,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -481,10 +483,18 @@ void TImageOverlayDialog::Browse(QComboBox* combo, TSkinImageList& list)
 {
     if (FServices.Dialogs == nullptr)
         return;
+    // The editor's picture dialog: it starts in the folder of the last
+    // picture chosen anywhere in the program and remembers this one's.
+    TDialogStart start;
+    if (FServices.App != nullptr && FServices.App->SettingsOpen())
+        start = PrepareOpenDialog(FServices.App->Settings(), FServices.App->Folders(), "bmp",
+                                  QDir::currentPath().toStdString());
     const FileDialogAnswer answer = FServices.Dialogs->OpenFiles(
-        this, {Text("OpenImageCaption", "Open").toStdString(), {}, {}, ImportPictureFilter, 1, {}});
+        this, {Text("OpenImageCaption", "Open").toStdString(), start.Folder, {}, ImportPictureFilter, 1, "bmp"});
     if (answer.Files.empty())
         return;
+    if (FServices.App != nullptr && FServices.App->SettingsOpen())
+        RememberDialogFolder(FServices.App->Settings(), answer.Files.front(), "bmp");
     const int added = list.AddFile(answer.Files.front());
     if (added < 0)
         return;
