@@ -191,6 +191,7 @@ TEST_F(ImageOverlayDialogTest, ChosenLayersLandWhereSkinIconPutsThemOnCheckedEnt
     const std::string lastBackground =
         settings.ReadString(BackgroundFilesSection, std::to_string(MakeBackgroundList(FFolders).Count()), {});
     EXPECT_EQ(lastBackground, FDir.File("plate.png"));
+    EXPECT_GE(settings.ReadInteger("Windows", "TImageOverlayFormWidth", 0), 720) << "the window keeps its place";
     auto again = OpenDialog();
     EXPECT_EQ(Find<QComboBox>(*again, "OverlayComboBox")->count(), MakeOverlayList(FFolders).Count() + 1);
     EXPECT_EQ(Find<QComboBox>(*again, "OverlayComboBox")->currentIndex(), 1) << "the dialog starts on overlay 1";

@@ -7,6 +7,7 @@
 #include "gui/app/WindowTexts.h"
 #include "gui/icons/BitmapImages.h"
 #include "gui/operations/IconImportCommands.h"
+#include "gui/shell/QtWindowPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -186,6 +187,9 @@ TImageOverlayDialog::TImageOverlayDialog(QWidget* parent, TCheckedBitmapLists& i
     BuildControls();
     ShowSettings();
     OverlayChange();
+    resize(sizeHint().expandedTo(QSize(minimumWidth(), 560)));
+    if (FServices.App != nullptr && FServices.App->SettingsOpen())
+        RestoreWindowPlacement(*this, FServices.App->Settings(), FormClass);
 }
 
 TImageOverlayDialog::~TImageOverlayDialog()
@@ -197,6 +201,7 @@ TImageOverlayDialog::~TImageOverlayDialog()
     for (QObject* control : findChildren<QObject*>())
         disconnect(control, nullptr, this, nullptr);
     if (FServices.App != nullptr && FServices.App->SettingsOpen()) {
+        SaveWindowPlacement(*this, FServices.App->Settings(), FormClass);
         StoreSkinImageList(FServices.App->Settings(), OverlayFilesSection, FModel->Overlays());
         StoreSkinImageList(FServices.App->Settings(), BackgroundFilesSection, FModel->Backgrounds());
     }
