@@ -236,6 +236,10 @@ TEST_F(WindowTranslationTest, SelectingANewLanguageHarvestsTheEnglishTextsOfEver
         {"TReplaceFileConfirmationForm", "ReplaceFileConfirmationForm", "Confirm File Replace"},
         {"TReplaceFileConfirmationForm", "YesToAllButton", "Yes to &All"},
         {"GeneralLocale", "tgTranslationAppliedTitle", "Caution"},
+        // The document window and its panels come with a new icon.
+        {"TIntegratorForm", "ViewMenu", "&View"},
+        {"TIconSelectorForm", "AddIconToolButton", "Add"},
+        {"TIconSelectorForm", "DeleteIconToolButtonHint", "Remove selected icon format"},
         // Data is not harvested.
         {"TReplaceFileConfirmationForm", "LabelGeneralFileNameInfo", "<missing>"},
         {"TTGMMainForm", "Recent0", "<missing>"},
@@ -244,6 +248,8 @@ TEST_F(WindowTranslationTest, SelectingANewLanguageHarvestsTheEnglishTextsOfEver
         SCOPED_TRACE(std::string(row.Section) + " " + row.Key);
         EXPECT_EQ(Stored(TestLanguage, row.Section, row.Key), row.English);
     }
+    // The new icon of the harvest leaves no work folder behind.
+    EXPECT_TRUE(std::filesystem::is_empty(FDir.File("temp")));
     const TAcceleratedIniFile file(translation.LanguageFileOf(TestLanguage), IniOptions::Language);
     TStrings general;
     file.ReadSection(GeneralLocaleSection, general);

@@ -27,7 +27,11 @@ std::vector<std::function<std::unique_ptr<QWidget>(QWidget*)>> MainWindow::Harve
         [this](QWidget* owner) -> std::unique_ptr<QWidget> {
             MainWindowSeams seams{FReplacePrompt, FDialogs};
             seams.Harvest = true;
-            return std::make_unique<MainWindow>(FApplication, FPrompt, seams, owner);
+            auto window = std::make_unique<MainWindow>(FApplication, FPrompt, seams, owner);
+            // A new icon brings the document window with its panels; the
+            // harvest window's own list of documents frees it with the window.
+            window->FileNewIcon();
+            return window;
         },
         [this](QWidget* owner) -> std::unique_ptr<QWidget> {
             PreferencesOptions options;
