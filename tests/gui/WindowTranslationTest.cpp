@@ -239,6 +239,7 @@ TEST_F(WindowTranslationTest, SelectingANewLanguageHarvestsTheEnglishTextsOfEver
         // The document window and its panels come with a new icon.
         {"TIntegratorForm", "ViewMenu", "&View"},
         {"TIconSelectorForm", "AddIconToolButton", "Add"},
+        {"TImportSubIconForm", "SelectedLabel", "&Formats of the icon:"},
         {"TIconSelectorForm", "DeleteIconToolButtonHint", "Remove selected icon format"},
         // Data is not harvested.
         {"TReplaceFileConfirmationForm", "LabelGeneralFileNameInfo", "<missing>"},

@@ -7,6 +7,7 @@
 #include "core/base/FilesCopyRoutines.h"
 #include "gui/app/PreferencesDialog.h"
 #include "gui/app/ReplaceDialog.h"
+#include "gui/operations/ImportSubIconDialog.h"
 
 #include <QMetaObject>
 
@@ -31,6 +32,10 @@ std::vector<std::function<std::unique_ptr<QWidget>(QWidget*)>> MainWindow::Harve
             // A new icon brings the document window with its panels; the
             // harvest window's own list of documents frees it with the window.
             window->FileNewIcon();
+            // The import window belongs to the harvest window, whose walk
+            // reaches it under its own class.
+            if (TSkinFile* document = window->Manager().Active())
+                new ImportSubIconDialog(FApplication, *document, TBitmap(32, 32), window.get());
             return window;
         },
         [this](QWidget* owner) -> std::unique_ptr<QWidget> {
