@@ -249,8 +249,13 @@ TEST_F(WindowTranslationTest, SelectingANewLanguageHarvestsTheEnglishTextsOfEver
         SCOPED_TRACE(std::string(row.Section) + " " + row.Key);
         EXPECT_EQ(Stored(TestLanguage, row.Section, row.Key), row.English);
     }
-    // The new icon of the harvest leaves no work folder behind.
+    // The new icon of the harvest leaves no work folder and no trace in the
+    // settings behind.
     EXPECT_TRUE(std::filesystem::is_empty(FDir.File("temp")));
+    EXPECT_TRUE(RecentFiles().empty());
+    TStrings opened;
+    FApplication->Settings().ReadSection("OpenedSkins", opened);
+    EXPECT_TRUE(opened.empty());
     const TAcceleratedIniFile file(translation.LanguageFileOf(TestLanguage), IniOptions::Language);
     TStrings general;
     file.ReadSection(GeneralLocaleSection, general);
