@@ -4,7 +4,6 @@
 #include "core/app/ApplicationIdentity.h"
 #include "core/app/ShellAssociations.h"
 #include "core/app/Translation.h"
-#include "core/base/FileServices.h"
 #include "core/base/LocalStrings.h"
 #include "core/base/UserPrompt.h"
 #include "core/ini/AcceleratedIniFile.h"

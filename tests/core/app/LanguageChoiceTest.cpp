@@ -28,17 +28,17 @@ TLanguageChoiceState State(bool list, bool select, bool edit, bool create, bool 
 TEST(LanguageChoiceTest, PageStateFollowsSelectionDocumentsAndTypedName)
 {
     const ChoiceCase cases[] = {
-        {"English can be selected but has no file to edit", "English", false, false, "", State(true, true, false, true, false)},
-        {"another language can be selected and edited", "Deutsch", false, false, "", State(true, true, true, true, false)},
-        {"an entry not in the list can be neither", "Klingon", false, false, "", State(true, false, false, true, false)},
-        {"open documents lock the whole page", "Deutsch", true, false, "", State(false, false, false, false, false)},
-        {"open documents lock naming too", "Deutsch", true, true, "Dansk", State(false, false, false, false, false)},
-        {"naming locks the list and waits for a name", "Deutsch", false, true, "", State(false, false, false, false, true)},
-        {"a new name can be created", "Deutsch", false, true, "Dansk", State(false, false, false, true, true)},
-        {"a listed name cannot, in any case", "Deutsch", false, true, "deutsch", State(false, false, false, false, true)},
-        {"English cannot be created", "Deutsch", false, true, "ENGLISH", State(false, false, false, false, true)},
-        {"a name with a path delimiter cannot", "Deutsch", false, true, "../etc", State(false, false, false, false, true)},
-        {"a name of dots cannot", "Deutsch", false, true, "..", State(false, false, false, false, true)},
+        {"English: no file to edit", "English", false, false, "", State(true, true, false, true, false)},
+        {"another language", "Deutsch", false, false, "", State(true, true, true, true, false)},
+        {"an entry not in the list", "Klingon", false, false, "", State(true, false, false, true, false)},
+        {"open documents lock the page", "Deutsch", true, false, "", State(false, false, false, false, false)},
+        {"open documents lock naming", "Deutsch", true, true, "Dansk", State(false, false, false, false, false)},
+        {"naming waits for a name", "Deutsch", false, true, "", State(false, false, false, false, true)},
+        {"a new name", "Deutsch", false, true, "Dansk", State(false, false, false, true, true)},
+        {"a listed name, in any case", "Deutsch", false, true, "deutsch", State(false, false, false, false, true)},
+        {"English", "Deutsch", false, true, "ENGLISH", State(false, false, false, false, true)},
+        {"a path delimiter", "Deutsch", false, true, "../etc", State(false, false, false, false, true)},
+        {"a name of dots", "Deutsch", false, true, "..", State(false, false, false, false, true)},
     };
     for (const ChoiceCase& row : cases) {
         SCOPED_TRACE(row.Name);
