@@ -8,6 +8,7 @@
 #include "platform/ApplicationPaths.h"
 #include "platform/IniRegistry.h"
 #include "platform/LocalTextCommandChannel.h"
+#include "platform/ProgramRestart.h"
 #include "platform/XdgShellIntegration.h"
 
 #include <cstdio>
@@ -27,8 +28,9 @@ std::vector<std::string> CommandLineArguments()
 }
 
 // Shows the main window and runs the event loop; the exit code of the loop.
+// `restart` tells whether the window asked for a new instance of the program.
 int RunMainWindow(gs::GuardedApplication& qtApplication, gs::Application& application,
-                  gs::MessageBoxPrompt& prompt)
+                  gs::MessageBoxPrompt& prompt, bool& restart)
 {
     gs::MainWindow window(application, prompt);
     if (window.TerminateRequested())
@@ -51,6 +53,7 @@ int RunMainWindow(gs::GuardedApplication& qtApplication, gs::Application& applic
     }
     // The window goes with this function; the shutdown's messages have no parent.
     prompt.SetParent(nullptr);
+    restart = window.RestartRequested();
     return exitCode;
 }
 
@@ -80,6 +83,7 @@ int main(int argc, char** argv)
     application.SetPrompt(&prompt);
 
     int exitCode = 0;
+    bool restart = false;
     try {
         switch (application.Startup(CommandLineArguments())) {
         case gs::RunMode::Forward:
@@ -90,7 +94,7 @@ int main(int argc, char** argv)
             return application.Shutdown() ? 0 : 1;
         case gs::RunMode::Converter:
         case gs::RunMode::Normal:
-            exitCode = RunMainWindow(qtApplication, application, prompt);
+            exitCode = RunMainWindow(qtApplication, application, prompt, restart);
             break;
         }
     } catch (const gs::Exception& error) {
@@ -98,5 +102,12 @@ int main(int argc, char** argv)
         exitCode = 1;
     }
     application.Shutdown();
+    // The new instance starts only now: this one's window, with its socket for
+    // text commands, is gone and its settings are written, so the new one
+    // reads them and is not taken for a second start.
+    if (restart && !gs::StartDetached(gs::OwnCommandLine())) {
+        gs::DebugMessageImportant("The program could not be started again");
+        return 1;
+    }
     return exitCode;
 }

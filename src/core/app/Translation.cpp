@@ -64,6 +64,15 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     return result;
 }
 
+// Languages sorted without regard to case: directory order differs between
+// file systems, a sorted list reads the same everywhere.
+bool LanguageOrder(const std::string& a, const std::string& b)
+{
+    const std::string lowerA = AsciiLowerCase(a);
+    const std::string lowerB = AsciiLowerCase(b);
+    return lowerA != lowerB ? lowerA < lowerB : a < b;
+}
+
 std::string MissingLanguageText(const std::string& name)
 {
     return "Tegument was unable to find \"" + name + "\" language. Setting the language back to \"" +
@@ -131,12 +140,7 @@ void ListLanguages(const std::string& applicationFolder, std::vector<std::string
             FileExists(JoinPath(LanguageFolder(folder, name), LanguageFileName)))
             found.push_back(name);
     }
-    // Directory order differs between file systems; a sorted list reads the same everywhere.
-    std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
-        const std::string lowerA = AsciiLowerCase(a);
-        const std::string lowerB = AsciiLowerCase(b);
-        return lowerA != lowerB ? lowerA < lowerB : a < b;
-    });
+    std::sort(found.begin(), found.end(), LanguageOrder);
     list.insert(list.end(), found.begin(), found.end());
 }
 
@@ -175,6 +179,25 @@ std::string TTranslation::LanguageFolderOf(const std::string& name) const
     return !FileExists(JoinPath(own, LanguageFileName)) && FileExists(JoinPath(installed, LanguageFileName))
                ? installed
                : own;
+}
+
+std::string TTranslation::LanguageFileOf(const std::string& name) const
+{
+    return JoinPath(LanguageFolderOf(name), LanguageFileName);
+}
+
+void TTranslation::ListAvailableLanguages(std::vector<std::string>& list) const
+{
+    ListLanguages(FApplicationFolder, list);
+    if (FUserFolder == FApplicationFolder)
+        return;
+    std::vector<std::string> own;
+    ListLanguages(FUserFolder, own);
+    for (const std::string& name : own)
+        if (std::find(list.begin(), list.end(), name) == list.end())
+            list.push_back(name);
+    // English stays first.
+    std::sort(list.begin() + 1, list.end(), LanguageOrder);
 }
 
 bool TTranslation::OpenLanguage() { return OpenNamedLanguage(ReadLanguageName(FSettings), true); }
@@ -294,6 +317,7 @@ void TTranslation::ApplyLanguage(TranslationWindow& window, const std::string& n
         fs::create_directories(fs::path(folder), error);
         if (error)
             throw EFileError("Unable to create the folder " + folder + ": " + error.message());
+        CopyInstalledLanguage(FLanguageName, folder);
         TAcceleratedIniFile file(JoinPath(folder, LanguageFileName), IniOptions::Language);
         file.WriteString(TranslationSection, LanguageKey, FLanguageName);
         file.UpdateFile();
@@ -301,6 +325,28 @@ void TTranslation::ApplyLanguage(TranslationWindow& window, const std::string& n
     StoreLanguageSetting(FLanguageName);
     OpenLanguage();
     TranslateDefinitionFiles();
+}
+
+void TTranslation::CopyInstalledLanguage(const std::string& name, const std::string& userLanguageFolder) const
+{
+    // A language that came with the program starts the user's own copy, which
+    // is read from then on: without its files the user's copy would begin
+    // empty and the shipped translations would be lost.
+    const std::string installed = LanguageFolder(FApplicationFolder, name);
+    if (installed == userLanguageFolder || FileExists(JoinPath(userLanguageFolder, LanguageFileName)) ||
+        !FileExists(JoinPath(installed, LanguageFileName)))
+        return;
+    std::error_code error;
+    for (fs::directory_iterator it(fs::path(installed), error), end; !error && it != end; it.increment(error)) {
+        if (!it->is_regular_file(error))
+            continue;
+        const std::string target = JoinPath(userLanguageFolder, it->path().filename().string());
+        if (FileExists(target))
+            continue;
+        const std::optional<std::string> bytes = ReadFileIfExists(it->path().string());
+        if (bytes)
+            SaveFileAtomically(target, *bytes);
+    }
 }
 
 void TTranslation::RevertLanguage(TranslationWindow& window, bool restoreSetting)

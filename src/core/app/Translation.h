@@ -138,6 +138,11 @@ public:
     // The language file while one is open, else nullptr.
     TAcceleratedIniFile* LanguageFile() { return FLanguageFile.get(); }
     const std::string& ApplicationFolder() const { return FApplicationFolder; }
+    // The language file of the language `name`, where it is read from.
+    std::string LanguageFileOf(const std::string& name) const;
+    // ListLanguages over the application folder and the user's own folder of
+    // languages, each name once.
+    void ListAvailableLanguages(std::vector<std::string>& list) const;
 
 private:
     bool OpenNamedLanguage(const std::string& name, bool fromSettings);
@@ -146,6 +151,7 @@ private:
     void TranslateDefinitionFile(const std::string& englishFile, const std::string& copyFile,
                                  const std::string& section);
     void StoreLanguageSetting(const std::string& name);
+    void CopyInstalledLanguage(const std::string& name, const std::string& userLanguageFolder) const;
 
     std::string FApplicationFolder;
     std::string FUserFolder;

@@ -4,14 +4,19 @@
 #include "core/app/ApplicationIdentity.h"
 #include "core/app/ShellAssociations.h"
 #include "core/app/Translation.h"
+#include "core/base/LocalStrings.h"
+#include "core/base/UserPrompt.h"
 #include "core/ini/AcceleratedIniFile.h"
 #include "gui/app/FileDialogs.h"
+#include "gui/app/ShellOpen.h"
 #include "gui/app/WindowTexts.h"
+#include "gui/app/WindowTranslation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -84,6 +89,7 @@ PreferencesDialog::PreferencesDialog(Application& application, FileDialogs& dial
 {
     const WindowTexts texts(application, WindowClass);
     setObjectName("PreferencesForm");
+    SetWindowClass(this, WindowClass);
     setWindowTitle(texts("PreferencesForm", "Program preferences"));
     setAccessibleName(windowTitle());
 
@@ -171,6 +177,8 @@ QWidget* PreferencesDialog::PageFrame(TPreferencesPage page, QWidget* content)
     auto* layout = new QVBoxLayout(frame);
     auto* title = new QLabel(Q(PageCaption(page)), frame);
     title->setObjectName("PageTitle");
+    // Every page has a title of this name; its text is the page's caption.
+    KeepTexts(title);
     QFont bold = title->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
@@ -440,44 +448,135 @@ QWidget* PreferencesDialog::CreateLanguagePage()
 {
     const WindowTexts texts(FApplication, WindowClass);
     auto* page = new QWidget(this);
-    auto* languages = new QComboBox(page);
-    languages->setObjectName("LanguagesComboBox");
-    languages->setAccessibleName("Languages");
-    std::vector<std::string> names;
-    TTranslation& translation = FApplication.Translation();
-    ListLanguages(translation.ApplicationFolder(), names);
-    for (const std::string& name : names)
-        languages->addItem(Q(name));
-    languages->setCurrentText(Q(translation.LanguageName()));
+    FLanguageList = new QComboBox(page);
+    FLanguageList->setObjectName("LanguagesComboBox");
+    FLanguageList->setAccessibleName("Languages");
     auto* label = new QLabel(texts("LanguageLabel", "&Language:"), page);
-    label->setBuddy(languages);
-    // Switching languages restarts the program, which is not built yet: the
-    // buttons stay disabled. The list shows the languages there are.
-    QPushButton* select = MakeButton(page, "SelectLanguageButton", texts("SelectLanguageButton", "Select this language"));
-    QPushButton* create = MakeButton(page, "CreateTranslationButton", texts("CreateTranslationButton", "Create language"));
-    QPushButton* edit = MakeButton(page, "EditTranslationButton", texts("EditTranslationButton", "Edit translation"));
-    for (QPushButton* button : {select, create, edit})
-        button->setEnabled(false);
-    languages->setEnabled(!FOptions.DocumentsOpen);
+    label->setBuddy(FLanguageList);
+    FSelectLanguage = MakeButton(page, "SelectLanguageButton", texts("SelectLanguageButton", "Select this language"));
+    FCreateLanguage = MakeButton(page, "CreateTranslationButton", texts("CreateTranslationButton", "Create language"));
+    FEditTranslation = MakeButton(page, "EditTranslationButton", texts("EditTranslationButton", "Edit translation"));
+    FLanguageGroup = new QGroupBox(
+        texts("LanguageGroupBox", " Enter new language name and press [Create language] again:  "), page);
+    FLanguageGroup->setObjectName("LanguageGroupBox");
+    FLanguageName = new QLineEdit(FLanguageGroup);
+    FLanguageName->setObjectName("LanguageNameEdit");
+    FLanguageName->setAccessibleName("New language name");
+    auto* groupLayout = new QVBoxLayout(FLanguageGroup);
+    groupLayout->addWidget(FLanguageName);
+    FLanguageGroup->hide();
     auto* note = new QLabel(FOptions.DocumentsOpen
                                 ? texts("LanguageDocumentsOpenLabel", "Close every document to change the language.")
                                 : QString(),
                             page);
     note->setObjectName("LanguageNoteLabel");
+    KeepTexts(note);
+
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* row = new QHBoxLayout;
     row->addWidget(label);
-    row->addWidget(languages, 1);
+    row->addWidget(FLanguageList, 1);
     layout->addLayout(row);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {select, create, edit})
+    for (QPushButton* button : {FSelectLanguage, FCreateLanguage, FEditTranslation})
         buttons->addWidget(button);
     buttons->addStretch(1);
     layout->addLayout(buttons);
+    layout->addWidget(FLanguageGroup);
     layout->addWidget(note);
     layout->addStretch(1);
+
+    FillLanguages(FApplication.Translation().LanguageName());
+    connect(FLanguageList, &QComboBox::currentTextChanged, this, [this] {
+        UpdateLanguageControls();
+        Changed();
+    });
+    connect(FLanguageName, &QLineEdit::textChanged, this, &PreferencesDialog::UpdateLanguageControls);
+    connect(FLanguageName, &QLineEdit::returnPressed, this, [this] {
+        if (FCreateLanguage->isEnabled())
+            CreateLanguage();
+    });
+    connect(FCreateLanguage, &QPushButton::clicked, this, &PreferencesDialog::CreateLanguage);
+    connect(FSelectLanguage, &QPushButton::clicked, this, &PreferencesDialog::SelectLanguage);
+    connect(FEditTranslation, &QPushButton::clicked, this, &PreferencesDialog::EditTranslation);
     return page;
+}
+
+void PreferencesDialog::FillLanguages(const std::string& select)
+{
+    const bool filling = FFilling;
+    FFilling = true;
+    FApplication.Translation().ListAvailableLanguages(FLanguages);
+    FLanguageList->clear();
+    for (const std::string& name : FLanguages)
+        FLanguageList->addItem(Q(name));
+    FLanguageList->setCurrentText(Q(select));
+    FFilling = filling;
+    UpdateLanguageControls();
+}
+
+void PreferencesDialog::UpdateLanguageControls()
+{
+    // Changing the language restarts the program; without a way to restart,
+    // the list only shows the languages there are.
+    const bool canChange = FOptions.Prompt != nullptr && FOptions.Restart;
+    const TLanguageChoiceState state =
+        LanguageChoiceState(FLanguages, FLanguageList->currentText().toStdString(),
+                            FOptions.DocumentsOpen || !canChange, FNaming, FLanguageName->text().trimmed().toStdString());
+    FLanguageList->setEnabled(state.ListEnabled || (!canChange && !FOptions.DocumentsOpen));
+    FSelectLanguage->setEnabled(state.SelectEnabled);
+    FEditTranslation->setEnabled(state.EditEnabled);
+    FCreateLanguage->setEnabled(state.CreateEnabled);
+    FLanguageGroup->setVisible(state.NameGroupShown);
+}
+
+void PreferencesDialog::CreateLanguage()
+{
+    if (!FNaming) {
+        FNaming = true;
+        UpdateLanguageControls();
+        FLanguageName->setFocus();
+        return;
+    }
+    const QString name = FLanguageName->text().trimmed();
+    FNaming = false;
+    FLanguageList->addItem(name);
+    FLanguages.push_back(name.toStdString());
+    FLanguageList->setCurrentText(name);
+    UpdateLanguageControls();
+    SelectLanguage();
+}
+
+void PreferencesDialog::EditTranslation()
+{
+    const std::string name = FLanguageList->currentText().toStdString();
+    if (FOptions.Prompt != nullptr)
+        ShellOpen(FApplication.Translation().LanguageFileOf(name), *FOptions.Prompt);
+}
+
+void PreferencesDialog::SelectLanguage()
+{
+    if (FOptions.Prompt == nullptr || !FOptions.Restart)
+        return;
+    const std::string name = FLanguageList->currentText().toStdString();
+    TTranslation& translation = FApplication.Translation();
+    bool selected = false;
+    {
+        TranslationDialog window(translation,
+                                 FOptions.HarvestedWindows ? FOptions.HarvestedWindows() : std::vector<WindowMaker>{},
+                                 this);
+        window.show();
+        selected = gs::SelectLanguage(translation, window, *FOptions.Prompt, name);
+    }
+    FillLanguages(translation.LanguageName());
+    if (!selected)
+        return;
+    FOptions.Prompt->Tell(LocalText(GeneralText::tgTranslationAppliedText),
+                          LocalText(GeneralText::tgTranslationAppliedTitle), PromptIcon::Information);
+    ApplyAction();
+    accept();
+    FOptions.Restart();
 }
 
 // --- Interface ---

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/app/LanguageChoice.h"
 #include "core/app/Preferences.h"
+#include "gui/app/TranslationDialog.h"
 
 #include <QDialog>
 
@@ -10,6 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,6 +25,7 @@ namespace gs {
 
 class Application;
 class FileDialogs;
+class UserPrompt;
 
 // How the Preferences window is opened: the pages to show (the page to open
 // on is put in front when missing), whether it is the first start after an
@@ -33,6 +37,12 @@ struct PreferencesOptions {
     bool FirstStart = false;
     bool DocumentsOpen = false;
     std::vector<TDesktopApplication> Installed;
+    // "Select this language": who is told and asked, the windows whose texts
+    // a new language collects, and what restarts the program afterwards.
+    // Without a prompt or a restart the language cannot be changed.
+    UserPrompt* Prompt = nullptr;
+    std::function<std::vector<WindowMaker>()> HarvestedWindows;
+    std::function<void()> Restart;
 };
 
 // "Program preferences": a navigation tree of the shown pages and the pages
@@ -65,6 +75,12 @@ private:
     void AddEditor(const TImageEditor& editor);
     std::string ChooseProgram();
     void Changed();
+    // Language
+    void UpdateLanguageControls();
+    void FillLanguages(const std::string& select);
+    void CreateLanguage();
+    void SelectLanguage();
+    void EditTranslation();
 
     Application& FApplication;
     FileDialogs& FDialogs;
@@ -94,6 +110,15 @@ private:
     QTreeWidget* FAssocList = nullptr;
     QCheckBox* FGuard = nullptr;
     QCheckBox* FShellIntegration = nullptr;
+    // Language
+    std::vector<std::string> FLanguages;
+    bool FNaming = false;
+    QComboBox* FLanguageList = nullptr;
+    QPushButton* FSelectLanguage = nullptr;
+    QPushButton* FCreateLanguage = nullptr;
+    QPushButton* FEditTranslation = nullptr;
+    QGroupBox* FLanguageGroup = nullptr;
+    QLineEdit* FLanguageName = nullptr;
     // Interface
     QSpinBox* FMaxRecent = nullptr;
     QCheckBox* FShowMenuIcons = nullptr;

@@ -1,6 +1,7 @@
 #include "gui/app/ReplaceDialog.h"
 
 #include "core/base/LocalStrings.h"
+#include "gui/app/WindowTranslation.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace gs {
 
@@ -56,8 +59,11 @@ QWidget* FilePart(const char* image, const char* size, const char* date, const Q
     auto* picture = NamedLabel(image, {}, part);
     picture->setPixmap(part->style()->standardIcon(QStyle::SP_FileIcon).pixmap(32, 32));
     auto* lines = new QVBoxLayout;
-    lines->addWidget(NamedLabel(size, facts.Size, part));
-    lines->addWidget(NamedLabel(date, facts.Date, part));
+    for (auto [name, text] : {std::pair{size, facts.Size}, std::pair{date, facts.Date}}) {
+        QLabel* fact = NamedLabel(name, text, part);
+        KeepTexts(fact);
+        lines->addWidget(fact);
+    }
     layout->addWidget(picture);
     layout->addLayout(lines, 1);
     return part;
@@ -68,6 +74,7 @@ QWidget* FilePart(const char* image, const char* size, const char* date, const Q
 ReplaceFileDialog::ReplaceFileDialog(const ReplaceQuestion& question, QWidget* parent) : QDialog(parent)
 {
     setObjectName("ReplaceFileConfirmationForm");
+    SetWindowClass(this, "TReplaceFileConfirmationForm");
     setWindowTitle("Confirm File Replace");
     setAccessibleName(windowTitle());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -83,11 +90,17 @@ ReplaceFileDialog::ReplaceFileDialog(const ReplaceQuestion& question, QWidget* p
                                   : QString("Folder '%1' already contains a file named '%2'.")
                                         .arg(folderName, target.fileName());
     top->addWidget(questionPicture);
-    top->addWidget(NamedLabel("LabelGeneralFileNameInfo", info, this), 1);
+    // The question names the files: built-in texts translated already.
+    QLabel* infoLabel = NamedLabel("LabelGeneralFileNameInfo", info, this);
+    KeepTexts(infoLabel);
+    top->addWidget(infoLabel, 1);
     layout->addLayout(top);
     const QString wouldYou = deleting ? Filled(GeneralText::zqFileRoutinesDeleteFile2, target.fileName())
                                       : QString("Would you like to replace existing file");
-    layout->addWidget(NamedLabel("WouldYouLikeLabel", wouldYou, this));
+    QLabel* wouldYouLabel = NamedLabel("WouldYouLikeLabel", wouldYou, this);
+    if (deleting)
+        KeepTexts(wouldYouLabel);
+    layout->addWidget(wouldYouLabel);
     layout->addWidget(FilePart("DestinationImage", "ExistingFileSizeLabel", "ExistingFileDateLabel",
                                target.filePath(), this));
     if (!deleting && !question.HideSource) {

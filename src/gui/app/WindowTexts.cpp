@@ -3,9 +3,27 @@
 #include "core/app/Application.h"
 #include "core/app/Translation.h"
 
+#include <set>
 #include <utility>
 
 namespace gs {
+
+namespace {
+
+// Main thread only, like the windows.
+std::set<std::pair<std::string, std::string>>& CodeKeys()
+{
+    static std::set<std::pair<std::string, std::string>> keys;
+    return keys;
+}
+
+std::set<std::string>& CodeKeyNames()
+{
+    static std::set<std::string> names;
+    return names;
+}
+
+} // namespace
 
 WindowTexts::WindowTexts(Application& application, std::string windowClass)
     : FApplication(application), FWindowClass(std::move(windowClass))
@@ -14,9 +32,16 @@ WindowTexts::WindowTexts(Application& application, std::string windowClass)
 
 QString WindowTexts::operator()(const char* component, const char* english) const
 {
+    CodeKeys().emplace(FWindowClass, component);
+    CodeKeyNames().emplace(component);
     std::string text = english;
     FApplication.Translation().TranslateComponentText(text, FWindowClass, component);
     return QString::fromStdString(text);
+}
+
+bool TranslatedByWindowCode(const std::string& section, const std::string& key, bool anySection)
+{
+    return anySection ? CodeKeyNames().count(key) > 0 : CodeKeys().count({section, key}) > 0;
 }
 
 } // namespace gs

@@ -21,6 +21,7 @@
 #include "gui/imaging/ZoomPanel.h"
 #include "gui/operations/IconImportCommands.h"
 #include "platform/FolderWatch.h"
+#include "gui/app/WindowTranslation.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -62,6 +63,7 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
       FZoom(new ZoomPanel(this))
 {
     setObjectName("IntegratorForm");
+    SetWindowClass(this, "TIntegratorForm");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Text(document.GetTitle(TitleCaption)));
     setAccessibleName(windowTitle());

@@ -11,6 +11,7 @@
 #include "core/ini/AcceleratedIniFile.h"
 #include "gui/app/ShellOpen.h"
 #include "platform/EditorLauncher.h"
+#include "gui/app/WindowTranslation.h"
 
 #include <QAction>
 #include <QFont>
@@ -58,6 +59,7 @@ void ImageCommands::FillEditorMenu(QMenu* menu, const std::function<void(int)>& 
     for (std::size_t n = 0; n < editors.size(); ++n) {
         QAction* item = menu->addAction(Q(editors[n].Name));
         item->setObjectName(QString("EditorItem%1").arg(n));
+        KeepTexts(item);
         const int number = static_cast<int>(n);
         if (number == 0) {
             QFont bold = item->font();

@@ -16,6 +16,7 @@
 #include "gui/document/DocumentServices.h"
 #include "gui/icons/BitmapImages.h"
 #include "gui/operations/IconImportCommands.h"
+#include "gui/app/WindowTranslation.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -111,6 +112,7 @@ TemplatePanel::TemplatePanel(TSkinFile& document, DocumentServices& services, QW
     : QWidget(parent), FDocument(document), FServices(services)
 {
     setObjectName("ScratchPreviewForm");
+    SetWindowClass(this, PanelClass);
     const WindowTexts texts(services.App, PanelClass);
     setAccessibleName(texts("Caption", "Template"));
     auto* layout = new QVBoxLayout(this);

@@ -16,6 +16,7 @@
 #include "gui/icons/FormatListModel.h"
 #include "gui/icons/FormatRowDelegate.h"
 #include "gui/operations/ImportMenu.h"
+#include "gui/app/WindowTranslation.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -50,6 +51,7 @@ FormatsPanel::FormatsPanel(TSkinFile& document, DocumentServices& services, QWid
       FList(new QListView(this))
 {
     setObjectName("IconSelectorForm");
+    SetWindowClass(this, "TIconSelectorForm");
     setAccessibleName("Formats");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include "gui/icons/BitmapImages.h"
 #include "gui/icons/FormatCommands.h"
 #include "gui/icons/ScalableImageGrid.h"
+#include "gui/app/WindowTranslation.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -42,6 +43,7 @@ IconPreview::IconPreview(TSkinFile& document, DocumentServices& services, QWidge
       FGrid(new ScalableImageGrid)
 {
     setObjectName("PreviewIconForm");
+    SetWindowClass(this, "TPreviewIconForm");
     setAccessibleName("Icon");
     setToolTip("Skin preview");
     auto* layout = new QVBoxLayout(this);

@@ -6,6 +6,7 @@
 #include "core/ini/AcceleratedIniFile.h"
 #include "gui/app/WindowTexts.h"
 #include "gui/icons/BitmapImages.h"
+#include "gui/app/WindowTranslation.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -112,6 +113,7 @@ ImportSubIconDialog::ImportSubIconDialog(Application& application, TSkinFile& do
     : QDialog(parent), FApplication(application), FDocument(document), FModel(application.Settings())
 {
     setObjectName("ImportSubIconForm");
+    SetWindowClass(this, DialogClass);
     const WindowTexts texts(application, DialogClass);
     setWindowTitle(texts("Caption", "Transparent color"));
     setAccessibleName(windowTitle());

@@ -25,6 +25,7 @@
 #include "platform/LibZipArchiver.h"
 #include "platform/QtMainThreadPoster.h"
 #include "platform/ZipLibraryCheck.h"
+#include "gui/app/WindowTranslation.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -49,6 +50,7 @@ MainWindow::MainWindow(Application& application, UserPrompt& prompt, MainWindowS
     : QMainWindow(parent), FApplication(application), FPrompt(prompt), FMdiArea(new QMdiArea(this))
 {
     setObjectName("TGMMainForm");
+    SetWindowClass(this, "TTGMMainForm");
     if (seams.Replace == nullptr)
         FOwnReplacePrompt = std::make_unique<DialogReplacePrompt>(this);
     if (seams.Dialogs == nullptr)
@@ -101,6 +103,10 @@ MainWindow::MainWindow(Application& application, UserPrompt& prompt, MainWindowS
     // Qt's overflow button at the end of a crowded tool bar has no name of its own.
     for (QToolButton* more : findChildren<QToolButton*>("qt_toolbar_ext_button"))
         more->setAccessibleName("More tools");
+    if (seams.Harvest)
+        return;
+    // Every window of the program is translated when it first shows.
+    qApp->installEventFilter(new WindowTranslationFilter(application.Translation(), this));
     FormCreate(prompt);
 }
 
@@ -215,6 +221,9 @@ void MainWindow::ShowPreferences(std::optional<TPreferencesPage> page, bool firs
     options.FirstStart = firstStart;
     options.DocumentsOpen = FManager->Count() > 0;
     options.Installed = InstalledApplications(ApplicationFolders());
+    options.Prompt = &FPrompt;
+    options.HarvestedWindows = [this] { return HarvestedWindows(); };
+    options.Restart = [this] { RequestRestart(); };
     PreferencesDialog dialog(FApplication, *FDialogs, std::move(options), [this] {
         UpdateSettings();
         LoadRecentList();

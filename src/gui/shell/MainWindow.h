@@ -10,9 +10,11 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QMdiArea;
@@ -48,6 +50,9 @@ struct MainWindowSeams {
     // nullptr: the desktop's launcher and the Qt application's event queue.
     EditorLauncher* Launcher = nullptr;
     TMainThreadPoster* Poster = nullptr;
+    // A window made only to collect its texts for a new language: it runs no
+    // start-up checks or registrations and translates no other windows.
+    bool Harvest = false;
 };
 
 // The frame of the program: a multiple-document window whose children are the
@@ -73,6 +78,13 @@ public:
     // True when a start-up check failed: the window must not be shown and the
     // program ends.
     bool TerminateRequested() const { return FTerminateRequested; }
+    // True after a change of language asked for a new instance of the
+    // program: it is started once this one has ended and written its settings.
+    bool RestartRequested() const { return FRestartRequested; }
+    // Asks for the restart and closes the window.
+    void RequestRestart();
+    // The windows whose texts a new language collects (MainWindowLanguage.cpp).
+    std::vector<std::function<std::unique_ptr<QWidget>(QWidget*)>> HarvestedWindows();
     QMdiArea* MdiArea() const { return FMdiArea; }
     TSkinManager& Manager() { return *FManager; }
     DocumentTabs* Tabs() const { return FTabs; }
@@ -217,6 +229,7 @@ private:
         std::array<QAction*, 10> PopupRecent{};
     } FCommands;
     bool FTerminateRequested = false;
+    bool FRestartRequested = false;
 };
 
 } // namespace gs

@@ -12,6 +12,7 @@
 #include "gui/app/Glyphs.h"
 #include "gui/app/ShellOpen.h"
 #include "gui/app/WindowTexts.h"
+#include "gui/app/WindowTranslation.h"
 #include "gui/document/DocumentWindow.h"
 
 #include <QAction>
@@ -159,6 +160,8 @@ void MainWindow::CreateFileMenu()
         for (QAction* item : {FCommands.Recent[static_cast<std::size_t>(index)],
                               FCommands.PopupRecent[static_cast<std::size_t>(index)]}) {
             item->setVisible(false);
+            // The entries show file names.
+            KeepTexts(item);
             connect(item, &QAction::triggered, this, [this, index] { RecentClick(index); });
         }
         file->addAction(FCommands.Recent[static_cast<std::size_t>(index)]);

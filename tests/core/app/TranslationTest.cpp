@@ -419,6 +419,29 @@ TEST_F(TranslationTest, LanguagesOfAnInstallationThatIsNotWritableAreMadeInTheUs
     EXPECT_EQ(FFolders.Path(Folder::LANGUAGE), App() + "Installed/");
 }
 
+TEST_F(TranslationTest, SelectingAnInstalledLanguageStartsTheUsersCopyFromIt)
+{
+    WriteAppFile("English/ici.def", IconDefinition);
+    WriteAppFile("Deutsch/" + std::string(LanguageFileName),
+                 "[Translation]\nLanguage=Deutsch\n[TTGMMainForm]\nFileMenu=&Datei\n");
+    WriteAppFile("Deutsch/gsm_links.cfg", "[HelpFiles]\n");
+    const std::string user = FDir.File("user") + "/";
+    FTranslation = std::make_unique<TTranslation>(App(), user, FSettings, FFolders, &FPrompt);
+    FakeTranslationWindow window;
+    window.Harvest = [this] {
+        std::string text = "&File";
+        EXPECT_TRUE(Translation().TranslateText(text, "TTGMMainForm", "FileMenu"));
+        EXPECT_EQ(text, "&Datei");
+    };
+
+    ASSERT_TRUE(SelectLanguage(Translation(), window, FPrompt, "Deutsch"));
+    EXPECT_EQ(window.Harvests, 1);
+    const TAcceleratedIniFile copy(user + "Deutsch/" + LanguageFileName, IniOptions::Language);
+    EXPECT_EQ(copy.ReadString("TTGMMainForm", "FileMenu", ""), "&Datei");
+    EXPECT_TRUE(fs::exists(user + "Deutsch/gsm_links.cfg"));
+    EXPECT_EQ(Translation().LanguageFileOf("Deutsch"), user + "Deutsch/" + LanguageFileName);
+}
+
 TEST_F(TranslationTest, ApplyLanguageCreatesTheLanguageAndItsDefinitions)
 {
     WriteAppFile("English/ici.def", IconDefinition);
