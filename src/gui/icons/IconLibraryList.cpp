@@ -122,9 +122,10 @@ void IconLibraryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->restore();
 }
 
-QSize IconLibraryRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& /*index*/) const
+QSize IconLibraryRowDelegate::sizeHint(const QStyleOptionViewItem& /*option*/, const QModelIndex& /*index*/) const
 {
-    return QSize(option.rect.width(), RowHeight);
+    // The list stretches each row to its own width; the text area narrows with it.
+    return QSize(TextLeft, RowHeight);
 }
 
 void IconLibraryRowDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
@@ -142,6 +143,7 @@ IconLibraryListView::IconLibraryListView(QWidget* parent) : QListView(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformItemSizes(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setDragEnabled(true);
     setAcceptDrops(true);
     setDropIndicatorShown(false);
