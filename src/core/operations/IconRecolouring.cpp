@@ -61,8 +61,14 @@ std::vector<std::string> ApplyDocumentColorization(TSkinFile& document, const TI
             written.push_back(section);
         }
     }
-    if (TImageCache* cache = document.ImageCache())
+    if (TImageCache* cache = document.ImageCache()) {
+        // The cache reads the written pictures now, so that their change is
+        // not later taken for an edit from outside the program.
         cache->MarkStale();
+        for (const std::string& section : written)
+            document.GetImage(section, "Image");
+        cache->TakeReplacedImages();
+    }
     // The pictures now carry the colours; showing them recoloured again
     // would double the change.
     const bool selectedOnly = colorization.SelectedImageOnly();
