@@ -8,8 +8,18 @@
 #include "gui/document/DocumentWindow.h"
 #include "gui/icons/IconLibraryList.h"
 #include "gui/icons/IconLibraryWindow.h"
+#include "gui/imaging/ColoringDialog.h"
+#include "gui/imaging/ColoringForm.h"
+#include "gui/imaging/ColoringSlider.h"
+#include "gui/imaging/ImageOverlayDialog.h"
+#include "core/operations/IconRecolouring.h"
+#include "core/operations/ImageOverlayModel.h"
+#include "support/RecolourTestSupport.h"
 
 #include <QAccessible>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,6 +44,27 @@ std::vector<std::string> NamesInFile(const std::string& file)
     for (std::size_t index = 0; index < library.Icons().Count(); ++index)
         names.push_back(library.Icons().Names(index));
     return names;
+}
+
+// Every format's pixels of every entry.
+std::vector<std::vector<std::vector<TRGBQuad>>> PixelsOfEntries(const TIconLibraryModel& library)
+{
+    std::vector<std::vector<std::vector<TRGBQuad>>> entries;
+    for (std::size_t entry = 0; entry < library.EntryCount(); ++entry) {
+        entries.emplace_back();
+        for (std::size_t i = 0; i < library.Bitmaps(entry).Count(); ++i)
+            entries.back().push_back(test::PixelsOf(*library.Bitmaps(entry).Bitmaps(i)));
+    }
+    return entries;
+}
+
+// A copy of an entry's formats that the library does not share.
+TBitmapList CopyOfFormats(const TBitmapList& formats)
+{
+    TBitmapList copy;
+    for (std::size_t i = 0; i < formats.Count(); ++i)
+        copy.AddBitmap(formats.Strings(i), std::make_unique<TBitmap>(*formats.Bitmaps(i)));
+    return copy;
 }
 
 class IconLibraryWindowTest : public test::EditorTest {
@@ -297,6 +328,84 @@ TEST_F(IconLibraryWindowTest, CancelInTheSaveQuestionKeepsTheLibraryAndTheProgra
     EXPECT_TRUE(FWindow->OpenFile(FDir.File("second.icl"), true));
     EXPECT_EQ(Library().EntryCount(), 2u);
     EXPECT_EQ(NamesInFile(first).size(), 4u);
+}
+
+TEST_F(IconLibraryWindowTest, RecolorAndSkinChangeTheCheckedEntriesInPlace)
+{
+    // The skin dialog starts on the first overlay of the program's data.
+    fs::create_directories(FDir.File("app"));
+    fs::copy(test::DataPath("IconOverlays"), FDir.File("app/IconOverlays"), fs::copy_options::recursive);
+    Start();
+    test::WriteSolidLibrary(FDir.File("three.icl"), 3);
+    ASSERT_TRUE(FWindow->OpenFile(FDir.File("three.icl"), true));
+    TIconLibraryModel& library = Library().Library();
+    const auto original = PixelsOfEntries(library);
+    // A dialog left open by a failed step is closed, so that the test ends.
+    QTimer guard;
+    guard.setInterval(10000);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    guard.start();
+
+    // Recolour with entry 1 unchecked.
+    RecolourSettings chosen;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TColoringDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        dialog->List()->item(1)->setCheckState(Qt::Unchecked);
+        auto* shift = dialog->Form()->findChild<ColoringSlider*>("HueShiftTrackBar");
+        ASSERT_NE(shift, nullptr);
+        shift->setFocus();
+        for (int i = 0; i < 12; ++i)
+            QTest::keyClick(shift, Qt::Key_PageUp);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->Form()->RepaintTimer()->isActive(), 2000);
+        chosen = dialog->Settings();
+        dialog->Form()->ApplyButton()->click();
+    });
+    Button("RecolorToolButton")->click();
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(chosen, test::HueShift120());
+    const auto recoloured = PixelsOfEntries(library);
+    EXPECT_EQ(recoloured[1], original[1]) << "an unchecked entry keeps its formats";
+    EXPECT_NE(recoloured[2], original[2]);
+    for (std::size_t entry : {0u, 2u}) {
+        TBitmapList fresh = TBitmapList::CreateFromFile(FDir.File("three.icl," + std::to_string(entry)));
+        for (std::size_t i = 0; i < fresh.Count(); ++i)
+            EXPECT_EQ(recoloured[entry][i], test::PixelsOf(test::Recoloured(*fresh.Bitmaps(i), chosen))) << entry;
+    }
+    EXPECT_TRUE(Library().Library().Modified());
+
+    // Skin with entry 0 unchecked: the others become what the core makes of them.
+    TBitmapList expected = CopyOfFormats(library.Bitmaps(2));
+    shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TImageOverlayDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        dialog->findChild<QListWidget*>("ListBox")->item(0)->setCheckState(Qt::Unchecked);
+        TCheckedBitmapLists same{{"icon2", {}, &expected, true}};
+        ASSERT_NE(dialog->Overlay().Image, nullptr);
+        EXPECT_TRUE(SkinCheckedLists(same, dialog->Background(), dialog->Overlay()).empty());
+        dialog->findChild<QPushButton*>("SaveButton")->click();
+    });
+    LibraryAction("SkinLibraryMenuItem")->trigger();
+    ASSERT_TRUE(shown);
+    const auto skinned = PixelsOfEntries(library);
+    EXPECT_EQ(skinned[0], recoloured[0]);
+    EXPECT_NE(skinned[2], recoloured[2]);
+    for (std::size_t i = 0; i < expected.Count(); ++i)
+        EXPECT_EQ(skinned[2][i], test::PixelsOf(*expected.Bitmaps(i)));
+
+    Button("SaveToolButton")->click();
+    TIconLibraryModel again;
+    again.Load(FDir.File("three.icl"));
+    // The 32-bit formats (each entry's first) are written without loss.
+    for (std::size_t entry = 0; entry < 3; ++entry)
+        EXPECT_EQ(PixelsOfEntries(again)[entry][0], skinned[entry][0]) << entry;
 }
 
 TEST_F(IconLibraryWindowTest, AFileWithoutIconsIsToldAndThePanelHides)

@@ -1,16 +1,21 @@
 #include "gui/icons/IconLibraryWindow.h"
 
 #include "core/app/Application.h"
+#include "core/app/FolderTable.h"
 #include "core/app/RecentFiles.h"
 #include "core/base/FileServices.h"
 #include "core/base/LocalStrings.h"
 #include "core/base/UserPrompt.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
 #include "core/ini/AcceleratedIniFile.h"
+#include "core/operations/IconRecolouring.h"
+#include "core/operations/ImageOverlayModel.h"
 #include "gui/app/FileDialogs.h"
 #include "gui/app/PanelToolButtons.h"
 #include "gui/app/WindowTexts.h"
 #include "gui/icons/IconLibraryList.h"
+#include "gui/imaging/ColoringDialog.h"
+#include "gui/imaging/ImageOverlayDialog.h"
 
 #include <QAction>
 #include <QDir>
@@ -184,11 +189,10 @@ void IconLibraryWindow::BuildControls()
     connect(FList, &IconLibraryListView::DeleteRequested, this, &IconLibraryWindow::RemoveIcons);
     connect(FList, &IconLibraryListView::EditRequested, this, &IconLibraryWindow::EditIcons);
 
-    // Colouring and skins of whole libraries come with their dialogs.
-    FCommands.Recolor->setEnabled(false);
-    FCommands.Skin->setEnabled(false);
-    FCommands.RecolorLibrary->setEnabled(false);
-    FCommands.SkinLibrary->setEnabled(false);
+    connect(FCommands.Recolor, &QToolButton::clicked, this, &IconLibraryWindow::RecolorLibrary);
+    connect(FCommands.RecolorLibrary, &QAction::triggered, this, &IconLibraryWindow::RecolorLibrary);
+    connect(FCommands.Skin, &QToolButton::clicked, this, &IconLibraryWindow::SkinLibrary);
+    connect(FCommands.SkinLibrary, &QAction::triggered, this, &IconLibraryWindow::SkinLibrary);
 }
 
 QString IconLibraryWindow::Caption() const
@@ -286,6 +290,10 @@ void IconLibraryWindow::UpdateCommandStates()
     FCommands.SaveAsItem->setEnabled(entries);
     FCommands.SaveLibraryAs->setEnabled(entries);
     FSaveMenu->setDefaultAction(FLibrary.Modified() ? FCommands.SaveItem : FCommands.SaveAsItem);
+    FCommands.Recolor->setEnabled(editable && entries);
+    FCommands.RecolorLibrary->setEnabled(editable && entries);
+    FCommands.Skin->setEnabled(editable && entries);
+    FCommands.SkinLibrary->setEnabled(editable && entries);
     FCommands.Edit->setEnabled(selected);
     FCommands.EditIcon->setEnabled(selected);
     FCommands.ExportIcon->setEnabled(CurrentRow() >= 0);
@@ -454,6 +462,55 @@ void IconLibraryWindow::ExportIcon()
     } catch (const std::exception& error) {
         FPrompt.Tell(error.what(), FApplication.Identity().Title(), PromptIcon::Error);
     }
+}
+
+void IconLibraryWindow::RecolorLibrary()
+{
+    if (!FLibrary.Editable() || FLibrary.EntryCount() == 0)
+        return;
+    // The dialog borrows the entries' formats; they stay this window's.
+    TCheckedBitmapLists lists = FLibrary.CheckedLists();
+    TColoringDialog dialog(this, lists);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    FormatsChanged(RecolourCheckedLists(lists, dialog.Settings()));
+}
+
+void IconLibraryWindow::SkinLibrary()
+{
+    if (!FLibrary.Editable() || FLibrary.EntryCount() == 0)
+        return;
+    TCheckedBitmapLists lists = FLibrary.CheckedLists();
+    const TSkinImageFolders folders{FApplication.Folders().Path(Folder::TEMPLATES),
+                                    FApplication.Folders().Path(Folder::TGM)};
+    TImageOverlayDialog dialog(this, lists, folders, TImageOverlayServices{&FApplication, &FDialogs});
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const std::vector<TSkinProblem> problems = SkinCheckedLists(lists, dialog.Background(), dialog.Overlay());
+    const auto checked = std::count_if(lists.begin(), lists.end(), [](const TCheckedBitmapList& entry) {
+        return entry.Checked && entry.Bitmaps != nullptr && !entry.Bitmaps->Empty();
+    });
+    FormatsChanged(static_cast<int>(checked) - static_cast<int>(problems.size()));
+    if (problems.empty())
+        return;
+    // A failed icon kept its formats; each is named.
+    std::string list;
+    for (const TSkinProblem& problem : problems)
+        list += "\n" + problem.Name + ": " + problem.Message;
+    FPrompt.Tell(Text("SkinFailed", "These icons could not be skinned and were left as they were:").toStdString() + list,
+                 FApplication.Identity().Title(), PromptIcon::Warning);
+}
+
+void IconLibraryWindow::FormatsChanged(int changed)
+{
+    if (changed <= 0)
+        return;
+    FLibrary.MarkModified();
+    const int row = CurrentRow();
+    FRows->Reload();
+    if (row >= 0)
+        FList->setCurrentIndex(FRows->index(row));
+    SelectionChanged();
 }
 
 } // namespace gs

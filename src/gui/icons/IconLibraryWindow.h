@@ -68,6 +68,10 @@ public:
     void SaveLibrary(bool fromToolButton = false);
     void SaveLibraryAs();
     void ExportIcon();
+    // The colouring and skin dialogs over every entry; after OK the checked
+    // entries change in place and the library is modified.
+    void RecolorLibrary();
+    void SkinLibrary();
 
 signals:
     // The caption changed (another library, or saved under a new name).
@@ -86,6 +90,8 @@ private:
     int CurrentRow() const;
     // Writes the library under `fileName` with the progress window; errors reach the user.
     void WriteLibrary(const std::string& fileName);
+    // After a dialog changed the entries' formats in place.
+    void FormatsChanged(int changed);
     QString Text(const char* component, const char* english) const;
 
     Application& FApplication;
