@@ -114,6 +114,9 @@ TEST_F(ImageOverlayDialogTest, ChosenLayersLandWhereSkinIconPutsThemOnCheckedEnt
         auto* background = Find<QComboBox>(*dialog, "BackgroundComboBox");
         auto* overlay = Find<QComboBox>(*dialog, "OverlayComboBox");
         EXPECT_EQ(background->currentText(), "plate.png") << "a browsed image is added and chosen";
+        ASSERT_EQ(FDialogs.Requests.size(), 2u);
+        EXPECT_EQ(FDialogs.Requests[1].Folder, FDir.Path().string() + "/")
+            << "the second Browse starts where the first picture was chosen";
         EXPECT_EQ(overlay->currentText(), "badge.png");
         Find<QComboBox>(*dialog, "BackgroundTypeComboBox")->setCurrentText("Bottom");
         Find<QComboBox>(*dialog, "OverlayTypeComboBox")->setCurrentText("Central");
@@ -188,6 +191,7 @@ TEST_F(ImageOverlayDialogTest, ChosenLayersLandWhereSkinIconPutsThemOnCheckedEnt
     const std::string lastBackground =
         settings.ReadString(BackgroundFilesSection, std::to_string(MakeBackgroundList(FFolders).Count()), {});
     EXPECT_EQ(lastBackground, FDir.File("plate.png"));
+    EXPECT_GE(settings.ReadInteger("Windows", "TImageOverlayFormWidth", 0), 720) << "the window keeps its place";
     auto again = OpenDialog();
     EXPECT_EQ(Find<QComboBox>(*again, "OverlayComboBox")->count(), MakeOverlayList(FFolders).Count() + 1);
     EXPECT_EQ(Find<QComboBox>(*again, "OverlayComboBox")->currentIndex(), 1) << "the dialog starts on overlay 1";

@@ -1,14 +1,17 @@
 #include "gui/imaging/ImageOverlayDialog.h"
 
 #include "core/app/Application.h"
+#include "core/app/RecentFiles.h"
 #include "core/ini/AcceleratedIniFile.h"
 #include "gui/app/FileDialogs.h"
 #include "gui/app/WindowTexts.h"
 #include "gui/icons/BitmapImages.h"
 #include "gui/operations/IconImportCommands.h"
+#include "gui/shell/QtWindowPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -184,6 +187,9 @@ TImageOverlayDialog::TImageOverlayDialog(QWidget* parent, TCheckedBitmapLists& i
     BuildControls();
     ShowSettings();
     OverlayChange();
+    resize(sizeHint().expandedTo(QSize(minimumWidth(), 560)));
+    if (FServices.App != nullptr && FServices.App->SettingsOpen())
+        RestoreWindowPlacement(*this, FServices.App->Settings(), FormClass);
 }
 
 TImageOverlayDialog::~TImageOverlayDialog()
@@ -195,6 +201,7 @@ TImageOverlayDialog::~TImageOverlayDialog()
     for (QObject* control : findChildren<QObject*>())
         disconnect(control, nullptr, this, nullptr);
     if (FServices.App != nullptr && FServices.App->SettingsOpen()) {
+        SaveWindowPlacement(*this, FServices.App->Settings(), FormClass);
         StoreSkinImageList(FServices.App->Settings(), OverlayFilesSection, FModel->Overlays());
         StoreSkinImageList(FServices.App->Settings(), BackgroundFilesSection, FModel->Backgrounds());
     }
@@ -481,10 +488,18 @@ void TImageOverlayDialog::Browse(QComboBox* combo, TSkinImageList& list)
 {
     if (FServices.Dialogs == nullptr)
         return;
+    // The editor's picture dialog: it starts in the folder of the last
+    // picture chosen anywhere in the program and remembers this one's.
+    TDialogStart start;
+    if (FServices.App != nullptr && FServices.App->SettingsOpen())
+        start = PrepareOpenDialog(FServices.App->Settings(), FServices.App->Folders(), "bmp",
+                                  QDir::currentPath().toStdString());
     const FileDialogAnswer answer = FServices.Dialogs->OpenFiles(
-        this, {Text("OpenImageCaption", "Open").toStdString(), {}, {}, ImportPictureFilter, 1, {}});
+        this, {Text("OpenImageCaption", "Open").toStdString(), start.Folder, {}, ImportPictureFilter, 1, "bmp"});
     if (answer.Files.empty())
         return;
+    if (FServices.App != nullptr && FServices.App->SettingsOpen())
+        RememberDialogFolder(FServices.App->Settings(), answer.Files.front(), "bmp");
     const int added = list.AddFile(answer.Files.front());
     if (added < 0)
         return;
