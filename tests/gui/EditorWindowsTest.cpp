@@ -55,7 +55,7 @@ TEST_F(EditorWindowsTest, CommandsFollowTheDocumentsAndLaterFeaturesWait)
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
     for (const char* name : {"NewIconFromImageItem", "OpenTemplateImageItem", "PopupOpenTemplateImageItem"})
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
-    for (const char* name : {"NewIconLibraryItem", "BatchIconsCreateItem",
+    for (const char* name : {"BatchIconsCreateItem",
                              "RecolorFilesInFolderItem", "RecolorFilesInZipItem", "SkinIconsInFolderItem",
                              "FilePrintItem", "NavigatorToolButton"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;

@@ -90,6 +90,8 @@ bool TFileOpener::OpenFile(const std::string& path, bool mustExist)
     }
     if (kind == TFileToOpen::Picture && FPictures != nullptr)
         return NewIconFromImageFile(path, FManager, *FPictures, FPrompt) == TNewIconOutcome::Imported;
+    if (kind == TFileToOpen::Library && FLibraryShower)
+        return FLibraryShower(path);
     if (kind != TFileToOpen::Document) {
         FPrompt.Tell(NotYetSupported(kind, path), CurrentApplicationIdentity().Title(), PromptIcon::Information);
         return false;

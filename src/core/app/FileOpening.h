@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gs {
@@ -36,8 +38,8 @@ std::string UntitledIconName(int number);
 // ("file.icl,2", "prog.exe,2") and untitled names go to the list of open
 // documents; packages are installed first and the document found in them
 // is opened; pictures become new icons through the import dialog when a
-// picture import host is set. Whole libraries need a window that this
-// edition does not have yet; they are told to the user by name.
+// picture import host is set; whole libraries and programs go to the
+// library shower when one is set and are otherwise told to the user by name.
 class TFileOpener {
 public:
     // Both must outlive the opener.
@@ -56,12 +58,16 @@ public:
     // Where pictures go (see NewIconFromImageFile); nullptr tells the user
     // that pictures cannot be opened. The host must outlive the opener.
     void SetPictureImportHost(TPictureImportHost* host) { FPictures = host; }
+    // Shows a whole library or program (the library window); returns whether it is shown.
+    using TLibraryShower = std::function<bool(const std::string& path)>;
+    void SetLibraryShower(TLibraryShower shower) { FLibraryShower = std::move(shower); }
 
 private:
     TSkinManager& FManager;
     UserPrompt& FPrompt;
     TPackageInstaller* FInstaller = nullptr;
     TPictureImportHost* FPictures = nullptr;
+    TLibraryShower FLibraryShower;
 };
 
 // The start-up opening: the first command-line argument (the second after

@@ -17,6 +17,7 @@
 #include "gui/document/DocumentServices.h"
 #include "gui/document/DocumentWindow.h"
 #include "gui/document/ImageCommands.h"
+#include "gui/icons/IconLibraryWindow.h"
 #include "gui/operations/IconImportCommands.h"
 #include "gui/shell/MainWindowTextCommands.h"
 #include "gui/shell/QtWindowPlacement.h"
@@ -71,6 +72,7 @@ MainWindow::MainWindow(Application& application, UserPrompt& prompt, MainWindowS
         application, prompt, *FDialogs, [this](const TSkinFile& document) { return WindowOf(document); },
         [this](TSkinFile& document) { CloseDocumentWindow(document); });
     FOpener->SetPictureImportHost(FImports.get());
+    FOpener->SetLibraryShower([this](const std::string& path) { return ShowIconLibrary(path); });
     if (seams.Launcher == nullptr)
         FOwnLauncher = std::make_unique<DesktopEditorLauncher>();
     if (seams.Poster == nullptr)
@@ -163,7 +165,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     } catch (const std::exception& error) {
         DebugMessageImportant(std::string("Closing the documents: ") + error.what());
     }
-    if (FManager->Count() > 0) {
+    if (FManager->Count() > 0 || (FLibrary != nullptr && !FLibrary->CanCloseLibrary())) {
         event->ignore();
         return;
     }
@@ -269,6 +271,9 @@ void MainWindow::SaveEnded(TSkinFile& document, const std::string& caption)
     if (DocumentWindow* window = WindowOf(document))
         window->setWindowTitle(QString::fromStdString(caption));
     DocumentsChanged();
+    // An icon saved into a slot of the library shown in the left panel.
+    if (FLibrary != nullptr)
+        FLibrary->DocumentSaved(document.SourceFileName());
 }
 
 void MainWindow::RefreshSectionEntry(TSkinFile& document, const std::string& /*section*/)

@@ -17,10 +17,12 @@
 #include <vector>
 
 class QAction;
+class QDockWidget;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class QToolButton;
 
 namespace gs {
 
@@ -34,6 +36,7 @@ class ImageCommands;
 class TMainThreadPoster;
 class FileDialogs;
 class IconImportCommands;
+class IconLibraryWindow;
 class MainWindowTextCommands;
 class ReplacePrompt;
 class TFileOpener;
@@ -118,6 +121,14 @@ public:
     // when another instance listens there.
     bool ListenForTextCommands(const QString& socketPath);
     MainWindowTextCommands& TextCommands() { return *FTextCommands; }
+    // Shows an icon library or program in the library window of the left
+    // panel (an empty path starts a new library), making the window on first
+    // use. False when the library's save question was cancelled, or when a
+    // named file holds no icons: the panel is then hidden and the user told.
+    bool ShowIconLibrary(const std::string& path);
+    // The library window, nullptr until first used; and the panel holding it.
+    IconLibraryWindow* Library() const { return FLibrary; }
+    QDockWidget* LibraryPanel() const { return FLibraryPanel; }
 
     // What the documents report and ask for.
     void NotifyModification(TSkinFile& document) override;
@@ -184,6 +195,9 @@ private:
     // Where the list of open documents sends its text commands.
     void SendTextMessage(const std::string& text);
     void ShowItemsState();
+    // The left panel (MainWindowLibrary.cpp): collapses it to its title
+    // or opens it again.
+    void ToggleLibraryPanel();
 
     Application& FApplication;
     UserPrompt& FPrompt;
@@ -211,6 +225,10 @@ private:
     TBitmap FSplashPicture;
     QPointer<AboutBox> FSplash;
     QPointer<DebugWindow> FDebugWindow;
+    IconLibraryWindow* FLibrary = nullptr;
+    QDockWidget* FLibraryPanel = nullptr;
+    QToolButton* FLibraryResize = nullptr;
+    int FLibraryPanelWidth = 0;
 
     // The commands whose state changes.
     struct Commands {

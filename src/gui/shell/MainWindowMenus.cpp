@@ -105,7 +105,9 @@ void MainWindow::CreateFileMenu()
     connect(FCommands.NewFromClipboard, &QAction::triggered, this, &MainWindow::FileNewIconFromClipboard);
     newMenu->addAction(FCommands.NewFromClipboard);
     connect(newMenu, &QMenu::aboutToShow, this, &MainWindow::NewMenuShowing);
-    newMenu->addAction(Later(MakeAction("NewIconLibraryItem", texts("NewIconLibraryItem", "Icon Library"))));
+    QAction* newLibrary = MakeAction("NewIconLibraryItem", texts("NewIconLibraryItem", "Icon Library"));
+    connect(newLibrary, &QAction::triggered, this, [this] { ShowIconLibrary({}); });
+    newMenu->addAction(newLibrary);
 
     QAction* open = MakeAction("FileOpenItem", texts("FileOpenItem", "Open"), QKeySequence("Ctrl+O"));
     open->setIconText(texts("OpenToolButton", "Open..."));

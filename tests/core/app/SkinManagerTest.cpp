@@ -1,6 +1,9 @@
 #include "core/app/SkinManager.h"
 
 #include "SkinManagerTestSupport.h"
+#include "core/app/ApplicationIdentity.h"
+#include "core/icons/BitmapList.h"
+#include "support/RecolourTestSupport.h"
 #include "core/app/IconFormatList.h"
 #include "core/base/LocalStrings.h"
 #include "core/document/AcceleratedSkinFile.h"
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -386,6 +390,55 @@ TEST_F(SkinManagerTest, TheCloseQuestionOnlyForModifiedDocuments)
         FPrompt.Asked.clear();
         EXPECT_EQ(FormatCount(icon), row.FormatsOnDisk);
     }
+}
+
+TEST_F(SkinManagerTest, WaitingColouringIsOfferedOnClosingAndYesWritesItBeforeSaving)
+{
+    const std::string icon = MakeIcon("app.ico");
+    TSkinFile* document = FManager->Open(icon);
+    ASSERT_NE(document, nullptr);
+    const TRGBQuad original{40, 80, 160, 255};
+    TBitmap expected = test::SolidPicture(1, original);
+    RecolourBitmap(expected, expected, test::HueShift120());
+    // The colour of every 32-bit format on disk, or nothing when they differ.
+    const auto diskColour = [&icon]() -> std::optional<TRGBQuad> {
+        TBitmapList saved = TBitmapList::CreateFromFile(icon);
+        std::optional<TRGBQuad> colour;
+        for (std::size_t i = 0; i < saved.Count(); ++i)
+            if (saved.BitCount(i) == 32) {
+                const TRGBQuad pixel = saved.Bitmaps(i)->Pixel(3, 3);
+                if (colour && *colour != pixel)
+                    return std::nullopt;
+                colour = pixel;
+            }
+        return colour;
+    };
+
+    struct {
+        PromptAnswer Answer;
+        bool MayClose;
+        TRGBQuad OnDisk;
+        bool StillWaiting;
+    } const rows[] = {
+        {PromptAnswer::Cancel, false, original, true},
+        {PromptAnswer::No, true, original, true},
+        {PromptAnswer::Yes, true, expected.Pixel(0, 0), false},
+    };
+    document->Colorization().SetSettings(test::HueShift120());
+    for (const auto& row : rows) {
+        FPrompt.Answers = {row.Answer};
+        EXPECT_EQ(FManager->QueryClose(*document), row.MayClose);
+        ASSERT_EQ(FPrompt.Asked.size(), 1u);
+        EXPECT_EQ(FPrompt.Asked[0].Text, "Do you want to apply the coloring changes now?");
+        EXPECT_EQ(FPrompt.Asked[0].Caption, CurrentApplicationIdentity().Title());
+        EXPECT_EQ(FPrompt.Asked[0].Buttons, PromptButtons::YesNoCancel);
+        FPrompt.Asked.clear();
+        EXPECT_EQ(diskColour(), row.OnDisk);
+        EXPECT_EQ(document->Colorization().Active(), row.StillWaiting);
+    }
+    EXPECT_FALSE(document->Modified()) << "Yes saved what it applied";
+    EXPECT_TRUE(FManager->QueryClose(*document)) << "nothing waits any more";
+    EXPECT_TRUE(FPrompt.Asked.empty());
 }
 
 TEST_F(SkinManagerTest, ClosedDocumentsEnterTheRecentList)
