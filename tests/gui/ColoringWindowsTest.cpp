@@ -25,7 +25,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace gs {
@@ -90,7 +92,8 @@ protected:
 
 TEST_F(ColoringWindowsTest, DockedHueShiftRecoloursLiveAndApplyThenSaveWritesIt)
 {
-    Start();
+    // Settings that put the panel on the right: icon windows have no right host.
+    Start("[Explorer]\nColoringFormTabSet=Right\n");
     DocumentWindow* window = OpenRainbow("a.ico");
     TSkinFile& document = window->Skin();
     TColoringForm* form = window->Coloring();
@@ -167,6 +170,75 @@ TEST_F(ColoringWindowsTest, TheCloseQuestionAboutWaitingColouring)
             FPrompt.Answers = {PromptAnswer::No};
             Trigger("FileCloseItem");
             FPrompt.Asked.clear();
+        }
+    }
+}
+
+TEST_F(ColoringWindowsTest, PickedColoursMoveTheSlidersAndTheGrayscaleBoxSwitchesTheControls)
+{
+    TColoringForm form(nullptr);
+    form.show();
+    std::vector<bool> asked;
+    std::deque<std::optional<TColor>> answers;
+    form.SetColourChooser([&](TColor, bool screen) {
+        asked.push_back(screen);
+        const std::optional<TColor> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    });
+    const auto click = [&form](const char* name) {
+        auto* button = form.findChild<QToolButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    constexpr TColor red = 0x0000FF;
+    constexpr TColor green = 0x00FF00;
+
+    answers = {red, green};
+    click("SourceColorButton");
+    click("TargetPickButton");
+    EXPECT_EQ(asked, (std::vector<bool>{false, true})) << "glyph: colour dialog; pick: the screen";
+    EXPECT_EQ(form.Settings().HueShift, 120) << "red to green";
+    EXPECT_EQ(form.Settings().CentreHue, 0) << "the window centres on the source's hue";
+    EXPECT_EQ(form.Settings().Brightness, 0);
+    EXPECT_EQ(form.Settings().Saturation, 0);
+
+    answers = {std::nullopt, red};
+    click("TargetColorButton");
+    EXPECT_EQ(form.Settings().HueShift, 120) << "a cancelled pick changes nothing";
+    click("TargetPickButton");
+    EXPECT_EQ(form.Settings().HueShift, 0) << "the target equal to the source means no change";
+    EXPECT_EQ(form.Settings().Brightness, 0);
+    EXPECT_EQ(form.Settings().Saturation, 0);
+
+    // The three-state box by keyboard: grayed (mode 2), checked (1), unchecked (0).
+    QCheckBox* greys = form.GrayscalesBox();
+    EXPECT_EQ(greys->checkState(), Qt::PartiallyChecked);
+    const auto shown = [&form](const char* name) { return !form.findChild<QWidget*>(name)->isHidden(); };
+    EXPECT_FALSE(shown("ToleranceTrackBar"));
+    struct {
+        Qt::CheckState State;
+        int Mode;
+        bool Fuzziness, Tolerance, HueShift, Source;
+    } const rows[] = {
+        {Qt::Checked, rmGreysOnly, false, true, false, false},
+        {Qt::Unchecked, rmColouredOnly, true, true, true, true},
+    };
+    greys->setFocus();
+    for (const auto& row : rows) {
+        QTest::keyClick(greys, Qt::Key_Space);
+        ASSERT_EQ(greys->checkState(), row.State);
+        EXPECT_EQ(form.Settings().Mode, row.Mode);
+        EXPECT_EQ(shown("FuzzinessTrackBar"), row.Fuzziness) << row.Mode;
+        EXPECT_EQ(shown("ToleranceTrackBar"), row.Tolerance) << row.Mode;
+        EXPECT_EQ(shown("HueShiftTrackBar"), row.HueShift) << row.Mode;
+        EXPECT_EQ(form.findChild<QWidget*>("SourceColorButton")->isEnabled(), row.Source) << row.Mode;
+    }
+
+    // Every control can be named by a screen reader.
+    for (QWidget* control : form.findChildren<QWidget*>()) {
+        if (control->focusPolicy() != Qt::NoFocus && !control->isHidden()) {
+            EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
         }
     }
 }

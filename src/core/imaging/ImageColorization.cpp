@@ -167,6 +167,16 @@ int FuzzinessPercent(int fuzziness)
     return static_cast<int>(RoundHalfToEven(static_cast<double>(fuzziness) / 1.8));
 }
 
+TColoringModeControls ColoringModeControls(int mode)
+{
+    switch (mode) {
+    case rmColouredOnly: return {true, true, true, true};
+    case rmGreysOnly: return {false, true, false, false};
+    default: break;
+    }
+    return {true, false, true, true};
+}
+
 TTrackSelection HueWindowSelection(int trackValue, int fuzziness)
 {
     if (fuzziness >= RecolourRange::MaxFuzziness)

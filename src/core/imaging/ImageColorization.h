@@ -128,6 +128,19 @@ struct TTrackSelection {
 };
 TTrackSelection HueWindowSelection(int trackValue, int fuzziness);
 
+// Which of the coloring window's controls a mode uses: fuzziness in modes 0
+// and 2, the saturation tolerance in modes 0 and 1, the hue shift and the
+// source colour everywhere but mode 1 (which colourises greys, whatever
+// their hue). An unknown mode shows as mode 2.
+struct TColoringModeControls {
+    bool Fuzziness = true;
+    bool Tolerance = false;
+    bool HueShift = true;
+    bool SourceColour = true;
+    bool operator==(const TColoringModeControls&) const = default;
+};
+TColoringModeControls ColoringModeControls(int mode);
+
 // The window's scales, 32 bit and opaque: the hue scale (180 x 1, pixel i
 // of hue 2i, lightness 128, saturation 255) and the saturation ramp (255 x 1,
 // pixel i of hue 0, lightness 128, saturation i).

@@ -240,15 +240,15 @@ void TColoringForm::SetControls(const TColoringControls& controls)
                                                           : Qt::PartiallyChecked);
         FUpdating = updating;
     }
-    const int mode = ModeOfBox();
-    FFuzziness->setVisible(mode != rmGreysOnly);
-    FFuzzinessLabel->setVisible(mode != rmGreysOnly);
-    FTolerance->setVisible(mode != rmAllInWindow);
-    FToleranceLabel->setVisible(mode != rmAllInWindow);
-    FHueShift->setVisible(mode != rmGreysOnly);
-    FHueShiftLabel->setVisible(mode != rmGreysOnly);
+    const TColoringModeControls shown = ColoringModeControls(ModeOfBox());
+    FFuzziness->setVisible(shown.Fuzziness);
+    FFuzzinessLabel->setVisible(shown.Fuzziness);
+    FTolerance->setVisible(shown.Tolerance);
+    FToleranceLabel->setVisible(shown.Tolerance);
+    FHueShift->setVisible(shown.HueShift);
+    FHueShiftLabel->setVisible(shown.HueShift);
     for (QWidget* source : std::initializer_list<QWidget*>{FSourceLabel, FSourcePick, FSourceDialog})
-        source->setEnabled(mode != rmGreysOnly);
+        source->setEnabled(shown.SourceColour);
     RepaintColorization();
 }
 

@@ -288,6 +288,22 @@ TEST(ColorizationTest, HueWindowSelection)
     EXPECT_EQ(HueWindowSelection(60, 180), (TTrackSelection{60, 60}));
 }
 
+TEST(ColorizationTest, ControlsEachModeUses)
+{
+    struct {
+        const char* Name;
+        int Mode;
+        TColoringModeControls Shown;
+    } const rows[] = {
+        {"coloured only", rmColouredOnly, {true, true, true, true}},
+        {"greys only: no hue window, no shift, no source", rmGreysOnly, {false, true, false, false}},
+        {"all in the window: no tolerance", rmAllInWindow, {true, false, true, true}},
+        {"unknown mode shows as mode 2", 7, {true, false, true, true}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ColoringModeControls(row.Mode), row.Shown) << row.Name;
+}
+
 TEST(ColorizationTest, Scales)
 {
     const TBitmap hues = HueScaleBitmap();
