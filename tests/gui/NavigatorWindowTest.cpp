@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
@@ -173,6 +174,61 @@ TEST_F(NavigatorWindowTest, ClosingWhileAThemeIsFillingStopsTheWorkers)
     // Gone with work perhaps still queued for it: nothing may call into it.
     delete navigator;
     QTest::qWait(50);
+}
+
+TEST_F(NavigatorWindowTest, EditOnAThemeHandsBackTheThemeFile)
+{
+    InstallIconThemes();
+    Start();
+    NavigatorDialog navigator(*FApplication, NavigatorServices{&FPrompt, &FDialogs, {}, {}, nullptr}, FWindow.get());
+    navigator.show();
+    QTreeWidgetItem* root = navigator.TreeView()->topLevelItem(0);
+    ASSERT_TRUE(ExpandAndWait(navigator, root));
+    QTreeWidgetItem* aqua = ChildItem(root, "Aqua");
+    ASSERT_NE(aqua, nullptr);
+    navigator.TreeView()->clearSelection();
+    navigator.TreeView()->setCurrentItem(aqua);
+    auto* author = navigator.findChild<QLabel*>("EditSkinAuthor");
+    ASSERT_NE(author, nullptr);
+    EXPECT_EQ(author->text(), "Ann");
+    EXPECT_FALSE(navigator.findChild<QLabel*>("EditAuthorsEmail")->isEnabled()) << "no e-mail in the theme";
+    auto* edit = navigator.findChild<QPushButton*>("ButtonOpen");
+    ASSERT_TRUE(edit->isEnabled());
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_EQ(navigator.result(), QDialog::Accepted);
+    EXPECT_EQ(navigator.ResultPath(), (Themes() / "Aqua" / "Aqua.gctheme").string());
+    EXPECT_EQ(navigator.SelectedFileNames(), std::vector<std::string>{navigator.ResultPath()});
+}
+
+TEST_F(NavigatorWindowTest, DeleteAsksForTheThemesFolderAndRebuildsTheTree)
+{
+    InstallIconThemes();
+    fs::create_directories(Themes() / "Bronze");
+    WriteFileBytes(Themes() / "Bronze" / "Bronze.gctheme", "");
+    Start();
+    NavigatorDialog navigator(*FApplication, NavigatorServices{&FPrompt, &FDialogs, {}, {}, nullptr}, FWindow.get());
+    navigator.show();
+    QTreeWidget* tree = navigator.TreeView();
+    ASSERT_TRUE(ExpandAndWait(navigator, tree->topLevelItem(0)));
+    // The root itself cannot be deleted.
+    tree->setCurrentItem(tree->topLevelItem(0));
+    EXPECT_FALSE(navigator.findChild<QAction*>("ToolButtonDeleteSkin")->isEnabled());
+
+    tree->clearSelection();
+    tree->setCurrentItem(ChildItem(tree->topLevelItem(0), "Aqua"));
+    FPrompt.Answers.push_back(PromptAnswer::Yes);
+    QTest::keyClick(tree, Qt::Key_Delete);
+    ASSERT_EQ(FPrompt.Asked.size(), 1u);
+    EXPECT_EQ(FPrompt.Asked[0].Caption, "Delete the contents of this directory?");
+    EXPECT_EQ(FPrompt.Asked[0].Text, (Themes() / "Aqua").string() + "/");
+    EXPECT_FALSE(fs::exists(Themes() / "Aqua"));
+    EXPECT_TRUE(fs::exists(Themes() / "Bronze"));
+    EXPECT_EQ(navigator.findChild<QLabel*>("EditSkinName")->text(), "UNDEFINED");
+
+    // The tree was rebuilt: filled again, it lists what is left.
+    ASSERT_EQ(Captions(tree->topLevelItem(0)), QStringList{"Populating..."});
+    ASSERT_TRUE(ExpandAndWait(navigator, tree->topLevelItem(0)));
+    EXPECT_EQ(Captions(tree->topLevelItem(0)), QStringList{"Bronze"});
 }
 
 TEST_F(NavigatorWindowTest, WithoutIconThemesOpenUsesTheDialogAndTheButtonOffersTheProduct)
