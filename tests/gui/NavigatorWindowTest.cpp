@@ -38,6 +38,14 @@ protected:
             fs::copy_file(TestDataPath("icons/png_colour_types.ico"), aqua / name);
     }
     fs::path Themes() const { return FDir.Path() / "Glyphcrate" / "Themes"; }
+    // What a navigator shown outside the main window reaches: the scripted user.
+    NavigatorServices Services()
+    {
+        NavigatorServices services;
+        services.Prompt = &FPrompt;
+        services.Dialogs = &FDialogs;
+        return services;
+    }
 
     // Runs `steps` on the navigator once the main window has shown it
     // modally; the navigator is closed afterwards if the steps left it open.
@@ -148,7 +156,7 @@ TEST_F(NavigatorWindowTest, ClosingWhileAThemeIsFillingStopsTheWorkers)
     }
     Start();
 
-    auto* navigator = new NavigatorDialog(*FApplication, NavigatorServices{&FPrompt, &FDialogs, {}, {}, nullptr},
+    auto* navigator = new NavigatorDialog(*FApplication, Services(),
                                           FWindow.get());
     navigator->show();
     QTreeWidgetItem* root = navigator->TreeView()->topLevelItem(0);
@@ -180,7 +188,7 @@ TEST_F(NavigatorWindowTest, EditOnAThemeHandsBackTheThemeFile)
 {
     InstallIconThemes();
     Start();
-    NavigatorDialog navigator(*FApplication, NavigatorServices{&FPrompt, &FDialogs, {}, {}, nullptr}, FWindow.get());
+    NavigatorDialog navigator(*FApplication, Services(), FWindow.get());
     navigator.show();
     QTreeWidgetItem* root = navigator.TreeView()->topLevelItem(0);
     ASSERT_TRUE(ExpandAndWait(navigator, root));
@@ -200,13 +208,47 @@ TEST_F(NavigatorWindowTest, EditOnAThemeHandsBackTheThemeFile)
     EXPECT_EQ(navigator.SelectedFileNames(), std::vector<std::string>{navigator.ResultPath()});
 }
 
+TEST_F(NavigatorWindowTest, ApplyStartsTheProductsProgramOnTheTheme)
+{
+    InstallIconThemes();
+    // The product's program: a script that writes down its arguments.
+    const fs::path product = FDir.Path() / "Glyphcrate";
+    const fs::path written = FDir.Path() / "arguments.txt";
+    WriteFileBytes(product / "glyphcrate.sh", "#!/bin/sh\nprintf '%s|' \"$@\" > '" + written.string() + "'\n");
+    fs::permissions(product / "glyphcrate.sh", fs::perms::owner_all);
+    FRegistry.SetValue(RegistryRoot::LocalMachine, "Software\\Harrowgate\\Deskcraft\\Glyphcrate", "Exe",
+                       "glyphcrate.sh");
+    Start();
+    bool applyEnabled = false;
+    WithModalNavigator([&](NavigatorDialog& navigator) {
+        QTreeWidgetItem* root = navigator.TreeView()->topLevelItem(0);
+        EXPECT_FALSE(navigator.findChild<QPushButton*>("ButtonSetAsActive")->isEnabled()) << "not for the root";
+        ASSERT_TRUE(ExpandAndWait(navigator, root));
+        navigator.TreeView()->clearSelection();
+        navigator.TreeView()->setCurrentItem(ChildItem(root, "Aqua"));
+        auto* apply = navigator.findChild<QPushButton*>("ButtonSetAsActive");
+        applyEnabled = apply->isEnabled();
+        QTest::mouseClick(apply, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                std::error_code error;
+                return fs::file_size(written, error) > 0 && !error;
+            },
+            10000));
+    });
+    Trigger("NavigatorToolButton");
+    ASSERT_TRUE(FNavigatorShown);
+    EXPECT_TRUE(applyEnabled);
+    EXPECT_EQ(ReadFileBytes(written), "/a|" + (Themes() / "Aqua" / "Aqua.gctheme").string() + "|");
+}
+
 TEST_F(NavigatorWindowTest, DeleteAsksForTheThemesFolderAndRebuildsTheTree)
 {
     InstallIconThemes();
     fs::create_directories(Themes() / "Bronze");
     WriteFileBytes(Themes() / "Bronze" / "Bronze.gctheme", "");
     Start();
-    NavigatorDialog navigator(*FApplication, NavigatorServices{&FPrompt, &FDialogs, {}, {}, nullptr}, FWindow.get());
+    NavigatorDialog navigator(*FApplication, Services(), FWindow.get());
     navigator.show();
     QTreeWidget* tree = navigator.TreeView();
     ASSERT_TRUE(ExpandAndWait(navigator, tree->topLevelItem(0)));

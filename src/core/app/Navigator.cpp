@@ -1,5 +1,6 @@
 #include "core/app/Navigator.h"
 
+#include "core/app/Registry.h"
 #include "core/base/DebugLog.h"
 #include "core/base/FileServices.h"
 #include "core/base/MainThreadPoster.h"
@@ -71,6 +72,22 @@ bool IsThemeFileName(const std::string& path) { return EndsWithText(path, "gcthe
 bool IsIconFileName(const std::string& path) { return EndsWithText(path, ".ico") || EndsWithText(path, ".icl"); }
 
 } // namespace
+
+std::string IconThemeProductProgram(const std::string& productFolder, const Registry& registry)
+{
+    const auto program =
+        registry.ReadString(RegistryRoot::LocalMachine, "Software\\Harrowgate\\Deskcraft\\Glyphcrate", "Exe");
+    if (productFolder.empty() || !program || program->empty())
+        return {};
+    return JoinPath(productFolder, *program);
+}
+
+std::vector<std::string> IconThemeProductArguments(const std::string& themeFile, bool apply)
+{
+    if (apply)
+        return {"/a", themeFile};
+    return {themeFile};
+}
 
 int NodeGlyphIndex(TBrowserNodeKind kind)
 {

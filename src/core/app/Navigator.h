@@ -14,7 +14,16 @@
 
 namespace gs {
 
+class Registry;
 class TMainThreadPoster;
+
+// The icon-theme product's program: its folder (folder-table entry GC)
+// followed by the value "Exe" of the product's registry key; empty when
+// either is missing.
+std::string IconThemeProductProgram(const std::string& productFolder, const Registry& registry);
+// The arguments the product's program gets: "/a" and the theme file to apply
+// the theme, the theme file alone to edit it.
+std::vector<std::string> IconThemeProductArguments(const std::string& themeFile, bool apply);
 
 // What a node of the navigator's tree stands for. A theme root or theme that
 // has been filled becomes its "filled" kind and is never searched again.

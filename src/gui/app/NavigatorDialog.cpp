@@ -189,10 +189,10 @@ void NavigatorDialog::BuildControls()
     FOpenInProduct = Named(new QPushButton(texts("ButtonOpenInGC", "Edit"), FSkinInfoPage), "ButtonOpenInGC",
                            texts("ButtonOpenInGCName", "Edit in Glyphcrate"));
     FOpenInProduct->setToolTip(texts("ButtonOpenInGCHint", "Edits the theme in Glyphcrate"));
-    // Applying or editing a theme needs the icon-theme product's own program,
-    // which this program does not start.
     FApply->setEnabled(false);
-    FOpenInProduct->setEnabled(false);
+    FOpenInProduct->setVisible(false);
+    connect(FApply, &QPushButton::clicked, this, [this] { StartProduct(true); });
+    connect(FOpenInProduct, &QPushButton::clicked, this, [this] { StartProduct(false); });
     FOpen = Named(new QPushButton(texts("ButtonOpen", "&Edit"), FSkinInfoPage), "ButtonOpen",
                   texts("ButtonOpenName", "Edit"));
     FOpen->setDefault(true);
@@ -383,7 +383,10 @@ void NavigatorDialog::ShowDetails(const TNavigatorDetails& details)
     FCurrentPath = details.CurrentPath;
     FResultPath = FCurrentPath;
     FExploreTool->setEnabled(details.ExploreEnabled);
+    const bool productStarts = static_cast<bool>(FServices.StartIconThemeProduct);
     FOpenInProduct->setVisible(details.IsTheme);
+    FOpenInProduct->setEnabled(details.IsTheme && productStarts);
+    FApply->setEnabled(details.ApplyEnabled && productStarts);
     FEditTool->setEnabled(details.EditEnabled);
     FOpen->setEnabled(details.EditEnabled);
     FDeleteTool->setEnabled(details.DeleteEnabled);
@@ -484,6 +487,12 @@ void NavigatorDialog::ShowUndefinedValues()
 {
     for (const ValueRow* row : {&FName, &FAuthor, &FUrl, &FEmail, &FNotes, &FFormat})
         row->Value->setText(UndefinedText);
+}
+
+void NavigatorDialog::StartProduct(bool apply)
+{
+    if (FDetails.IsTheme && FServices.StartIconThemeProduct)
+        FServices.StartIconThemeProduct(IconThemeProductArguments(FCurrentPath, apply));
 }
 
 void NavigatorDialog::Refresh()

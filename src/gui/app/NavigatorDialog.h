@@ -37,6 +37,9 @@ struct NavigatorServices {
     std::function<void(const std::string&)> ShellOpen;
     // nullptr: the event queue of the application, bound to the dialog.
     TMainThreadPoster* Poster = nullptr;
+    // Starts the icon-theme product's program with these arguments; without
+    // it "Apply" and "Edit in Glyphcrate" stay disabled.
+    std::function<void(const std::vector<std::string>&)> StartIconThemeProduct;
 };
 
 // The navigator of the installed icon themes: a tree of the theme folder
@@ -90,6 +93,7 @@ private:
     void DeleteSelected();
     void Refresh();
     void ShowUndefinedValues();
+    void StartProduct(bool apply);
 
     Application& FApplication;
     NavigatorServices FServices;

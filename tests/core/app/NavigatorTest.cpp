@@ -1,6 +1,7 @@
 #include "core/app/Navigator.h"
 
 #include "support/CollectingPoster.h"
+#include "support/ShellFakes.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,17 @@ TEST(NavigatorRulesTest, DeleteOffersOnlyFoldersInsideTheThemeFolder)
     EXPECT_EQ(FoldersToDelete(selected, themes),
               (std::vector<std::string>{themes + "Aqua/", themes + "Aqua/sub/"}));
     EXPECT_TRUE(FoldersToDelete(selected, "").empty());
+}
+
+TEST(NavigatorRulesTest, TheProductsProgramNeedsItsFolderAndItsExeValue)
+{
+    test::FakeRegistry registry;
+    EXPECT_EQ(IconThemeProductProgram("/opt/gc/", registry), "");
+    registry.SetValue(RegistryRoot::LocalMachine, "Software\\Harrowgate\\Deskcraft\\Glyphcrate", "Exe", "gc.exe");
+    EXPECT_EQ(IconThemeProductProgram("/opt/gc/", registry), "/opt/gc/gc.exe");
+    EXPECT_EQ(IconThemeProductProgram("", registry), "");
+    EXPECT_EQ(IconThemeProductArguments("/t/A.gctheme", true), (std::vector<std::string>{"/a", "/t/A.gctheme"}));
+    EXPECT_EQ(IconThemeProductArguments("/t/A.gctheme", false), (std::vector<std::string>{"/t/A.gctheme"}));
 }
 
 TEST_F(NavigatorTest, WithoutThemeFolderTheRootHasNothingToFill)
