@@ -57,7 +57,7 @@ TEST_F(EditorWindowsTest, CommandsFollowTheDocumentsAndLaterFeaturesWait)
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
     for (const char* name : {"BatchIconsCreateItem",
                              "RecolorFilesInFolderItem", "RecolorFilesInZipItem", "SkinIconsInFolderItem",
-                             "FilePrintItem", "NavigatorToolButton"})
+                             "FilePrintItem"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
     EXPECT_TRUE(Action("PreferencesItem")->isEnabled()) << "the Preferences window is there";
     EXPECT_TRUE(Action("AboutItem")->isEnabled()) << "the about window is there";

@@ -65,6 +65,8 @@ public:
     bool SettingsOpen() const { return FSettings != nullptr; }
     TAppSettings& AppSettings() { return FAppSettings; }
     const TFolderTable& Folders() const { return FFolders; }
+    // The registry the folders were looked up in.
+    const Registry& SystemRegistry() const { return FRegistry; }
     const ApplicationIdentity& Identity() const { return FIdentity; }
     // The language of this run; valid from Startup to Shutdown, throws gs::Exception outside.
     TTranslation& Translation();

@@ -174,21 +174,20 @@ std::string TPackageInstaller::TargetFolder(const std::string& document, int kin
     return IncludeTrailingPathDelimiter(JoinPath(folder, subFolder));
 }
 
-void TPackageInstaller::OfferIconThemeProduct()
+void OfferIconThemeProduct(UserPrompt& prompt, const std::function<void(const std::string&)>& openAddress)
 {
     const std::string text = FillInText(
         "%s cannot perform the requested operation because %s is not installed on your computer.\nTo download %s "
         "please visit its website at: %s \n\nDo you want to download %s now?",
         {ProductName, IconThemeProductName, IconThemeProductName, IconThemeProductWebAddress, IconThemeProductName});
-    if (FPrompt.Ask(text, "Caution", PromptButtons::YesNo, PromptIcon::Information) == PromptAnswer::Yes &&
-        FOpenAddress)
-        FOpenAddress(std::string(IconThemeProductWebAddress));
+    if (prompt.Ask(text, "Caution", PromptButtons::YesNo, PromptIcon::Information) == PromptAnswer::Yes && openAddress)
+        openAddress(std::string(IconThemeProductWebAddress));
 }
 
 std::string TPackageInstaller::InstallArchive(const std::string& archivePath)
 {
     if (SameExtension(archivePath, ".gc") && FFolders.Path(Folder::GCTHEMES).empty()) {
-        OfferIconThemeProduct();
+        OfferIconThemeProduct(FPrompt, FOpenAddress);
         return {};
     }
     FSettings.WriteString(GeneralSection, "RecentZipFolder", ExtractFilePath(archivePath));

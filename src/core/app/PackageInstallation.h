@@ -46,7 +46,6 @@ public:
     std::string InstallArchive(const std::string& archivePath);
 
 private:
-    void OfferIconThemeProduct();
     std::string TargetFolder(const std::string& document, int kind, const std::string& archivePath);
 
     TCustomIniFile& FSettings;
@@ -56,6 +55,10 @@ private:
     UserPrompt& FPrompt;
     std::function<void(const std::string&)> FOpenAddress;
 };
+
+// Tells that the icon-theme product is not installed and offers its download
+// page (caption "Caution", Yes and No); Yes opens the page with `openAddress`.
+void OfferIconThemeProduct(UserPrompt& prompt, const std::function<void(const std::string&)>& openAddress);
 
 // The kind of a package's document: the type the document reader detects,
 // else the kind its extension stands for (".gctheme" 16, ".usf" 12, ".uff"

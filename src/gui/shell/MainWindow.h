@@ -183,6 +183,12 @@ private:
     void NewMenuShowing();
     void FileOpen();
     void FileOpenZipped();
+    // The navigator of installed icon themes (MainWindowNavigator.cpp): the
+    // tool button shows it, or offers the icon-theme product when that is
+    // not installed; File > Open shows it unless the classic dialog is chosen.
+    bool IconThemesInstalled() const;
+    void NavigatorClick();
+    void ShowNavigator();
     void FileSave();
     void FileSaveAs();
     void FileExport();

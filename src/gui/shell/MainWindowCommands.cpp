@@ -102,6 +102,10 @@ void MainWindow::FileOpenTemplateImage()
 
 void MainWindow::FileOpen()
 {
+    if (IconThemesInstalled() && !FApplication.AppSettings().ClassicOpenSkin) {
+        ShowNavigator();
+        return;
+    }
     // Linux dialogs do not change the working folder; the folder of the last
     // opened icon takes the place of the folder the dialog was left in.
     TCustomIniFile& settings = FApplication.Settings();

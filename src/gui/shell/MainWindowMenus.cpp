@@ -285,8 +285,8 @@ void MainWindow::CreateToolBar()
     QAction* open = findChild<QAction*>("FileOpenItem");
     FToolBar->addActions({newIcon, open, FCommands.Save});
     FToolBar->addSeparator();
-    // The navigator of installed icon themes is not part of the program yet.
-    QAction* navigator = Later(MakeAction("NavigatorToolButton", texts("NavigatorToolButton", "Navigator")));
+    QAction* navigator = MakeAction("NavigatorToolButton", texts("NavigatorToolButton", "Navigator"));
+    connect(navigator, &QAction::triggered, this, &MainWindow::NavigatorClick);
     navigator->setIcon(GlyphIcon(Glyph::Navigator));
     navigator->setToolTip(QString("Start %1 Navigator").arg(KindWord()));
     FToolBar->addAction(navigator);
