@@ -53,11 +53,11 @@ TEST_F(EditorWindowsTest, CommandsFollowTheDocumentsAndLaterFeaturesWait)
     Start();
     for (const char* name : {"FileSaveItem", "FileSaveAsItem", "FileCloseItem", "ExportImageItem"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
-    for (const char* name : {"NewIconFromImageItem", "OpenTemplateImageItem", "PopupOpenTemplateImageItem"})
+    for (const char* name : {"NewIconFromImageItem", "OpenTemplateImageItem", "PopupOpenTemplateImageItem",
+                             "BatchIconsCreateItem"})
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
-    for (const char* name : {"NewIconLibraryItem", "BatchIconsCreateItem",
-                             "RecolorFilesInFolderItem", "RecolorFilesInZipItem", "SkinIconsInFolderItem",
-                             "FilePrintItem", "NavigatorToolButton", "AboutItem"})
+    for (const char* name : {"NewIconLibraryItem", "RecolorFilesInFolderItem", "RecolorFilesInZipItem",
+                             "SkinIconsInFolderItem", "FilePrintItem", "NavigatorToolButton", "AboutItem"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
     EXPECT_TRUE(Action("PreferencesItem")->isEnabled()) << "the Preferences window is there";
     EXPECT_FALSE(FWindow->findChild<QMenu*>("DebugMenuItem")->menuAction()->isVisible());

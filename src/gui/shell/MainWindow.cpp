@@ -17,6 +17,7 @@
 #include "gui/document/DocumentServices.h"
 #include "gui/document/DocumentWindow.h"
 #include "gui/document/ImageCommands.h"
+#include "gui/operations/BatchCommands.h"
 #include "gui/operations/IconImportCommands.h"
 #include "gui/shell/MainWindowTextCommands.h"
 #include "gui/shell/QtWindowPlacement.h"
@@ -69,6 +70,7 @@ MainWindow::MainWindow(Application& application, UserPrompt& prompt, MainWindowS
         application, prompt, *FDialogs, [this](const TSkinFile& document) { return WindowOf(document); },
         [this](TSkinFile& document) { CloseDocumentWindow(document); });
     FOpener->SetPictureImportHost(FImports.get());
+    FBatches = std::make_unique<BatchCommands>(application, prompt, *FDialogs, *FReplacer, *FZip, this);
     if (seams.Launcher == nullptr)
         FOwnLauncher = std::make_unique<DesktopEditorLauncher>();
     if (seams.Poster == nullptr)

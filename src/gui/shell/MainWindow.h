@@ -21,6 +21,7 @@ class QToolBar;
 namespace gs {
 
 class Application;
+class BatchCommands;
 class DocumentTabs;
 class DocumentWindow;
 class EditorLauncher;
@@ -73,6 +74,7 @@ public:
     TSkinManager& Manager() { return *FManager; }
     DocumentTabs* Tabs() const { return FTabs; }
     IconImportCommands& Imports() { return *FImports; }
+    BatchCommands& Batches() { return *FBatches; }
 
     // Opens a file by its kind (see TFileOpener::OpenFile) with the wait cursor.
     bool OpenFile(const std::string& path, bool mustExist);
@@ -170,6 +172,7 @@ private:
     std::unique_ptr<ZipArchiver> FZip;
     std::unique_ptr<TPackageInstaller> FInstaller;
     std::unique_ptr<IconImportCommands> FImports;
+    std::unique_ptr<BatchCommands> FBatches;
     std::unique_ptr<EditorLauncher> FOwnLauncher;
     std::unique_ptr<TMainThreadPoster> FOwnPoster;
     std::unique_ptr<ImageCommands> FImages;
