@@ -12,6 +12,7 @@
 #include "core/base/UserPrompt.h"
 #include "core/document/AcceleratedSkinFile.h"
 #include "core/document/IconDocument.h"
+#include "core/operations/IconRecolouring.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -424,7 +425,7 @@ bool TSkinManager::AnyModified() const
 bool TSkinManager::QueryClose(TSkinFile& document)
 {
     if (!document.Modified())
-        return true;
+        return QueryApplyColorization(document);
     const std::string question =
         FillInText(LocalText(GeneralText::zqSaveUnsavedSkinQuestionText), {document.GetTitle(TitleDisplayName)});
     const PromptAnswer answer = FPrompt.Ask(question, LocalText(GeneralText::zqSaveUnsavedSkinQuestionTitle),
@@ -434,6 +435,34 @@ bool TSkinManager::QueryClose(TSkinFile& document)
     if (answer == PromptAnswer::Yes)
         return Save(document);
     return false;
+}
+
+namespace {
+
+constexpr const char* ApplyColoringQuestion = "Do you want to apply the coloring changes now?";
+
+} // namespace
+
+bool TSkinManager::QueryApplyColorization(TSkinFile& document)
+{
+    if (!document.Colorization().Active())
+        return true;
+    const PromptAnswer answer = FPrompt.Ask(ApplyColoringQuestion,
+                                            CurrentApplicationIdentity().Title(), PromptButtons::YesNoCancel,
+                                            PromptIcon::Question);
+    if (answer == PromptAnswer::No)
+        return true;
+    if (answer != PromptAnswer::Yes)
+        return false;
+    // Saving alone would write the formats without the colours the user is
+    // looking at, so Yes writes the colouring into them first.
+    try {
+        ApplyDocumentColorization(document, CurrentImageWriteOptions());
+    } catch (const std::exception& error) {
+        FPrompt.Tell(error.what(), CurrentApplicationIdentity().Title(), PromptIcon::Error);
+        return false;
+    }
+    return Save(document);
 }
 
 void TSkinManager::WriteOpenedSkins()

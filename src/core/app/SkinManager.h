@@ -131,11 +131,15 @@ public:
     void DiscardAll();
     bool AnyModified() const;
     // The close question of a document window: asks "Save Changes to %s
-    // first?" when the document is modified; Yes saves it. True when the
-    // window may close.
+    // first?" when the document is modified; Yes saves it. An unmodified
+    // document with live colouring asks "Do you want to apply the coloring
+    // changes now?"; Yes writes the colouring into its formats and saves.
+    // True when the window may close.
     bool QueryClose(TSkinFile& document);
 
 private:
+    bool QueryApplyColorization(TSkinFile& document);
+
     struct TEntry {
         std::string Name;
         std::unique_ptr<TSkinFile> Document;

@@ -1,6 +1,7 @@
 #include "gui/document/DocumentWindow.h"
 
 #include "core/app/AppSettings.h"
+#include "core/app/ApplicationIdentity.h"
 #include "core/app/Application.h"
 #include "core/app/DocumentLayout.h"
 #include "core/app/PictureImport.h"
@@ -8,9 +9,11 @@
 #include "core/app/TemplateSelection.h"
 #include "core/base/DebugLog.h"
 #include "core/base/LocalStrings.h"
+#include "core/base/UserPrompt.h"
 #include "core/document/AcceleratedDefinitionFile.h"
 #include "core/document/AcceleratedSkinFile.h"
 #include "core/document/DocumentTypes.h"
+#include "core/operations/IconRecolouring.h"
 #include "gui/document/DocumentServices.h"
 #include "gui/document/ImageCommands.h"
 #include "gui/document/ImageTabPage.h"
@@ -18,6 +21,7 @@
 #include "gui/icons/FormatCommands.h"
 #include "gui/icons/FormatsPanel.h"
 #include "gui/icons/IconPreview.h"
+#include "gui/imaging/ColoringForm.h"
 #include "gui/imaging/ZoomPanel.h"
 #include "gui/operations/IconImportCommands.h"
 #include "platform/FolderWatch.h"
@@ -58,6 +62,8 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
       FPreview(new IconPreview(document, services)),
       FImagePage(new ImageTabPage(document)),
       FTemplate(new TemplatePanel(document, services)),
+      FColoringDock(new QDockWidget("Coloring", FInner)),
+      FColoring(new TColoringForm(&document)),
       FZoomDock(new QDockWidget("Zoom", FInner)),
       FZoom(new ZoomPanel(this))
 {
@@ -96,7 +102,9 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
     FPanels = {DockedPanel{FFormats->GetName(), "Formats", "Show &formats", FFormats, FFormatsDock, TDockHost::Left,
                            TDockHost::Left},
                DockedPanel{"Previews", "Previews", "Show pre&views", FPreview, FPreviewsDock, TDockHost::Central,
-                           TDockHost::Central}};
+                           TDockHost::Central},
+               DockedPanel{"ColoringForm", "Coloring", "Show colorization tool", FColoring, FColoringDock,
+                           TDockHost::Right, TDockHost::Central}};
     for (DockedPanel& panel : FPanels) {
         panel.Dock->setObjectName(panel.Caption + "Dock");
         panel.Dock->setAccessibleName(panel.Caption);
@@ -109,6 +117,8 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
     FPreviewsDock->hide();
     FCentral->addTab(FPreview, "Previews");
     FCentral->addTab(FTemplate, "Template");
+    FColoringDock->hide();
+    FCentral->addTab(FColoring, "Coloring");
     // The zoom panel belongs below the formats; icon windows keep it hidden and stopped.
     FZoomDock->setObjectName("ZoomDock");
     FZoomDock->setAccessibleName("Zoom");
@@ -140,6 +150,12 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
             [this](const QString& section) { SelectAttribute(section.toStdString(), "Image"); });
     connect(FFormats, &FormatsPanel::ImageCommandRequested, this, &DocumentWindow::ImageCommand);
     connect(FImagePage, &ImageTabPage::ImageCommandRequested, this, &DocumentWindow::ImageCommand);
+    connect(FImagePage, &ImageTabPage::ColoringRequested, this, &DocumentWindow::ShowColoring);
+    connect(FFormats, &FormatsPanel::ColoringRequested, this, &DocumentWindow::ShowColoring);
+    // The panel's settings are the document's live colouring; the views draw
+    // it once the panel's timer says the settings have settled.
+    connect(FColoring, &TColoringForm::ColorizationChanged, this, [this] { Dispatch(veRecolouringChanged); });
+    connect(FColoring, &TColoringForm::ApplyRequested, this, &DocumentWindow::ApplyColoring);
     if (services.Images != nullptr) {
         services.Images->AttachEditButton(FImagePage->EditButton(), [this](int number) {
             FServices.Images->RunOnSelection(FDocument, number);
@@ -267,6 +283,32 @@ void DocumentWindow::ShowTemplate(bool openWhenEmpty)
     FCentral->setCurrentWidget(FTemplate);
     if (openWhenEmpty && !FTemplate->IsImageLoaded())
         FTemplate->OpenImageInteractive();
+}
+
+void DocumentWindow::ShowColoring()
+{
+    ShowPanel(FColoring, true);
+    if (FCentral->indexOf(FColoring) >= 0)
+        FCentral->setCurrentWidget(FColoring);
+    else
+        FColoringDock->raise();
+    FColoring->setFocus();
+}
+
+bool DocumentWindow::ApplyColoring()
+{
+    try {
+        ApplyDocumentColorization(FDocument, CurrentImageWriteOptions());
+    } catch (const std::exception& error) {
+        FServices.Prompt.Tell(error.what(), CurrentApplicationIdentity().Title(), PromptIcon::Error);
+        return false;
+    }
+    // The pictures carry the colours now: the panel starts from no change,
+    // and the views read the written pictures.
+    FColoring->ResetSettings();
+    FColoring->PaintTimerTimer();
+    ImageImported();
+    return true;
 }
 
 void DocumentWindow::ImageCommand(int number)

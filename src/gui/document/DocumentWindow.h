@@ -24,6 +24,7 @@ class FolderWatch;
 class FormatsPanel;
 class IconPreview;
 class ImageTabPage;
+class TColoringForm;
 class TemplatePanel;
 class TSkinFile;
 class ZoomPanel;
@@ -98,6 +99,14 @@ public:
     // Brings the template panel forward; with `openWhenEmpty` it asks for a
     // picture when it has none.
     void ShowTemplate(bool openWhenEmpty);
+    TColoringForm* Coloring() const { return FColoring; }
+    QDockWidget* ColoringDock() const { return FColoringDock; }
+    // Shows the coloring panel and brings it forward.
+    void ShowColoring();
+    // The coloring panel's Apply: the live colouring is written into the
+    // formats (the document becomes modified) and the panel starts afresh.
+    // A picture that cannot be written is told to the user. True when done.
+    bool ApplyColoring();
 
     std::string GetID() const override { return "TIntegratorForm"; }
     void EventDispatcher(int event) override;
@@ -150,11 +159,13 @@ private:
     IconPreview* FPreview;
     ImageTabPage* FImagePage;
     QMenuBar* FMenus = nullptr;
-    std::array<DockedPanel, 2> FPanels;
+    std::array<DockedPanel, 3> FPanels;
     // The left-bottom host shares the left dock area; its tab side is kept
     // for the windows that have that host.
     TTabSide FLeftBottomTabSide = TTabSide::Top;
     TemplatePanel* FTemplate;
+    QDockWidget* FColoringDock;
+    TColoringForm* FColoring;
     QDockWidget* FZoomDock;
     ZoomPanel* FZoom;
     int FSavedTopHeight = 0;

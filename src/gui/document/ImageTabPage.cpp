@@ -55,9 +55,9 @@ ImageTabPage::ImageTabPage(TSkinFile& document, QWidget* parent)
     import->setMenu(importMenu);
     import->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(import);
-    // Recolouring comes with the colouring panel.
     QToolButton* recolor = ImageButton(this, "ColorizeToolButton", "Recolor", Glyph::Colorize);
-    recolor->setEnabled(false);
+    recolor->setToolTip("Change images colors");
+    connect(recolor, &QToolButton::clicked, this, &ImageTabPage::ColoringRequested);
     bar->addWidget(recolor);
     FFileName->setObjectName("EditFilename");
     FFileName->setAccessibleName("Image file");
@@ -94,7 +94,9 @@ void ImageTabPage::Refresh()
     const TBitmap* picture = FDocument.GetImage(FSection, FKey);
     if (picture == nullptr || picture->Empty())
         return;
-    FPicture->setPixmap(QPixmap::fromImage(ImageOfBitmap(*picture)));
+    TBitmap recoloured;
+    const TBitmap& shown = FDocument.Recolour(*picture, recoloured, false) ? recoloured : *picture;
+    FPicture->setPixmap(QPixmap::fromImage(ImageOfBitmap(shown)));
     FPicture->setAccessibleName(QString("%1 x %2").arg(picture->Width()).arg(picture->Height()));
 }
 

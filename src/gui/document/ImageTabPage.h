@@ -15,8 +15,8 @@ class TSkinFile;
 // The bottom "Image" page of a document window: the picture of the attribute
 // being edited at its own size, the name of its file, and the commands Edit,
 // Paste, Import and Recolor. Paste and Import go to the window through
-// ImageCommandRequested; Edit starts the image editors; Recolor waits for the
-// colouring panel and is disabled until then.
+// ImageCommandRequested; Edit starts the image editors; Recolor asks for the
+// coloring panel. The picture is shown with the document's live colouring.
 class ImageTabPage : public QWidget {
     Q_OBJECT
 
@@ -35,6 +35,8 @@ public:
 signals:
     // An import command (TImageCommandNumber) for the window to run.
     void ImageCommandRequested(int number);
+    // Recolor: the window shows its coloring panel.
+    void ColoringRequested();
 
 private:
     TSkinFile& FDocument;

@@ -39,7 +39,10 @@ void FormatListModel::ReadPicture(TSkinFile& document, Row& row) const
     if (picture == nullptr || picture->Empty())
         return;
     TBitmap recoloured;
-    const TBitmap& shown = document.Recolour(*picture, recoloured, false) ? recoloured : *picture;
+    // Colouring limited to the selected image leaves the thumbnails alone.
+    const bool recolour =
+        !document.Colorization().SelectedImageOnly() && document.Recolour(*picture, recoloured, false);
+    const TBitmap& shown = recolour ? recoloured : *picture;
     row.Picture = ImageOfBitmap(FormatRowPicture(shown, true));
     row.Fixed = ImageOfBitmap(FormatRowPicture(shown, false));
 }

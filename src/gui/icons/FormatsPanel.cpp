@@ -139,7 +139,7 @@ void FormatsPanel::CreateToolBar(QVBoxLayout* panelLayout)
     QToolButton* colorize =
         AddToolButton("RecolorToolButton", texts("RecolorToolButton", "Colorize"), "Recolor format or the whole icon set");
     colorize->setIcon(GlyphIcon(Glyph::Colorize));
-    colorize->setEnabled(false);
+    connect(colorize, &QToolButton::clicked, this, &FormatsPanel::ColoringRequested);
 
     for (QToolButton* button : {add, deleteButton, edit, background, FProportional, colorize})
         bar->addWidget(button);

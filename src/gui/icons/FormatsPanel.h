@@ -61,6 +61,8 @@ signals:
     void FormatSelected(const QString& section);
     // An import command (TImageCommandNumber) for the window to run.
     void ImageCommandRequested(int number);
+    // Colorize: the window shows its coloring panel.
+    void ColoringRequested();
 
 protected:
     std::string CurrentCaption() const override { return "Formats"; }
