@@ -7,12 +7,19 @@
 #include "gui/operations/BatchCommands.h"
 #include "gui/operations/BatchFoldersSelectorForm.h"
 #include "gui/operations/BatchProgressDialog.h"
+#include "core/operations/ZipRecolouring.h"
+#include "gui/imaging/ColoringDialog.h"
+#include "gui/imaging/ColoringForm.h"
+#include "gui/imaging/ColoringSlider.h"
 #include "gui/operations/ImportSubIconDialog.h"
+#include "platform/LibZipArchiver.h"
+#include "support/RecolourTestSupport.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -101,6 +108,39 @@ std::set<std::string> FilesIn(const std::string& folder)
     return names;
 }
 
+// Moves the hue shift of the coloring dialog to 120 by keyboard and
+// presses its OK.
+void RecolourBy120(TColoringDialog& dialog)
+{
+    auto* shift = dialog.Form()->findChild<ColoringSlider*>("HueShiftTrackBar");
+    ASSERT_NE(shift, nullptr);
+    shift->setFocus();
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(shift, Qt::Key_PageUp);
+    ASSERT_EQ(dialog.Settings(), test::HueShift120());
+    QTest::mouseClick(dialog.Form()->ApplyButton(), Qt::LeftButton);
+}
+
+// Fails the test and closes the modal window should one show before the
+// guard goes.
+class NoModalWindow {
+public:
+    NoModalWindow()
+    {
+        FTimer.setInterval(50);
+        QObject::connect(&FTimer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "unexpected window: " << modal->windowTitle().toStdString();
+                modal->close();
+            }
+        });
+        FTimer.start();
+    }
+
+private:
+    QTimer FTimer;
+};
+
 class BatchWindowsTest : public test::EditorTest {
 protected:
     std::string Folder(const std::string& name) const
@@ -116,6 +156,23 @@ protected:
             for (int x = 0; x < size; ++x)
                 picture.SetPixel(x, y, x > size / 4 && x < size / 2 && y > size / 4 ? colour : TRGBQuad{9, 9, 9, 255});
         ASSERT_TRUE(SaveBitmapToFile(picture, file, test::WriteOptions, false)) << file;
+    }
+    // The pixels of a picture file.
+    static std::vector<TRGBQuad> PixelsOf(const std::string& file) { return test::PixelsOf(ReadImageFile(file)); }
+    // A skin folder packed into an archive: two pictures of many hues, one in
+    // a sub-folder, and a file that is not recoloured.
+    std::string WriteSkinArchive(const std::string& name)
+    {
+        const std::string folder = Folder("skin-" + name);
+        fs::create_directories(folder + "parts");
+        TBitmap opaque = test::RainbowPicture(12);
+        opaque.SetPixelFormat(pf24bit);
+        EXPECT_TRUE(SaveBitmapToFile(opaque, folder + "button.bmp", test::WriteOptions, false));
+        EXPECT_TRUE(SaveBitmapToFile(test::RainbowPicture(8), folder + "parts/glow.png", test::WriteOptions, false));
+        test::WriteFileBytes(folder + "skin.xml", "<skin/>");
+        LibZipArchiver zip(FPrompt);
+        zip.ZipFiles(FDir.File(name), folder);
+        return FDir.File(name);
     }
     std::string LastMessage() const { return FPrompt.Asked.empty() ? std::string() : FPrompt.Asked.back().Text; }
 };
@@ -232,6 +289,99 @@ TEST_F(BatchWindowsTest, CancelStopsTheBatchWithCompleteIconsOnly)
         EXPECT_EQ(Sorted(FormatsOf(target + name)), chosen) << name;
     }
     EXPECT_TRUE(fs::is_empty(FDir.File("temp")));
+}
+
+TEST_F(BatchWindowsTest, AZipArchiveIsRecolouredIntoTheArchiveChosenAfterTheDialog)
+{
+    Start();
+    const std::string archive = WriteSkinArchive("skin.zip");
+    const std::string original = test::ReadFileBytes(archive);
+    const std::string target = Folder("out") + "green.zip";
+    FDialogs.Answers.push_back({{archive}, 1});
+    FDialogs.Answers.push_back({{target}, 1});
+    WhenShown<TColoringDialog>([](TColoringDialog& dialog) {
+        EXPECT_EQ(dialog.List()->count(), 2) << "the pictures, not the other file";
+        RecolourBy120(dialog);
+    });
+    Trigger("RecolorFilesInZipItem");
+
+    ASSERT_EQ(FDialogs.Requests.size(), 2u);
+    EXPECT_EQ(FDialogs.Requests[0].Filter, "All Files (*.*)|*.*");
+    const FileDialogRequest& save = FDialogs.Requests[1];
+    EXPECT_EQ(save.Folder + save.FileName, archive) << "the archive's own path is proposed";
+    EXPECT_EQ(save.Filter, ".zip Files (*.zip)|*.zip|All Files (*.*)|*.*");
+    EXPECT_EQ(LastMessage(), "2 files recolored into " + target + ".");
+    EXPECT_EQ(test::ReadFileBytes(archive), original);
+
+    // Every picture of the new archive is what the core's recolouring makes
+    // of the original; the other file comes along unchanged.
+    LibZipArchiver zip(FPrompt);
+    const std::string before = Folder("before");
+    const std::string after = Folder("after");
+    zip.UnZipFiles(before, archive);
+    zip.UnZipFiles(after, target);
+    for (const char* name : {"button.bmp", "parts/glow.png"})
+        EXPECT_EQ(PixelsOf(after + name),
+                  test::PixelsOf(test::Recoloured(ReadImageFile(before + name), test::HueShift120())))
+            << name;
+    EXPECT_EQ(test::ReadFileBytes(after + "skin.xml"), "<skin/>");
+    EXPECT_TRUE(fs::is_empty(FDir.File("temp"))) << "the work folder is gone";
+}
+
+TEST_F(BatchWindowsTest, ArchivesThatCannotBeRecolouredStopWithAMessageAndStayAsTheyWere)
+{
+    Start();
+    const std::string folder = Folder("texts");
+    test::WriteFileBytes(folder + "readme.txt", "nothing to recolour");
+    LibZipArchiver zip(FPrompt);
+    zip.ZipFiles(FDir.File("texts.zip"), folder);
+    test::WriteFileBytes(FDir.File("broken.zip"), "PK but not an archive");
+    const std::string theme = WriteSkinArchive("arrows.hgcursors.zip");
+    const struct {
+        const char* Name;
+        std::string Archive;
+        std::string Message;
+    } cases[] = {
+        {"cursor theme", theme, CursorThemeRefusal(theme)},
+        {"not an archive", FDir.File("broken.zip"), "The archive " + FDir.File("broken.zip") + " cannot be unpacked"},
+        {"nothing to recolour", FDir.File("texts.zip"),
+         "The archive " + FDir.File("texts.zip") + " holds no icons or images to recolor."},
+    };
+    for (const auto& row : cases) {
+        const std::string bytes = test::ReadFileBytes(row.Archive);
+        {
+            const NoModalWindow guard;
+            EXPECT_EQ(FWindow->Batches().RecolourArchive(row.Archive).Written, 0u) << row.Name;
+        }
+        EXPECT_TRUE(LastMessage().starts_with(row.Message)) << row.Name << ": " << LastMessage();
+        EXPECT_EQ(test::ReadFileBytes(row.Archive), bytes) << row.Name;
+        EXPECT_TRUE(FDialogs.Requests.empty()) << row.Name << ": no question where to save";
+        EXPECT_TRUE(fs::is_empty(FDir.File("temp"))) << row.Name;
+    }
+}
+
+TEST_F(BatchWindowsTest, OnlyTheCheckedFilesOfAFolderAreRecolouredIntoTheTarget)
+{
+    Start();
+    const std::string source = Folder("pictures");
+    const std::string target = FDir.File("recoloured");
+    for (const char* name : {"a.png", "b.png", "c.png"})
+        ASSERT_TRUE(SaveBitmapToFile(test::RainbowPicture(8), source + name, test::WriteOptions, false));
+    test::WriteRainbowIcon(source + "d.ico", {16, 32});
+    WhenShown<TBatchFoldersSelectorForm>([&](TBatchFoldersSelectorForm& selector) {
+        ChooseFolders(selector, source, target);
+        WhenShown<TColoringDialog>([](TColoringDialog& dialog) {
+            ASSERT_EQ(dialog.List()->count(), 4);
+            dialog.List()->item(1)->setCheckState(Qt::Unchecked);
+            RecolourBy120(dialog);
+        });
+    });
+    Trigger("RecolorFilesInFolderItem");
+
+    EXPECT_EQ(LastMessage(), "3 files written.");
+    EXPECT_EQ(FilesIn(target), (std::set<std::string>{"a.png", "c.png", "d.ico"}));
+    EXPECT_EQ(PixelsOf(target + "/a.png"), test::PixelsOf(test::Recoloured(test::RainbowPicture(8), test::HueShift120())));
+    EXPECT_EQ(Sorted(FormatsOf(target + "/d.ico")), (std::vector<TFormat>{{16, 32}, {32, 32}}));
 }
 
 } // namespace

@@ -54,10 +54,10 @@ TEST_F(EditorWindowsTest, CommandsFollowTheDocumentsAndLaterFeaturesWait)
     for (const char* name : {"FileSaveItem", "FileSaveAsItem", "FileCloseItem", "ExportImageItem"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
     for (const char* name : {"NewIconFromImageItem", "OpenTemplateImageItem", "PopupOpenTemplateImageItem",
-                             "BatchIconsCreateItem"})
+                             "BatchIconsCreateItem", "RecolorFilesInFolderItem", "RecolorFilesInZipItem",
+                             "SkinIconsInFolderItem"})
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
-    for (const char* name : {"NewIconLibraryItem", "RecolorFilesInFolderItem", "RecolorFilesInZipItem",
-                             "SkinIconsInFolderItem", "FilePrintItem", "NavigatorToolButton", "AboutItem"})
+    for (const char* name : {"NewIconLibraryItem", "FilePrintItem", "NavigatorToolButton", "AboutItem"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
     EXPECT_TRUE(Action("PreferencesItem")->isEnabled()) << "the Preferences window is there";
     EXPECT_FALSE(FWindow->findChild<QMenu*>("DebugMenuItem")->menuAction()->isVisible());

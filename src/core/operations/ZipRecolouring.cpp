@@ -4,14 +4,11 @@
 #include "core/base/FileServices.h"
 #include "core/base/LocalStrings.h"
 #include "core/base/TextCase.h"
+#include "core/operations/BatchFileLists.h"
 #include "core/operations/ZipArchiver.h"
 
-#include <algorithm>
-#include <filesystem>
 
 namespace gs {
-
-namespace fs = std::filesystem;
 
 bool IsCursorThemeArchive(const std::string& archivePath)
 {
@@ -42,20 +39,7 @@ TUnpackedArchive::TUnpackedArchive(const std::string& archive, const std::string
 
 TUnpackedArchive::~TUnpackedArchive() { DeleteFolderTree(FWorkFolder); }
 
-std::vector<std::string> TUnpackedArchive::RecolourableFiles() const
-{
-    std::vector<std::string> files;
-    std::error_code error;
-    if (!fs::is_directory(FFolder, error))
-        return files;
-    // Links were refused when unpacking; the walk does not follow any.
-    for (auto entry = fs::recursive_directory_iterator(FFolder, error); !error && entry != fs::end(entry);
-         entry.increment(error))
-        if (entry->is_regular_file(error) && IsRecolourableFile(entry->path().string()))
-            files.push_back(entry->path().string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
+std::vector<std::string> TUnpackedArchive::RecolourableFiles() const { return RecolourableFilesOf(FFolder, true); }
 
 TBatchReport RecolourUnpackedArchive(const TUnpackedArchive& unpacked, const std::vector<std::string>& files,
                                      const RecolourSettings& settings, const std::string& archiveTarget,

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QWidget;
@@ -13,6 +14,7 @@ namespace gs {
 
 class Application;
 class BatchProgressDialog;
+class TBatchFoldersSelectorForm;
 class FileDialogs;
 class TFileReplacer;
 class UserPrompt;
@@ -35,6 +37,20 @@ public:
     // cancelled); the message has been shown.
     TBatchReport CreateIconsFromImages(const std::string& sourceFolder, const std::string& targetFolder);
 
+    // "Recolor icons or images in a folder": the coloring dialog over the
+    // folder's pictures, icons and libraries, then the checked files
+    // recoloured into the target folder.
+    void RecolourFilesInFolder();
+    // "Skin icons in a folder": the icon skin dialog over the folder's icons
+    // and libraries, then the checked files skinned into the target folder.
+    void SkinIconsInFolder();
+    // "Recolor icons or images in a zipped file": the archive is chosen,
+    // unpacked into a work folder, recoloured with the coloring dialog's
+    // settings and packed into the archive chosen after the dialog.
+    void RecolourFilesInZip();
+    // The same for an archive already chosen.
+    TBatchReport RecolourArchive(const std::string& archive);
+
     // Called on the main thread with each progress window as it opens
     // (tests watch or cancel the batch through it).
     void SetProgressWatcher(std::function<void(BatchProgressDialog&)> watcher) { FWatcher = std::move(watcher); }
@@ -42,6 +58,10 @@ public:
 private:
     TBatchReport RunWithProgress(const QString& caption, TBackgroundBatch::TWork work);
     void Tell(const std::string& text);
+    // The folder selector after "Next >"; nullptr when it was cancelled. It
+    // stores the folder histories when it goes, so the caller keeps it until
+    // the batch has made the target folder.
+    std::unique_ptr<TBatchFoldersSelectorForm> ChooseFolders();
 
     Application& FApplication;
     UserPrompt& FPrompt;

@@ -145,16 +145,13 @@ void MainWindow::CreateFileMenu()
     } batchItems[] = {
         {"BatchIconsCreateItem", "Create icons from image files in a folder",
          &BatchCommands::CreateIconsFromImagesInFolder},
-        {"RecolorFilesInFolderItem", "Recolor icons or images in a folder", nullptr},
-        {"RecolorFilesInZipItem", "Recolor icons or images in a zipped file", nullptr},
-        {"SkinIconsInFolderItem", "Skin icons in a folder", nullptr},
+        {"RecolorFilesInFolderItem", "Recolor icons or images in a folder", &BatchCommands::RecolourFilesInFolder},
+        {"RecolorFilesInZipItem", "Recolor icons or images in a zipped file", &BatchCommands::RecolourFilesInZip},
+        {"SkinIconsInFolderItem", "Skin icons in a folder", &BatchCommands::SkinIconsInFolder},
     };
     for (const auto& item : batchItems) {
         QAction* action = MakeAction(item.Name, texts(item.Name, item.Text));
-        if (item.Command == nullptr)
-            Later(action);
-        else
-            connect(action, &QAction::triggered, this, [this, command = item.Command] { (*FBatches.*command)(); });
+        connect(action, &QAction::triggered, this, [this, command = item.Command] { (*FBatches.*command)(); });
         batch->addAction(action);
     }
     file->addSeparator();
