@@ -25,7 +25,9 @@ BatchProgressDialog::BatchProgressDialog(const QString& caption, QWidget* parent
     FCancel = new QPushButton("Cancel", this);
     FCancel->setObjectName("CancelButton");
     FCancel->setAccessibleName("Cancel");
-    FCancel->setDefault(true);
+    // Enter held down from the dialog before must not stop the batch;
+    // Escape and the button do.
+    FCancel->setAutoDefault(false);
     connect(FCancel, &QPushButton::clicked, this, &BatchProgressDialog::Cancel);
     layout->addWidget(FCount);
     layout->addWidget(FBar);
