@@ -11,6 +11,7 @@
 #include "gui/imaging/ColoringDialog.h"
 #include "gui/imaging/ColoringForm.h"
 #include "gui/imaging/ColoringSlider.h"
+#include "gui/imaging/ImageOverlayDialog.h"
 #include "gui/operations/ImportSubIconDialog.h"
 #include "platform/LibZipArchiver.h"
 #include "support/RecolourTestSupport.h"
@@ -382,6 +383,36 @@ TEST_F(BatchWindowsTest, OnlyTheCheckedFilesOfAFolderAreRecolouredIntoTheTarget)
     EXPECT_EQ(FilesIn(target), (std::set<std::string>{"a.png", "c.png", "d.ico"}));
     EXPECT_EQ(PixelsOf(target + "/a.png"), test::PixelsOf(test::Recoloured(test::RainbowPicture(8), test::HueShift120())));
     EXPECT_EQ(Sorted(FormatsOf(target + "/d.ico")), (std::vector<TFormat>{{16, 32}, {32, 32}}));
+}
+
+TEST_F(BatchWindowsTest, CheckedIconsOfAFolderAreSkinnedIntoTheTarget)
+{
+    Start();
+    fs::copy(test::DataPath("IconBackgrounds"), FDir.File("app/IconBackgrounds"), fs::copy_options::recursive);
+    const std::string source = Folder("icons");
+    const std::string target = FDir.File("skinned");
+    test::WriteRainbowIcon(source + "a.ico", {16, 32});
+    test::WriteRainbowIcon(source + "b.ico", {16});
+    test::WriteFileBytes(source + "note.png", "pictures are not skinned");
+    WhenShown<TBatchFoldersSelectorForm>([&](TBatchFoldersSelectorForm& selector) {
+        ChooseFolders(selector, source, target);
+        WhenShown<TImageOverlayDialog>([](TImageOverlayDialog& dialog) {
+            auto* list = dialog.findChild<QListWidget*>();
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->count(), 2);
+            list->item(1)->setCheckState(Qt::Unchecked);
+            auto* background = dialog.findChild<QComboBox*>("BackgroundComboBox");
+            ASSERT_GT(background->count(), 1);
+            background->setCurrentIndex(1);
+            QTest::mouseClick(dialog.findChild<QPushButton*>("SaveButton"), Qt::LeftButton);
+        });
+    });
+    Trigger("SkinIconsInFolderItem");
+
+    EXPECT_EQ(LastMessage(), "1 file written.");
+    EXPECT_EQ(FilesIn(target), (std::set<std::string>{"a.ico"}));
+    EXPECT_EQ(Sorted(FormatsOf(target + "/a.ico")), (std::vector<TFormat>{{16, 32}, {32, 32}}));
+    EXPECT_NE(test::ReadFileBytes(target + "/a.ico"), test::ReadFileBytes(source + "a.ico")) << "skinned";
 }
 
 } // namespace

@@ -258,7 +258,10 @@ TBatchReport RecolourArchive(const std::string& archive, const std::string& targ
 
 std::string IconsCreatedMessage(std::size_t count) { return std::to_string(count) + " icons created."; }
 
-std::string FilesWrittenMessage(std::size_t count) { return std::to_string(count) + " files written."; }
+std::string FilesWrittenMessage(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " file written." : " files written.");
+}
 
 std::string BatchSummary(const std::string& headline, const TBatchReport& report, std::size_t maxProblems)
 {

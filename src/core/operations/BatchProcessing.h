@@ -62,7 +62,7 @@ std::string IconsCreatedMessage(std::size_t count);
 // many more there were.
 std::string BatchSummary(const std::string& headline, const TBatchReport& report, std::size_t maxProblems = 20);
 
-// The headline of the batches that change files: "%d files written.".
+// The headline of the batches that change files: "%d files written." ("1 file written.").
 std::string FilesWrittenMessage(std::size_t count);
 
 // Makes one icon file from a picture the way the icon commands do: a work

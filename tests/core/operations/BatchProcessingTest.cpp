@@ -142,6 +142,7 @@ TEST(BatchSummary, SaysHowFarTheBatchGotAndListsTheProblemsUpToALimit)
     TBatchReport report;
     report.Written = 2;
     EXPECT_EQ(BatchSummary(FilesWrittenMessage(report.Written), report), "2 files written.");
+    EXPECT_EQ(FilesWrittenMessage(1), "1 file written.");
 
     report.Cancelled = true;
     report.Problems = {"/a/1.ico: not an icon file", "/a/2.ico: kept", "/a/3.ico: kept"};
