@@ -192,6 +192,13 @@ TEST_F(BatchWindowsTest, IconsAreCreatedFromEveryPictureWithTheFormatsChosenOnce
     std::string sampleSize;
     WhenShown<TBatchFoldersSelectorForm>([&](TBatchFoldersSelectorForm& selector) {
         EXPECT_EQ(selector.windowTitle(), "Specify the source and target folders for the batch operation");
+        // "..." offers the folder browser, titled with the group's caption; a
+        // chosen folder gets its trailing delimiter.
+        FDialogs.Answers.push_back({{FDir.File("pictures")}, 1});
+        QTest::mouseClick(selector.findChild<QPushButton*>("SourceBrowseButton"), Qt::LeftButton);
+        ASSERT_EQ(FDialogs.Requests.size(), 1u);
+        EXPECT_EQ(FDialogs.Requests[0].Caption, "Source folder");
+        EXPECT_EQ(selector.SourceCombo()->currentText().toStdString(), source);
         ChooseFolders(selector, source, target);
         WhenShown<ImportSubIconDialog>([&](ImportSubIconDialog& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Transparent color");
