@@ -388,7 +388,8 @@ TEST_F(BatchWindowsTest, OnlyTheCheckedFilesOfAFolderAreRecolouredIntoTheTarget)
 
     EXPECT_EQ(LastMessage(), "3 files written.");
     EXPECT_EQ(FilesIn(target), (std::set<std::string>{"a.png", "c.png", "d.ico"}));
-    EXPECT_EQ(PixelsOf(target + "/a.png"), test::PixelsOf(test::Recoloured(test::RainbowPicture(8), test::HueShift120())));
+    EXPECT_EQ(PixelsOf(target + "/a.png"),
+              test::PixelsOf(test::Recoloured(test::RainbowPicture(8), test::HueShift120())));
     EXPECT_EQ(Sorted(FormatsOf(target + "/d.ico")), (std::vector<TFormat>{{16, 32}, {32, 32}}));
 }
 

@@ -320,9 +320,9 @@ TBatchReport CreateIconsFromImages(const std::string& sourceFolder, const std::s
                                    const std::optional<TColor>& transparentColour)
 {
     std::vector<TBatchTask> tasks;
+    const std::string target = IncludeTrailingPathDelimiter(targetFolder);
     for (const std::string& picture : BatchPictureFiles(sourceFolder))
-        tasks.push_back(
-            {picture, IncludeTrailingPathDelimiter(targetFolder) + FileNameWithoutExtension(ExtractFileName(picture)) + ".ico"});
+        tasks.push_back({picture, target + FileNameWithoutExtension(picture) + ".ico"});
     return RunBatch(tasks, [&](const TBatchTask& task) {
         CreateIconFromPicture(ReadIconPicture(task.Source, transparentColour), choices, fs::absolute(task.Target).string(),
                               environment.TemporaryFolder, environment.WriteOptions);

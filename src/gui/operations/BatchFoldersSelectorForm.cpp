@@ -97,8 +97,8 @@ bool TBatchFoldersSelectorForm::Execute() { return exec() == QDialog::Accepted; 
 
 void TBatchFoldersSelectorForm::BrowseForFolder(QComboBox* combo, const QString& caption)
 {
-    const FileDialogAnswer answer =
-        FDialogs.ChooseFolder(this, {caption.toStdString(), combo->currentText().trimmed().toStdString(), {}, {}, 1, {}});
+    const std::string start = combo->currentText().trimmed().toStdString();
+    const FileDialogAnswer answer = FDialogs.ChooseFolder(this, {caption.toStdString(), start, {}, {}, 1, {}});
     if (!answer.Files.empty())
         combo->setEditText(Q(IncludeTrailingPathDelimiter(answer.Files.front())));
 }
