@@ -48,6 +48,16 @@ shoot grid-8x square.ico $'[TPreviewIconForm]\nZoom=8\nShowGrid=1\n' ""
 # A photo opened like an icon shows the import dialog over the new icon.
 convert -size 640x480 -seed 7 plasma:fractal -blur 0x2 -quality 92 "$work/photo.jpg"
 shoot import-dialog photo.jpg "" ""
+# File > Batch processing > Create icons from image files in a folder over a
+# folder of photos: the progress window while the icons are made.
+mkdir -p "$work/photos" "$work/made"
+for i in $(seq -w 1 120); do cp "$work/photo.jpg" "$work/photos/photo$i.jpg"; done
+batch="xdotool search --sync --name 'Harrowgate Glyphsmith' windowfocus --sync key alt+f; sleep 1;
+    xdotool key --delay 300 Down Down Down Down Down Down Down Down Right Return; sleep 1.5;
+    xdotool search --sync --name 'Specify the source' windowfocus --sync key ctrl+a;
+    xdotool type --delay 10 '$work/photos/'; xdotool key Tab Tab ctrl+a; xdotool type --delay 10 '$work/made/';
+    xdotool key Return; sleep 3; xdotool key Return; sleep 3"
+shoot batch-progress star.ico "" "$batch"
 # Tools > Preferences, then "Image editors" in the navigation tree.
 editors=$'[ImageEditors]\nEditorName0=Krita\nEditorFile0=/usr/bin/krita\nEditorName1=GNU Image Manipulation Program\nEditorFile1=/usr/bin/gimp\nEditorName2=Shell Edit\nEditorFile2=Shell\\Edit\nEditorName3=Shell Open\nEditorFile3=Shell\\Open\n'
 open_preferences="xdotool search --sync --name 'Harrowgate Glyphsmith' windowfocus --sync key shift+ctrl+F11; sleep 1;

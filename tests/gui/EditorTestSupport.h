@@ -43,6 +43,7 @@ struct ScriptedDialogs : FileDialogs {
     }
     FileDialogAnswer OpenFiles(QWidget*, const FileDialogRequest& request) override { return Next(request); }
     FileDialogAnswer SaveFile(QWidget*, const FileDialogRequest& request) override { return Next(request); }
+    FileDialogAnswer ChooseFolder(QWidget*, const FileDialogRequest& request) override { return Next(request); }
 };
 
 // Answers the replace confirmation from a script (No when it runs out).

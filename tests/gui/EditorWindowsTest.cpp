@@ -53,11 +53,11 @@ TEST_F(EditorWindowsTest, CommandsFollowTheDocumentsAndLaterFeaturesWait)
     Start();
     for (const char* name : {"FileSaveItem", "FileSaveAsItem", "FileCloseItem", "ExportImageItem"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
-    for (const char* name : {"NewIconFromImageItem", "OpenTemplateImageItem", "PopupOpenTemplateImageItem"})
+    for (const char* name : {"NewIconFromImageItem", "OpenTemplateImageItem", "PopupOpenTemplateImageItem",
+                             "BatchIconsCreateItem", "RecolorFilesInFolderItem", "RecolorFilesInZipItem",
+                             "SkinIconsInFolderItem"})
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
-    for (const char* name : {"BatchIconsCreateItem",
-                             "RecolorFilesInFolderItem", "RecolorFilesInZipItem", "SkinIconsInFolderItem",
-                             "FilePrintItem"})
+    for (const char* name : {"FilePrintItem"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
     EXPECT_TRUE(Action("PreferencesItem")->isEnabled()) << "the Preferences window is there";
     EXPECT_TRUE(Action("AboutItem")->isEnabled()) << "the about window is there";

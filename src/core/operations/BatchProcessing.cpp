@@ -258,6 +258,27 @@ TBatchReport RecolourArchive(const std::string& archive, const std::string& targ
 
 std::string IconsCreatedMessage(std::size_t count) { return std::to_string(count) + " icons created."; }
 
+std::string FilesWrittenMessage(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " file written." : " files written.");
+}
+
+std::string BatchSummary(const std::string& headline, const TBatchReport& report, std::size_t maxProblems)
+{
+    std::string text = headline;
+    if (report.Cancelled)
+        text += "\nThe batch was cancelled; the files not yet written were left as they were.";
+    if (report.Problems.empty())
+        return text;
+    text += "\n\nProblems:";
+    const std::size_t shown = std::min(maxProblems, report.Problems.size());
+    for (std::size_t i = 0; i < shown; ++i)
+        text += "\n" + report.Problems[i];
+    if (shown < report.Problems.size())
+        text += "\n... and " + std::to_string(report.Problems.size() - shown) + " more.";
+    return text;
+}
+
 void CreateIconFromPicture(const TBitmap& picture, const TImportChoices& choices, const std::string& iconFileName,
                            const std::string& temporaryFolder, const TImageWriteOptions& writeOptions)
 {
@@ -283,14 +304,25 @@ TBitmap ReadIconPicture(const std::string& fileName, const std::optional<TColor>
     return picture;
 }
 
+std::vector<std::string> BatchPictureFiles(const std::string& folder)
+{
+    std::vector<std::string> pictures;
+    for (const std::string& file : FilesOf(folder, false, IsPicture))
+        pictures.push_back(IncludeTrailingPathDelimiter(folder) + file);
+    // The order of the folder's entries depends on the file system; by name,
+    // the sample of the import dialog is the same picture every time.
+    std::sort(pictures.begin(), pictures.end());
+    return pictures;
+}
+
 TBatchReport CreateIconsFromImages(const std::string& sourceFolder, const std::string& targetFolder,
                                    const TImportChoices& choices, const TBatchEnvironment& environment,
                                    const std::optional<TColor>& transparentColour)
 {
     std::vector<TBatchTask> tasks;
-    for (const std::string& file : FilesOf(sourceFolder, false, IsPicture))
-        tasks.push_back({IncludeTrailingPathDelimiter(sourceFolder) + file,
-                         IncludeTrailingPathDelimiter(targetFolder) + FileNameWithoutExtension(file) + ".ico"});
+    const std::string target = IncludeTrailingPathDelimiter(targetFolder);
+    for (const std::string& picture : BatchPictureFiles(sourceFolder))
+        tasks.push_back({picture, target + FileNameWithoutExtension(picture) + ".ico"});
     return RunBatch(tasks, [&](const TBatchTask& task) {
         CreateIconFromPicture(ReadIconPicture(task.Source, transparentColour), choices, fs::absolute(task.Target).string(),
                               environment.TemporaryFolder, environment.WriteOptions);
@@ -319,6 +351,18 @@ TBatchReport RecolourFiles(const std::vector<std::string>& inputs, const std::st
     const auto recolour = [&](const TBatchTask& task) { RecolourFile(task, settings, environment); };
     Merge(report, RunBatch(tasks, recolour, environment));
     return report;
+}
+
+bool IsRecolourableFile(const std::string& name) { return IsRecolourable(name); }
+
+TBatchReport RecolourFilesInPlace(const std::vector<std::string>& files, const RecolourSettings& settings,
+                                  const TBatchEnvironment& environment)
+{
+    std::vector<TBatchTask> tasks;
+    for (const std::string& file : files)
+        tasks.push_back({file, file});
+    const auto recolour = [&](const TBatchTask& task) { RecolourFile(task, settings, environment); };
+    return RunBatch(tasks, recolour, environment, false);
 }
 
 TBatchReport SkinIcons(const std::vector<std::string>& inputs, const std::string& targetFolder,

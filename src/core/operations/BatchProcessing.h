@@ -56,6 +56,15 @@ struct TBatchEnvironment {
 // The message shown after icons were made from pictures: "%d icons created.".
 std::string IconsCreatedMessage(std::size_t count);
 
+// The message shown after a batch: `headline` (which says how many files
+// were written), a line saying that the batch was cancelled when it was, and
+// the problems one a line, the first `maxProblems` of them followed by how
+// many more there were.
+std::string BatchSummary(const std::string& headline, const TBatchReport& report, std::size_t maxProblems = 20);
+
+// The headline of the batches that change files: "%d files written." ("1 file written.").
+std::string FilesWrittenMessage(std::size_t count);
+
 // Makes one icon file from a picture the way the icon commands do: a work
 // document receives the formats the choices name (written with
 // `writeOptions`) and is saved into `iconFileName`; the work folder is
@@ -68,6 +77,10 @@ void CreateIconFromPicture(const TBitmap& picture, const TImportChoices& choices
 // transparent, all others opaque); otherwise it stays opaque. Throws what
 // reading the file throws.
 TBitmap ReadIconPicture(const std::string& fileName, const std::optional<TColor>& transparentColour);
+
+// The pictures (BMP, TGA, JPEG, PNG) of a folder, not its sub-folders, as
+// paths sorted by name, in the order the batch takes them.
+std::vector<std::string> BatchPictureFiles(const std::string& folder);
 
 // An icon for each picture (BMP, TGA, JPEG, PNG) of the source folder, not
 // its sub-folders, written as <target>/<picture's base name>.ico. Pictures
@@ -85,6 +98,15 @@ TBatchReport CreateIconsFromImages(const std::string& sourceFolder, const std::s
 TBatchReport RecolourFiles(const std::vector<std::string>& inputs, const std::string& targetFolder,
                            const RecolourSettings& settings, bool recursive, ZipArchiver& zip,
                            const TBatchEnvironment& environment);
+
+// Whether recolouring takes a file of this name: a picture, an .ico icon or
+// an .icl library.
+bool IsRecolourableFile(const std::string& name);
+
+// Recolours each file where it is, without asking about replacing it: for
+// the program's own work copies, such as the files of an unpacked archive.
+TBatchReport RecolourFilesInPlace(const std::vector<std::string>& files, const RecolourSettings& settings,
+                                  const TBatchEnvironment& environment);
 
 // Puts a background and an overlay on every format of the icons given as
 // .ico files, folders of them and .icl libraries (written back whole).

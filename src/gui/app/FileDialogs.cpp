@@ -63,4 +63,18 @@ FileDialogAnswer QtFileDialogs::SaveFile(QWidget* parent, const FileDialogReques
     return Run(parent, request, QFileDialog::AcceptSave);
 }
 
+FileDialogAnswer QtFileDialogs::ChooseFolder(QWidget* parent, const FileDialogRequest& request)
+{
+    QFileDialog dialog(parent, QString::fromStdString(request.Caption));
+    dialog.setObjectName("FolderDialog");
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    // An empty start is the user's home, the nearest thing to the desktop root.
+    dialog.setDirectory(request.Folder.empty() ? QDir::homePath() : QString::fromStdString(request.Folder));
+    FileDialogAnswer answer;
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        answer.Files.push_back(QDir::toNativeSeparators(dialog.selectedFiles().front()).toStdString());
+    return answer;
+}
+
 } // namespace gs

@@ -37,6 +37,9 @@ public:
     // One file to write. The dialog itself does not ask about replacing an
     // existing file: the caller decides.
     virtual FileDialogAnswer SaveFile(QWidget* parent, const FileDialogRequest& request) = 0;
+    // An existing folder (the request's Folder is where the browser starts;
+    // its filter is unused). Files holds the folder, or nothing on Cancel.
+    virtual FileDialogAnswer ChooseFolder(QWidget* parent, const FileDialogRequest& request) = 0;
 };
 
 // Qt's file dialogs, showing each filter's description as it is written.
@@ -44,6 +47,7 @@ class QtFileDialogs : public FileDialogs {
 public:
     FileDialogAnswer OpenFiles(QWidget* parent, const FileDialogRequest& request) override;
     FileDialogAnswer SaveFile(QWidget* parent, const FileDialogRequest& request) override;
+    FileDialogAnswer ChooseFolder(QWidget* parent, const FileDialogRequest& request) override;
 };
 
 } // namespace gs

@@ -18,6 +18,7 @@
 #include "gui/document/DocumentWindow.h"
 #include "gui/document/ImageCommands.h"
 #include "gui/icons/IconLibraryWindow.h"
+#include "gui/operations/BatchCommands.h"
 #include "gui/operations/IconImportCommands.h"
 #include "gui/shell/MainWindowTextCommands.h"
 #include "gui/shell/QtWindowPlacement.h"
@@ -73,6 +74,7 @@ MainWindow::MainWindow(Application& application, UserPrompt& prompt, MainWindowS
         [this](TSkinFile& document) { CloseDocumentWindow(document); });
     FOpener->SetPictureImportHost(FImports.get());
     FOpener->SetLibraryShower([this](const std::string& path) { return ShowIconLibrary(path); });
+    FBatches = std::make_unique<BatchCommands>(application, prompt, *FDialogs, *FReplacer, *FZip, this);
     if (seams.Launcher == nullptr)
         FOwnLauncher = std::make_unique<DesktopEditorLauncher>();
     if (seams.Poster == nullptr)

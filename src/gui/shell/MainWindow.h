@@ -28,6 +28,7 @@ namespace gs {
 
 class AboutBox;
 class Application;
+class BatchCommands;
 class DebugWindow;
 class DocumentTabs;
 class DocumentWindow;
@@ -92,6 +93,7 @@ public:
     TSkinManager& Manager() { return *FManager; }
     DocumentTabs* Tabs() const { return FTabs; }
     IconImportCommands& Imports() { return *FImports; }
+    BatchCommands& Batches() { return *FBatches; }
 
     // Opens a file by its kind (see TFileOpener::OpenFile) with the wait cursor.
     bool OpenFile(const std::string& path, bool mustExist);
@@ -218,6 +220,7 @@ private:
     std::unique_ptr<ZipArchiver> FZip;
     std::unique_ptr<TPackageInstaller> FInstaller;
     std::unique_ptr<IconImportCommands> FImports;
+    std::unique_ptr<BatchCommands> FBatches;
     std::unique_ptr<EditorLauncher> FOwnLauncher;
     std::unique_ptr<TMainThreadPoster> FOwnPoster;
     std::unique_ptr<ImageCommands> FImages;

@@ -14,6 +14,7 @@
 #include "gui/app/WindowTexts.h"
 #include "gui/app/WindowTranslation.h"
 #include "gui/document/DocumentWindow.h"
+#include "gui/operations/BatchCommands.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -139,14 +140,23 @@ void MainWindow::CreateFileMenu()
     connect(importPackage, &QAction::triggered, this, &MainWindow::FileOpenZipped);
     file->addAction(importPackage);
     QMenu* batch = NamedMenu(file, "BatchProcessingMenu", texts("BatchProcessingMenu", "Batch processing"));
-    const char* batchItems[][2] = {
-        {"BatchIconsCreateItem", "Create icons from image files in a folder"},
-        {"RecolorFilesInFolderItem", "Recolor icons or images in a folder"},
-        {"RecolorFilesInZipItem", "Recolor icons or images in a zipped file"},
-        {"SkinIconsInFolderItem", "Skin icons in a folder"},
+    using BatchCommand = void (BatchCommands::*)();
+    const struct {
+        const char* Name;
+        const char* Text;
+        BatchCommand Command;
+    } batchItems[] = {
+        {"BatchIconsCreateItem", "Create icons from image files in a folder",
+         &BatchCommands::CreateIconsFromImagesInFolder},
+        {"RecolorFilesInFolderItem", "Recolor icons or images in a folder", &BatchCommands::RecolourFilesInFolder},
+        {"RecolorFilesInZipItem", "Recolor icons or images in a zipped file", &BatchCommands::RecolourFilesInZip},
+        {"SkinIconsInFolderItem", "Skin icons in a folder", &BatchCommands::SkinIconsInFolder},
     };
-    for (const auto& [name, text] : batchItems)
-        batch->addAction(Later(MakeAction(name, texts(name, text))));
+    for (const auto& item : batchItems) {
+        QAction* action = MakeAction(item.Name, texts(item.Name, item.Text));
+        connect(action, &QAction::triggered, this, [this, command = item.Command] { (*FBatches.*command)(); });
+        batch->addAction(action);
+    }
     file->addSeparator();
     // Printing belongs to the code view of the skin-editing features.
     file->addAction(Later(MakeAction("FilePrintItem", texts("FilePrintItem", "Print"))));

@@ -137,6 +137,21 @@ TEST_F(BatchTest, MakesAnIconOfEveryPictureAndReportsTheUnreadable)
     EXPECT_EQ(IconsCreatedMessage(0), "0 icons created.");
 }
 
+TEST(BatchSummary, SaysHowFarTheBatchGotAndListsTheProblemsUpToALimit)
+{
+    TBatchReport report;
+    report.Written = 2;
+    EXPECT_EQ(BatchSummary(FilesWrittenMessage(report.Written), report), "2 files written.");
+    EXPECT_EQ(FilesWrittenMessage(1), "1 file written.");
+
+    report.Cancelled = true;
+    report.Problems = {"/a/1.ico: not an icon file", "/a/2.ico: kept", "/a/3.ico: kept"};
+    const std::string text = BatchSummary(IconsCreatedMessage(report.Written), report, 2);
+    EXPECT_TRUE(text.starts_with("2 icons created.\nThe batch was cancelled")) << text;
+    EXPECT_NE(text.find("\n/a/1.ico: not an icon file\n/a/2.ico: kept\n... and 1 more."), std::string::npos) << text;
+    EXPECT_EQ(text.find("3.ico"), std::string::npos) << text;
+}
+
 TEST_F(BatchTest, ExistingTargetsAreReplacedOnlyWhenTheUserAgrees)
 {
     const std::string source = Folder("pictures");
