@@ -8,7 +8,7 @@ packages=(cmake ninja-build g++ ccache pkg-config qt6-base-dev libpng-dev libjpe
 if [ "${1:-}" = test ]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                libmagick++-6.q16-dev imagemagick icoutils jq
-               nsis-common)
+               nsis-common appstream desktop-file-utils)
 fi
 
 missing=()

@@ -3,11 +3,10 @@
 #include "cli/CliIconFiles.h"
 #include "cli/CliOptionReader.h"
 #include "core/app/ApplicationIdentity.h"
+#include "core/base/Crc32.h"
 #include "core/base/ParallelTasks.h"
 #include "core/icons/IconDibCodec.h"
 #include "core/imaging/PngUnit.h"
-
-#include <zlib.h>
 
 #include <cstring>
 #include <ostream>
@@ -79,7 +78,7 @@ bool IsIntactRgbaPng(const TByteBlock& data)
         if (!RangeInside(at + ChunkFrame, length, data.size()))
             return false;
         const std::uint8_t* type = &data[at + 4];
-        const uLong crc = crc32(0, type, static_cast<uInt>(length + 4));
+        const std::uint32_t crc = Crc32(type, std::size_t{length} + 4);
         if (crc != PeekBigEndianU32(data, at + 8 + length))
             return false;
         at += ChunkFrame + length;

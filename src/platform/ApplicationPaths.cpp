@@ -30,6 +30,20 @@ std::string HomeFolder(const EnvironmentLookup& environment)
     return user && user->pw_dir ? std::string(user->pw_dir) : std::string("/tmp");
 }
 
+// An installation under a prefix keeps the programs in PREFIX/bin and their
+// data in PREFIX/share/glyphsmith; a build tree keeps both in one folder.
+std::string DataFolderOf(const std::string& programFolder)
+{
+    if (programFolder.empty())
+        return programFolder;
+    std::error_code error;
+    const fs::path prefix = fs::path(ExcludeTrailingPathDelimiter(programFolder)).parent_path();
+    const fs::path installed = prefix / "share" / "glyphsmith";
+    if (fs::is_directory(installed, error))
+        return installed.lexically_normal().string();
+    return programFolder;
+}
+
 bool IsWritableFolder(const std::string& folder)
 {
     std::error_code error;
@@ -51,7 +65,7 @@ ApplicationPaths ApplicationPaths::Detect(const EnvironmentLookup& environment)
 {
     const std::string program = RunningProgramPath();
     const auto home = NonEmptyVariable(environment, "GLYPHSMITH_HOME");
-    const std::string applicationFolder = IncludeTrailingPathDelimiter(home ? *home : ExtractFilePath(program));
+    const std::string applicationFolder = IncludeTrailingPathDelimiter(home ? *home : DataFolderOf(ExtractFilePath(program)));
     return ApplicationPaths(program, applicationFolder, JoinPath(UserConfigHome(environment), "glyphsmith/"),
                             IsWritableFolder(applicationFolder));
 }

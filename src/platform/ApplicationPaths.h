@@ -10,7 +10,9 @@ namespace gs {
 class ApplicationPaths {
 public:
     // The folders of the running process: the application folder is
-    // $GLYPHSMITH_HOME when set, else the folder of the executable; the
+    // $GLYPHSMITH_HOME when set, else PREFIX/share/glyphsmith when the
+    // executable runs from an installation's PREFIX/bin, else the folder of
+    // the executable (a build tree); the
     // settings live there when it is writable, else in the user's
     // configuration folder ($XDG_CONFIG_HOME/glyphsmith, default ~/.config/glyphsmith).
     static ApplicationPaths Detect(const EnvironmentLookup& environment = SystemEnvironment());

@@ -212,16 +212,10 @@ void TSkinDefinition::ReadTypeSettings()
 
 void TSkinDefinition::UpdateFile() {}
 
-bool TSkinDefinition::SaveCacheFile()
+void TSkinDefinition::SaveCacheFile()
 {
     WriteInteger("FileFormat", "Populated", 1);
-    try {
-        SaveFileAtomically(FCacheFileName, GetText({}));
-    } catch (const Exception& error) {
-        DebugMessageImportant(this, "Definition cache not written: " + std::string(error.what()));
-        return false;
-    }
-    return true;
+    SaveFileAtomically(FCacheFileName, GetText({}));
 }
 
 // --- names and the inheriting lookup ------------------------------------------

@@ -176,9 +176,10 @@ public:
     // Populate, once; a caller on another thread waits until it is done.
     // Nothing for a definition read from a complete cache.
     void EnsurePopulated();
-    // Writes the content, marked complete, to the cache file. Returns false
-    // (and logs why) when it cannot be written. Nothing calls it on its own.
-    bool SaveCacheFile();
+    // Writes the content, marked complete, to the cache file. Throws
+    // EFileError naming the file when it cannot be written. Nothing calls it
+    // on its own.
+    void SaveCacheFile();
     // A definition is never written back over its source file.
     void UpdateFile() override;
 

@@ -8,8 +8,7 @@ void T32BitReader::ReadBytes(TByteSpan bytes)
 {
     FIcons.Clear();
     TPeResources resources;
-    if (!resources.Parse(bytes))
-        throw EIconError(resources.ErrorText());
+    resources.Parse(bytes);
     const TResourceName groupType = TResourceName::FromId(rtGroupIcon);
     const TIconResourceLookup lookup = [&resources](std::uint16_t id) -> std::optional<TByteBlock> {
         const auto data = resources.Find(TResourceName::FromId(rtIcon), TResourceName::FromId(id));

@@ -1,5 +1,7 @@
 #include "core/icons/PeResourceReader.h"
 
+#include "core/icons/IconProcessingMultiResIcon.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -26,17 +28,26 @@ std::string Hex(std::uint64_t value)
 
 } // namespace
 
+// The readers below stop at the first fault: they record it here and
+// return false, and Parse throws it.
 bool TPeResources::Fail(std::string text)
 {
-    FErrorText = std::move(text);
-    FTypes.clear();
+    FFailure = std::move(text);
     return false;
 }
 
-bool TPeResources::Parse(TByteSpan bytes)
+void TPeResources::Parse(TByteSpan bytes)
 {
     FBytes = bytes;
-    FErrorText.clear();
+    FFailure.clear();
+    if (!ReadResources()) {
+        FTypes.clear();
+        throw EIconError(FFailure);
+    }
+}
+
+bool TPeResources::ReadResources()
+{
     FSections.clear();
     FTypes.clear();
     FResourceRva = 0;

@@ -38,11 +38,11 @@ struct TResourceName {
 class TPeResources {
 public:
     // Reads the headers and the whole resource directory. `bytes` is
-    // not copied and must outlive this object. Returns false, with the reason
-    // in ErrorText(), for anything but a PE file with a sound resource
-    // directory; a PE file without resources is accepted and has none.
-    bool Parse(TByteSpan bytes);
-    const std::string& ErrorText() const { return FErrorText; }
+    // not copied and must outlive this object. Throws EIconError, naming
+    // what is wrong, for anything but a PE file with a sound resource
+    // directory, and then has no resources; a PE file without resources is
+    // accepted and has none.
+    void Parse(TByteSpan bytes);
     bool Is64Bit() const { return FIs64Bit; }
 
     // Names of the resources of a type in the order of the directory (named
@@ -77,6 +77,7 @@ private:
     };
 
     bool Fail(std::string text);
+    bool ReadResources();
     bool ReadHeaders();
     std::optional<std::uint64_t> RvaToOffset(std::uint32_t rva, std::uint32_t size) const;
     bool ReadDirectory(std::uint32_t offset, std::vector<TEntry>& entries);
@@ -88,7 +89,8 @@ private:
     const TType* FindType(const TResourceName& type) const;
 
     TByteSpan FBytes;
-    std::string FErrorText;
+    // Why the reading in progress failed.
+    std::string FFailure;
     bool FIs64Bit = false;
     std::vector<TSection> FSections;
     std::uint32_t FSizeOfHeaders = 0;

@@ -3,6 +3,7 @@
 #include "core/base/Exceptions.h"
 #include "core/base/FileReading.h"
 #include "core/base/TextCase.h"
+#include "core/icons/IconProcessingMultiResIcon.h"
 #include "core/icons/PeResourceReader.h"
 
 #include <algorithm>
@@ -88,8 +89,12 @@ std::optional<std::string> ReadVersionStringFromBytes(TByteSpan bytes, int index
     if (index < 0 || static_cast<std::size_t>(index) >= VersionStringNames.size())
         return std::nullopt;
     TPeResources resources;
-    if (!resources.Parse(bytes))
+    try {
+        resources.Parse(bytes);
+    } catch (const EIconError&) {
+        // Not a program with resources: it has no version string.
         return std::nullopt;
+    }
     const TResourceName versionType = TResourceName::FromId(rtVersion);
     const std::vector<TResourceName> names = resources.Names(versionType);
     if (names.empty())

@@ -1,5 +1,7 @@
 #include "core/imaging/JpegCodec.h"
 
+#include "core/imaging/CodecLibraries.h"
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include <jerror.h>
-#include <jpeglib.h>
 
 namespace gs {
 
@@ -21,6 +22,9 @@ namespace {
 // A progressive file can hold any number of scans, each of which makes the
 // decoder pass over the whole image again; real files have a dozen or so.
 constexpr int MaxScans = 1000;
+
+// libjpeg, loaded by the public functions below before anything else runs.
+const TJpegFunctions& Jpeg() { return JpegFunctions(); }
 
 struct TJpegErrorManager {
     jpeg_error_mgr Base; // first, so that the library's pointer to it is a pointer to us
@@ -66,7 +70,7 @@ void CheckScanCount(j_common_ptr info)
 
 void InstallErrorManager(TJpegErrorManager& error)
 {
-    jpeg_std_error(&error.Base);
+    Jpeg().StdError(&error.Base);
     error.Base.error_exit = ErrorExit;
     error.Base.emit_message = EmitMessage;
 }
@@ -130,12 +134,12 @@ bool ReadJpegHeader(TJpegReadState* state, const std::uint8_t* data, std::size_t
 {
     if (setjmp(state->Error.Jump))
         return false;
-    jpeg_create_decompress(&state->Info);
+    Jpeg().CreateDecompress(&state->Info, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
     state->Info.mem->max_memory_to_use = memoryLimit;
     state->Progress.progress_monitor = CheckScanCount;
     state->Info.progress = &state->Progress;
-    jpeg_mem_src(&state->Info, data, static_cast<unsigned long>(size));
-    jpeg_read_header(&state->Info, TRUE);
+    Jpeg().MemSrc(&state->Info, data, static_cast<unsigned long>(size));
+    Jpeg().ReadHeader(&state->Info, TRUE);
     const J_COLOR_SPACE space = state->Info.jpeg_color_space;
     state->Info.out_color_space = (space == JCS_CMYK || space == JCS_YCCK) ? JCS_CMYK : JCS_EXT_BGR;
     return true;
@@ -145,7 +149,7 @@ bool StartJpeg(TJpegReadState* state)
 {
     if (setjmp(state->Error.Jump))
         return false;
-    jpeg_start_decompress(&state->Info);
+    Jpeg().StartDecompress(&state->Info);
     return true;
 }
 
@@ -153,7 +157,7 @@ bool ReadJpegRow(TJpegReadState* state, JSAMPROW row)
 {
     if (setjmp(state->Error.Jump))
         return false;
-    jpeg_read_scanlines(&state->Info, &row, 1);
+    Jpeg().ReadScanlines(&state->Info, &row, 1);
     return true;
 }
 
@@ -161,7 +165,7 @@ bool WriteJpeg(TJpegWriteState* state, JDIMENSION width, JDIMENSION height, bool
 {
     if (setjmp(state->Error.Jump))
         return false;
-    jpeg_create_compress(&state->Info);
+    Jpeg().CreateCompress(&state->Info, JPEG_LIB_VERSION, sizeof(jpeg_compress_struct));
     state->Destination.Base.init_destination = InitDestination;
     state->Destination.Base.empty_output_buffer = EmptyOutputBuffer;
     state->Destination.Base.term_destination = TermDestination;
@@ -170,11 +174,11 @@ bool WriteJpeg(TJpegWriteState* state, JDIMENSION width, JDIMENSION height, bool
     state->Info.image_height = height;
     state->Info.input_components = fourBytes ? 4 : 3;
     state->Info.in_color_space = fourBytes ? JCS_EXT_BGRX : JCS_EXT_BGR;
-    jpeg_set_defaults(&state->Info);
-    jpeg_start_compress(&state->Info, TRUE);
+    Jpeg().SetDefaults(&state->Info);
+    Jpeg().StartCompress(&state->Info, TRUE);
     while (state->Info.next_scanline < height)
-        jpeg_write_scanlines(&state->Info, &rows[state->Info.next_scanline], 1);
-    jpeg_finish_compress(&state->Info);
+        Jpeg().WriteScanlines(&state->Info, &rows[state->Info.next_scanline], 1);
+    Jpeg().FinishCompress(&state->Info);
     return true;
 }
 
@@ -194,12 +198,12 @@ void CmykRowToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int width, bool i
 
 struct TJpegReadCleanup {
     TJpegReadState& State;
-    ~TJpegReadCleanup() { jpeg_destroy_decompress(&State.Info); }
+    ~TJpegReadCleanup() { Jpeg().DestroyDecompress(&State.Info); }
 };
 
 struct TJpegWriteCleanup {
     TJpegWriteState& State;
-    ~TJpegWriteCleanup() { jpeg_destroy_compress(&State.Info); }
+    ~TJpegWriteCleanup() { Jpeg().DestroyCompress(&State.Info); }
 };
 
 } // namespace
@@ -213,6 +217,7 @@ TBitmap DecodeJpeg(std::span<const std::uint8_t> bytes, const TImageLimits& limi
 {
     if (!IsJpegFile(bytes))
         throw EImageFileError("not a JPEG file: the start-of-image marker is missing");
+    Jpeg(); // throws when libjpeg cannot be used
     TJpegReadState state{};
     InstallErrorManager(state.Error);
     state.Info.err = &state.Error.Base;
@@ -253,6 +258,7 @@ std::string EncodeJpeg(const TBitmap& bitmap)
 {
     if (bitmap.Empty())
         throw EImageFileError("cannot write an empty image as JPEG");
+    Jpeg(); // throws when libjpeg cannot be used
     const bool fourBytes = bitmap.BitsPerPixel() == 32;
     const TBitmap* source = &bitmap;
     TBitmap converted;

@@ -1,6 +1,7 @@
 #include "core/imaging/PngUnit.h"
 
-#include <png.h>
+#include "core/imaging/CodecLibraries.h"
+
 #include <zlib.h>
 
 #include <csetjmp>
@@ -19,6 +20,15 @@ namespace {
 // owns lives in the caller's frame, which the jump never crosses.
 
 constexpr std::size_t MessageSize = 256;
+
+// libpng, loaded by the public functions below before anything else runs.
+const TPngFunctions& Png() { return PngFunctions(); }
+
+// libpng's png_jmpbuf, through the loaded library.
+std::jmp_buf& JumpBuffer(png_structp png)
+{
+    return *Png().SetLongJmpFn(png, std::longjmp, sizeof(std::jmp_buf));
+}
 
 // Pictures up to icon size are mostly flat colours and transparency: row
 // filters gain them next to nothing yet take most of the encoding time, and
@@ -53,19 +63,19 @@ struct TPngWriteState {
 template <typename TState>
 void RecordErrorAndJump(png_structp png, png_const_charp message)
 {
-    auto* state = static_cast<TState*>(png_get_error_ptr(png));
+    auto* state = static_cast<TState*>(Png().GetErrorPtr(png));
     std::snprintf(state->Message, MessageSize, "%s", message ? message : "unknown error");
-    png_longjmp(png, 1);
+    Png().LongJmp(png, 1);
 }
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
 void ReadFromMemory(png_structp png, png_bytep data, std::size_t length)
 {
-    auto* state = static_cast<TPngReadState*>(png_get_io_ptr(png));
+    auto* state = static_cast<TPngReadState*>(Png().GetIoPtr(png));
     if (length > state->Bytes.size() - state->Position) {
         state->EndOfData = true;
-        png_error(png, "the file ends early");
+        Png().Error(png, "the file ends early");
     }
     std::memcpy(data, state->Bytes.data() + state->Position, length);
     state->Position += length;
@@ -73,7 +83,7 @@ void ReadFromMemory(png_structp png, png_bytep data, std::size_t length)
 
 void WriteToMemory(png_structp png, png_bytep data, std::size_t length)
 {
-    auto* state = static_cast<TPngWriteState*>(png_get_io_ptr(png));
+    auto* state = static_cast<TPngWriteState*>(Png().GetIoPtr(png));
     bool appended = true;
     try {
         state->Out->append(reinterpret_cast<const char*>(data), length);
@@ -81,19 +91,19 @@ void WriteToMemory(png_structp png, png_bytep data, std::size_t length)
         appended = false;
     }
     if (!appended)
-        png_error(png, "out of memory");
+        Png().Error(png, "out of memory");
 }
 
 void FlushNothing(png_structp) {}
 
 bool ReadPngHeader(TPngReadState* state)
 {
-    if (setjmp(png_jmpbuf(state->Png)))
+    if (setjmp(JumpBuffer(state->Png)))
         return false;
-    png_set_read_fn(state->Png, state, ReadFromMemory);
-    png_read_info(state->Png, state->Info);
-    state->Width = png_get_image_width(state->Png, state->Info);
-    state->Height = png_get_image_height(state->Png, state->Info);
+    Png().SetReadFn(state->Png, state, ReadFromMemory);
+    Png().ReadInfo(state->Png, state->Info);
+    state->Width = Png().GetImageWidth(state->Png, state->Info);
+    state->Height = Png().GetImageHeight(state->Png, state->Info);
     return true;
 }
 
@@ -102,33 +112,33 @@ bool ReadPngHeader(TPngReadState* state)
 // only after the size has been checked.
 bool SetUpPngRows(TPngReadState* state)
 {
-    if (setjmp(png_jmpbuf(state->Png)))
+    if (setjmp(JumpBuffer(state->Png)))
         return false;
-    const int depth = png_get_bit_depth(state->Png, state->Info);
-    const int colourType = png_get_color_type(state->Png, state->Info);
+    const int depth = Png().GetBitDepth(state->Png, state->Info);
+    const int colourType = Png().GetColorType(state->Png, state->Info);
     if (colourType == PNG_COLOR_TYPE_PALETTE)
-        png_set_palette_to_rgb(state->Png);
+        Png().SetPaletteToRgb(state->Png);
     if ((colourType & PNG_COLOR_MASK_COLOR) == 0 && depth < 8)
-        png_set_expand_gray_1_2_4_to_8(state->Png);
-    if (png_get_valid(state->Png, state->Info, PNG_INFO_tRNS))
-        png_set_tRNS_to_alpha(state->Png);
+        Png().SetExpandGray1248(state->Png);
+    if (Png().GetValid(state->Png, state->Info, PNG_INFO_tRNS))
+        Png().SetTrnsToAlpha(state->Png);
     if (depth == 16)
-        png_set_scale_16(state->Png);
+        Png().SetScale16(state->Png);
     if ((colourType & PNG_COLOR_MASK_COLOR) == 0)
-        png_set_gray_to_rgb(state->Png);
-    png_set_bgr(state->Png);
-    png_set_interlace_handling(state->Png);
-    png_read_update_info(state->Png, state->Info);
-    state->Channels = png_get_channels(state->Png, state->Info);
-    state->RowBytes = png_get_rowbytes(state->Png, state->Info);
+        Png().SetGrayToRgb(state->Png);
+    Png().SetBgr(state->Png);
+    Png().SetInterlaceHandling(state->Png);
+    Png().ReadUpdateInfo(state->Png, state->Info);
+    state->Channels = Png().GetChannels(state->Png, state->Info);
+    state->RowBytes = Png().GetRowBytes(state->Png, state->Info);
     return true;
 }
 
 bool ReadPngRows(TPngReadState* state, png_bytepp rows)
 {
-    if (setjmp(png_jmpbuf(state->Png)))
+    if (setjmp(JumpBuffer(state->Png)))
         return false;
-    png_read_image(state->Png, rows);
+    Png().ReadImage(state->Png, rows);
     return true;
 }
 
@@ -136,61 +146,65 @@ bool ReadPngRows(TPngReadState* state, png_bytepp rows)
 // reach the end; a file cut short after complete pixels still gives them.
 void ReadPngEnd(TPngReadState* state)
 {
-    if (setjmp(png_jmpbuf(state->Png)))
+    if (setjmp(JumpBuffer(state->Png)))
         return;
-    png_read_end(state->Png, nullptr);
+    Png().ReadEnd(state->Png, nullptr);
 }
 
 bool WritePng(TPngWriteState* state, png_uint_32 width, png_uint_32 height, int colourType, png_textp text,
               png_bytepp rows)
 {
-    if (setjmp(png_jmpbuf(state->Png)))
+    if (setjmp(JumpBuffer(state->Png)))
         return false;
-    png_set_write_fn(state->Png, state, WriteToMemory, FlushNothing);
-    png_set_IHDR(state->Png, state->Info, width, height, 8, colourType, PNG_INTERLACE_NONE,
+    Png().SetWriteFn(state->Png, state, WriteToMemory, FlushNothing);
+    Png().SetIhdr(state->Png, state->Info, width, height, 8, colourType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_text(state->Png, state->Info, text, 1);
+    Png().SetText(state->Png, state->Info, text, 1);
     if (width <= SmallPictureSide && height <= SmallPictureSide) {
-        png_set_filter(state->Png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-        png_set_compression_level(state->Png, Z_BEST_SPEED);
-        png_set_compression_mem_level(state->Png, SmallPictureMemLevel);
+        Png().SetFilter(state->Png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        Png().SetCompressionLevel(state->Png, Z_BEST_SPEED);
+        Png().SetCompressionMemLevel(state->Png, SmallPictureMemLevel);
     }
-    png_write_info(state->Png, state->Info);
-    png_set_bgr(state->Png);
-    png_write_image(state->Png, rows);
-    png_write_end(state->Png, nullptr);
+    Png().WriteInfo(state->Png, state->Info);
+    Png().SetBgr(state->Png);
+    Png().WriteImage(state->Png, rows);
+    Png().WriteEnd(state->Png, nullptr);
     return true;
 }
 
 // Destroys the libpng structures on every way out of a decode or encode.
 struct TPngReadCleanup {
     TPngReadState& State;
-    ~TPngReadCleanup() { png_destroy_read_struct(&State.Png, &State.Info, nullptr); }
+    ~TPngReadCleanup() { Png().DestroyReadStruct(&State.Png, &State.Info, nullptr); }
 };
 
 struct TPngWriteCleanup {
     TPngWriteState& State;
-    ~TPngWriteCleanup() { png_destroy_write_struct(&State.Png, &State.Info); }
+    ~TPngWriteCleanup() { Png().DestroyWriteStruct(&State.Png, &State.Info); }
 };
 
 } // namespace
 
 bool IsPngFile(std::span<const std::uint8_t> bytes)
 {
-    return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
+    // Compared here rather than by libpng, so that telling the kind of a
+    // file does not load the library.
+    static constexpr std::uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return bytes.size() >= sizeof Signature && std::memcmp(bytes.data(), Signature, sizeof Signature) == 0;
 }
 
 TBitmap DecodePng(std::span<const std::uint8_t> bytes, const TImageLimits& limits)
 {
     if (!IsPngFile(bytes))
         throw EImageFileError("not a PNG file: the PNG signature is missing");
+    Png(); // throws when libpng cannot be used
     TPngReadState state;
     state.Bytes = bytes;
-    state.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, RecordErrorAndJump<TPngReadState>,
+    state.Png = Png().CreateReadStruct(PNG_LIBPNG_VER_STRING, &state, RecordErrorAndJump<TPngReadState>,
                                        IgnoreWarning);
     TPngReadCleanup cleanup{state};
     if (state.Png)
-        state.Info = png_create_info_struct(state.Png);
+        state.Info = Png().CreateInfoStruct(state.Png);
     if (!state.Png || !state.Info)
         throw EImageFileError("cannot read PNG: libpng could not be set up");
 
@@ -223,6 +237,7 @@ std::string EncodePng(const TBitmap& bitmap, const std::string& software)
 {
     if (bitmap.Empty())
         throw EImageFileError("cannot write an empty image as PNG");
+    Png(); // throws when libpng cannot be used
     const bool alpha = bitmap.BitsPerPixel() == 32;
     const TBitmap* source = &bitmap;
     TBitmap converted;
@@ -247,11 +262,11 @@ std::string EncodePng(const TBitmap& bitmap, const std::string& software)
     std::string out;
     TPngWriteState state;
     state.Out = &out;
-    state.Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, RecordErrorAndJump<TPngWriteState>,
+    state.Png = Png().CreateWriteStruct(PNG_LIBPNG_VER_STRING, &state, RecordErrorAndJump<TPngWriteState>,
                                         IgnoreWarning);
     TPngWriteCleanup cleanup{state};
     if (state.Png)
-        state.Info = png_create_info_struct(state.Png);
+        state.Info = Png().CreateInfoStruct(state.Png);
     if (!state.Png || !state.Info)
         throw EImageFileError("cannot write PNG: libpng could not be set up");
     if (!WritePng(&state, static_cast<png_uint_32>(source->Width()), static_cast<png_uint_32>(source->Height()),

@@ -239,7 +239,7 @@ TEST_F(DefinitionPopulationTest, ASavedCacheIsReadBackComplete)
     {
         TSkinDefinition definition(IconDocumentType, "test.def", environment);
         definition.EnsurePopulated();
-        ASSERT_TRUE(definition.SaveCacheFile());
+        ASSERT_NO_THROW(definition.SaveCacheFile());
         populated = definition.GetText({});
     }
     // The include, the plug-in and the population must not be applied twice.
@@ -259,8 +259,12 @@ TEST_F(DefinitionPopulationTest, ACacheThatCannotBeWrittenIsReported)
     WriteFile("test.def", "[A,x]\nType=INT\n");
     std::filesystem::create_directories(FDir.File("test.def.1.2.3.4.cache"));
     TSkinDefinition definition(IconDocumentType, "test.def", Environment());
-    EXPECT_FALSE(definition.SaveCacheFile());
-    EXPECT_TRUE(Logged("Definition cache not written"));
+    try {
+        definition.SaveCacheFile();
+        FAIL() << "no exception";
+    } catch (const EFileError& error) {
+        EXPECT_NE(std::string(error.what()).find("test.def.1.2.3.4.cache"), std::string::npos) << error.what();
+    }
 }
 
 } // namespace

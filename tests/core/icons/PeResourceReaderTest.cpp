@@ -80,13 +80,24 @@ struct TSampleExecutable {
     }
 };
 
+// The message of the EIconError that Parse throws; "accepted" when it throws none.
+std::string ParseFailure(TPeResources& resources, TByteSpan bytes)
+{
+    try {
+        resources.Parse(bytes);
+    } catch (const EIconError& error) {
+        return error.what();
+    }
+    return "accepted";
+}
+
 class PeResourceReaderBitness : public ::testing::TestWithParam<bool> {};
 
 TEST_P(PeResourceReaderBitness, ListsGroupIconsInDirectoryOrderWithTheirFirstLanguage)
 {
     const TSampleExecutable sample(GetParam());
     TPeResources resources;
-    ASSERT_TRUE(resources.Parse(Span(sample.File))) << resources.ErrorText();
+    ASSERT_NO_THROW(resources.Parse(Span(sample.File)));
     EXPECT_EQ(resources.Is64Bit(), GetParam());
 
     const std::vector<TResourceName> expected{Named("MAINICON"), Named("ZAPP"), Id(1), Id(5)};
@@ -120,7 +131,7 @@ TEST(PeResourceReader, FileWithoutResourcesHasNoIcons)
 {
     const TSampleExecutable sample(false, [](TSampleExecutable& s) { s.Builder.SetWithoutResourceDataDirectory(); });
     TPeResources resources;
-    ASSERT_TRUE(resources.Parse(Span(sample.File)));
+    ASSERT_NO_THROW(resources.Parse(Span(sample.File)));
     EXPECT_TRUE(resources.Names(Id(rtGroupIcon)).empty());
 
     T32BitReader reader("plain.dll");
@@ -153,8 +164,8 @@ TEST_P(PeResourceReaderDamage, IsRefusedCleanly)
     GetParam().Apply(sample, file);
 
     TPeResources resources;
-    EXPECT_FALSE(resources.Parse(Span(file)));
-    EXPECT_NE(resources.ErrorText().find(GetParam().Message), std::string::npos) << resources.ErrorText();
+    const std::string failure = ParseFailure(resources, Span(file));
+    EXPECT_NE(failure.find(GetParam().Message), std::string::npos) << failure;
     EXPECT_TRUE(resources.Names(Id(rtGroupIcon)).empty());
 
     TIconLibrary library;
@@ -238,8 +249,8 @@ TEST(PeResourceReader, RefusesDirectoriesSharedBetweenManyEntries)
         test::SetU32(file, Root + 16 + 8 * i + 4, Directory | builder.TypeDirectories[0]);
 
     TPeResources resources;
-    EXPECT_FALSE(resources.Parse(Span(file)));
-    EXPECT_NE(resources.ErrorText().find("overlap or repeat"), std::string::npos) << resources.ErrorText();
+    const std::string failure = ParseFailure(resources, Span(file));
+    EXPECT_NE(failure.find("overlap or repeat"), std::string::npos) << failure;
 }
 
 // Damage confined to one resource: the rest of the file is still read.

@@ -37,7 +37,7 @@ TEST(RealIconFiles, InstallerStubsGiveTheirGroupIconByteForByte)
         SCOPED_TRACE(fixture.File);
         const std::string bytes = test::ReadFileBytes(test::TestDataPath(fixture.File));
         TPeResources resources;
-        ASSERT_TRUE(resources.Parse(AsBytes(bytes))) << resources.ErrorText();
+        ASSERT_NO_THROW(resources.Parse(AsBytes(bytes)));
         EXPECT_EQ(resources.Is64Bit(), fixture.Is64Bit);
 
         TIconLibrary library;

@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and runs the installed programs
+# from there, as a user of the installation would:
+#   - glyphsmith-cli --version, info of a test icon, and convert of a picture
+#     (which reads the definitions from PREFIX/share/glyphsmith);
+#   - glyphsmith on the offscreen platform, driven with `glyphsmith --send`:
+#     its version, an icon opened and one of its keys read, then Shutdown;
+#   - the data folder is made read-only first, so the settings must land in
+#     the user's configuration folder and nothing may be written under the prefix;
+#   - desktop-file-validate and appstreamcli validate on the installed desktop
+#     entry and metainfo file, and the manual pages through groff's checks
+#     (each skipped with a message when its tool is missing).
+#
+#   tests/install/install-test.sh BUILD_DIR VERSION
+#
+# VERSION is the build's four-part version, which the settings file must name
+# so that the editor does not open its first-start window.
+set -euo pipefail
+
+if (($# != 2)); then
+    echo "usage: $0 BUILD_DIR VERSION" >&2
+    exit 2
+fi
+build=$(cd "$1" && pwd)
+version=$2
+source=$(cd "$(dirname "$0")/../.." && pwd)
+
+work=$(mktemp -d)
+editor=
+cleanup() {
+    if [ -n "$editor" ] && kill -0 "$editor" 2>/dev/null; then
+        kill "$editor" 2>/dev/null || true
+        wait "$editor" 2>/dev/null || true
+    fi
+    chmod -R u+w "$work" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+prefix=$work/prefix
+echo "== install into $prefix"
+if [ -w "$build" ]; then
+    cmake --install "$build" --prefix "$prefix" >"$work/install.log"
+else
+    # cmake --install also writes its list of installed files into the build
+    # folder, which an ordinary user running the suite of a root-owned build
+    # cannot; the same install script runs here with that list written
+    # into the work folder instead.
+    sed "s|file(WRITE \"$build/\${CMAKE_INSTALL_MANIFEST}\"|file(WRITE \"$work/\${CMAKE_INSTALL_MANIFEST}\"|" \
+        "$build/cmake_install.cmake" >"$work/cmake_install.cmake"
+    cmake -DCMAKE_INSTALL_PREFIX="$prefix" -P "$work/cmake_install.cmake" >"$work/install.log"
+fi
+
+for file in bin/glyphsmith bin/glyphsmith-cli share/glyphsmith/English/ici.def \
+    share/applications/org.example.tegument.Glyphsmith.desktop \
+    share/metainfo/org.example.tegument.Glyphsmith.metainfo.xml share/mime/packages/glyphsmith.xml \
+    share/icons/hicolor/48x48/apps/glyphsmith.png share/icons/hicolor/256x256/apps/glyphsmith.png \
+    share/man/man1/glyphsmith.1 share/man/man1/glyphsmith-cli.1; do
+    [ -e "$prefix/$file" ] || fail "not installed: $file"
+done
+((failures == 0)) || exit 1
+
+home=$work/home
+runtime=$home/runtime
+mkdir -p "$home/.config/glyphsmith" "$home/tmp"
+install -d -m 700 "$runtime"
+# A user's installation that the user cannot write to, as under /usr; the
+# settings then live in the user's configuration folder. Root writes
+# anywhere, so there the settings stay in the data folder.
+chmod -R a-w "$prefix/share/glyphsmith"
+if [ -w "$prefix/share/glyphsmith" ]; then
+    echo "running as root: the data folder stays writable, so writes into it are not checked"
+    chmod u+w "$prefix/share/glyphsmith"
+    settings=$prefix/share/glyphsmith/gsm.ini
+else
+    settings=$home/.config/glyphsmith/gsm.ini
+fi
+printf '[GENERAL]\nLastBuild=%s\n' "$version" >"$settings"
+# Nothing of the caller's environment leaks in (GLYPHSMITH_HOME above all).
+run() {
+    env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+        XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$runtime" \
+        TMPDIR="$home/tmp" QT_QPA_PLATFORM=offscreen "$@"
+}
+# Runs a command and checks its exit status and that its output has a line.
+expect_line() {
+    local line=$1
+    shift
+    local out status=0
+    out=$(run "$@" 2>&1) || status=$?
+    if ((status != 0)); then
+        fail "$* ended with $status: $out"
+    elif ! grep -qxF -- "$line" <<<"$out"; then
+        fail "$* printed no line '$line':"$'\n'"$out"
+    fi
+}
+
+echo "== the command-line tool"
+cli=$prefix/bin/glyphsmith-cli
+expect_line "Harrowgate Glyphsmith ver ${version%.*}, Build ${version##*.}  - https://tegument.example.org" "$cli" --version
+icon=$source/tests/data/icons/png_colour_types.ico
+expect_line "$icon: ico, 1 icon" "$cli" info "$icon"
+run "$cli" convert "$source/data/IconOverlays/star.png" -o "$home/star.ico" >"$work/convert.log" 2>&1 ||
+    fail "convert: $(cat "$work/convert.log")"
+expect_line "$home/star.ico: ico, 1 icon" "$cli" info "$home/star.ico"
+
+echo "== the editor"
+cp "$icon" "$home/work.ico"
+run "$prefix/bin/glyphsmith" >"$work/editor.log" 2>&1 &
+editor=$!
+for ((i = 0; i < 300; i++)); do
+    [ -S "$runtime/glyphsmith.socket" ] && break
+    kill -0 "$editor" 2>/dev/null || break
+    sleep 0.1
+done
+if [ ! -S "$runtime/glyphsmith.socket" ]; then
+    fail "the editor did not come up:"$'\n'"$(cat "$work/editor.log")"
+else
+    send=$prefix/bin/glyphsmith
+    IFS=. read -r major minor release build_number <<<"$version"
+    expect_line "<Version Major=\"$major\" Minor=\"$minor\" Release=\"$release\" Build=\"$build_number\">" \
+        "$send" --send '<GetVersion>'
+    # Opening an icon reads the definitions from the installed data folder.
+    expect_line "<WriteKey><Icon0><Width>4" "$send" --send "<OpenSkin>$home/work.ico" '<GetKey><Icon0><Width>'
+    run "$send" --send '<Shutdown>' >/dev/null 2>&1 || fail "--send <Shutdown> failed"
+    status=0
+    for ((i = 0; i < 200; i++)); do
+        kill -0 "$editor" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$editor" 2>/dev/null; then
+        fail "the editor did not end after Shutdown"
+    else
+        wait "$editor" || status=$?
+        ((status == 0)) || fail "the editor ended with $status:"$'\n'"$(cat "$work/editor.log")"
+    fi
+    editor=
+fi
+if [ "$settings" = "$home/.config/glyphsmith/gsm.ini" ]; then
+    written=$(find "$prefix" -newer "$settings" ! -type d)
+    [ -z "$written" ] || fail "written into the installation: $written"
+fi
+grep -q '^\[GENERAL\]' "$settings" || fail "the settings file was lost"
+
+echo "== installed desktop files"
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$prefix/share/applications/org.example.tegument.Glyphsmith.desktop" ||
+        fail "desktop-file-validate"
+else
+    echo "desktop-file-validate not found (Debian package desktop-file-utils); desktop entry not checked"
+fi
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$prefix/share/metainfo/org.example.tegument.Glyphsmith.metainfo.xml" ||
+        fail "appstreamcli validate"
+else
+    echo "appstreamcli not found (Debian package appstream); metainfo file not checked"
+fi
+if command -v groff >/dev/null; then
+    for page in glyphsmith glyphsmith-cli; do
+        warnings=$(groff -man -ww -z "$prefix/share/man/man1/$page.1" 2>&1)
+        [ -z "$warnings" ] || fail "$page.1: $warnings"
+    done
+else
+    echo "groff not found; manual pages not checked"
+fi
+
+if ((failures)); then
+    echo "install test: $failures failures" >&2
+    exit 1
+fi
+echo "install test: passed"
