@@ -180,7 +180,7 @@ compare_program() {
     mkdir -p "$dir/ico" "$dir/ours" "$dir/ref"
     # "name<TAB>language" per group icon, names without wrestool's quotes.
     printf '%s\n' "$listing" |
-        sed -nE "s/^--type=14 --name=('([^']*)'|([^ ]*)) --language=([0-9]+).*/\2\3\t\4/p" >"$dir/groups.tsv"
+        sed -nE "s/^--type=14 --name=('([^']*)'|([^ ]*))( --language=([0-9]+))?.*/\2\3\t\5/p" >"$dir/groups.tsv"
     awk -F'\t' '!seen[$1]++' "$dir/groups.tsv" >"$dir/first.tsv"
     if [ -z "$ours_json" ]; then
         mismatch "$file: wrestool lists $(line_count "$dir/first.tsv") group icons, glyphsmith cannot read the file"
@@ -194,7 +194,15 @@ compare_program() {
                                { print $2 > out }' "$dir/ours.tsv"
     printf '%s\n' "$ours_json" | jq -r '.icons[].name' >"$dir/our-names.txt"
     cut -f1 "$dir/first.tsv" >"$dir/ref-names.txt"
-    if ! cmp -s "$dir/ref-names.txt" "$dir/our-names.txt"; then
+    # A 16-bit library (no languages) keeps its icons' names in its
+    # resident-name table; wrestool shows the resources' numbers instead.
+    if ! grep -q $'\t[0-9]' "$dir/first.tsv"; then
+        if [ "$(line_count "$dir/ref-names.txt")" -ne "$(line_count "$dir/our-names.txt")" ]; then
+            mismatch "$file: wrestool lists $(line_count "$dir/ref-names.txt") group icons, glyphsmith $(line_count "$dir/our-names.txt")"
+            return
+        fi
+        note_known "$file: a 16-bit library; wrestool numbers its icons, glyphsmith names them from the name table"
+    elif ! cmp -s "$dir/ref-names.txt" "$dir/our-names.txt"; then
         mismatch "$file: wrestool lists the group icons $(paste -sd, "$dir/ref-names.txt"), glyphsmith $(paste -sd, "$dir/our-names.txt")"
         return
     fi
@@ -208,6 +216,13 @@ compare_program() {
     icotool -x -o "$dir/ref" "$dir/ico/"*.ico 2>/dev/null
     if ! "$cli" extract "$file" -o "$dir/ours" 2>"$dir/extract.err" && [ -s "$dir/ours.tsv" ]; then
         mismatch "$file: extract fails: $(head -n 1 "$dir/extract.err")"
+        return
+    fi
+    # Libraries written as this program writes them name their images in the
+    # group directories with bit 15 set, as in the resource table; wrestool
+    # looks them up without it and extracts nothing.
+    if [ -z "$(ls -A "$dir/ico")" ] && ! grep -q $'\t[0-9]' "$dir/first.tsv"; then
+        note_known "$file: wrestool finds no images under the directories' numbers (bit 15 set); not compared"
         return
     fi
     local base icon=0 name language stem

@@ -8,6 +8,7 @@
 #include "core/base/UserPrompt.h"
 #include "gui/app/FileDialogs.h"
 #include "gui/app/Glyphs.h"
+#include "gui/app/WindowTranslation.h"
 #include "gui/app/WindowTexts.h"
 #include "platform/QtMainThreadPoster.h"
 
@@ -161,6 +162,7 @@ void NavigatorDialog::BuildControls()
         made.Value = Named(new QLabel(FSkinInfoPage), valueName, texts(titleName, title).remove(':'));
         made.Value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         made.Value->setWordWrap(true);
+        KeepTexts(made.Value);
         made.Title = new QLabel(texts(titleName, title), FSkinInfoPage);
         made.Title->setObjectName(titleName);
         made.Title->setBuddy(made.Value);

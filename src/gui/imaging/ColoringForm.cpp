@@ -1,6 +1,7 @@
 #include "gui/imaging/ColoringForm.h"
 
 #include "core/document/AcceleratedSkinFile.h"
+#include "gui/app/WindowTranslation.h"
 #include "gui/icons/BitmapImages.h"
 #include "gui/imaging/ColoringSlider.h"
 #include "gui/imaging/ScreenColourPicker.h"
@@ -188,6 +189,8 @@ ColoringSlider* TColoringForm::AddSlider(const char* name, const QString& access
     slider->setPageStep(maximum > 180 ? 16 : 10);
     label = new QLabel(this);
     label->setObjectName(QString(name).replace("TrackBar", "Label"));
+    // The label shows the slider's value, which a stored text would hide.
+    KeepTexts(label);
     label->setBuddy(slider);
     label->setMinimumWidth(label->fontMetrics().horizontalAdvance("Saturation tolerance 100%  "));
     return slider;

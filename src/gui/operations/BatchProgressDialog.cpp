@@ -1,5 +1,7 @@
 #include "gui/operations/BatchProgressDialog.h"
 
+#include "gui/app/WindowTranslation.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -16,6 +18,7 @@ BatchProgressDialog::BatchProgressDialog(const QString& caption, QWidget* parent
     setAccessibleName(caption);
     auto* layout = new QVBoxLayout(this);
     FCount = new QLabel(this);
+    KeepTexts(FCount);
     FCount->setObjectName("CountLabel");
     FCount->setAccessibleName("Files done");
     FBar = new QProgressBar(this);

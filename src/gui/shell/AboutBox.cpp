@@ -6,6 +6,7 @@
 #include "core/app/FolderTable.h"
 #include "core/imaging/Bitmap.h"
 #include "core/ini/AcceleratedIniFile.h"
+#include "gui/app/WindowTranslation.h"
 #include "gui/app/WindowTexts.h"
 #include "gui/icons/BitmapImages.h"
 
@@ -51,6 +52,9 @@ AboutBox::AboutBox(Application& application, const TBitmap& splashPicture, QWidg
 
     const QString white = "color: white;";
     FVersion->setObjectName("LabelVersion");
+    // The version and the credits are facts, not texts to translate.
+    KeepTexts(FVersion);
+    KeepTexts(FCredits);
     FVersion->setText(QString::fromStdString(AboutVersionText(application.Identity())));
     FVersion->setAccessibleName(FVersion->text());
     FVersion->setStyleSheet(white);

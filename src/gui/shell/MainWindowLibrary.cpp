@@ -4,6 +4,7 @@
 #include "core/base/FileServices.h"
 #include "core/base/LocalStrings.h"
 #include "core/base/UserPrompt.h"
+#include "gui/app/WindowTranslation.h"
 #include "gui/icons/IconLibraryWindow.h"
 
 #include <QDockWidget>
@@ -38,6 +39,7 @@ bool MainWindow::ShowIconLibrary(const std::string& path)
         titleLayout->setContentsMargins(4, 2, 2, 2);
         auto* caption = new QLabel(title);
         caption->setObjectName("LibraryCaption");
+        KeepTexts(caption);
         caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         titleLayout->addWidget(caption, 1);
         FLibraryResize = new QToolButton(title);
