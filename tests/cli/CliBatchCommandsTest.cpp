@@ -1,6 +1,7 @@
 #include "core/icons/IconProcessingMultiResIcon.h"
 #include "core/imaging/ImageFormatConversions.h"
 #include "platform/LibZipArchiver.h"
+#include "support/IconTestSupport.h"
 #include "support/ProgramRun.h"
 #include "support/ShellFakes.h"
 
@@ -13,6 +14,9 @@
 // glyphsmith-cli convert, batch, recolor and skin, run end to end.
 namespace gs {
 namespace {
+
+using test::FormatsOf;
+using test::TFormat;
 
 namespace fs = std::filesystem;
 using test::RunProgram;
@@ -35,22 +39,6 @@ TBitmap KeyedPicture(int size)
             picture.SetPixel(x, y, inside ? TRGBQuad{0, 160, 0, 255} : TRGBQuad{255, 0, 255, 255});
         }
     return picture;
-}
-
-struct TFormat {
-    int Width;
-    int Bits;
-    bool operator==(const TFormat&) const = default;
-};
-
-std::vector<TFormat> FormatsOf(const fs::path& file)
-{
-    TMultiResIcon icon;
-    EXPECT_TRUE(icon.LoadFromFile(file)) << file;
-    std::vector<TFormat> formats;
-    for (std::size_t i = 0; i < icon.Count(); ++i)
-        formats.push_back({icon.Images()[i]->PixelWidth(), icon.Images()[i]->BitCount()});
-    return formats;
 }
 
 TEST(CliBatchCommands, ConvertMakesTheDefaultFormatsWithTheBackgroundTransparent)

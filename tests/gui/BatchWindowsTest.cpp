@@ -14,6 +14,7 @@
 #include "gui/imaging/ImageOverlayDialog.h"
 #include "gui/operations/ImportSubIconDialog.h"
 #include "platform/LibZipArchiver.h"
+#include "support/IconTestSupport.h"
 #include "support/RecolourTestSupport.h"
 
 #include <QAbstractButton>
@@ -34,6 +35,9 @@
 
 namespace gs {
 namespace {
+
+using test::FormatsOf;
+using test::TFormat;
 
 namespace fs = std::filesystem;
 
@@ -66,22 +70,6 @@ void ChooseFolders(TBatchFoldersSelectorForm& selector, const std::string& sourc
     QTest::keyClicks(selector.TargetCombo()->lineEdit(), QString::fromStdString(target));
     ASSERT_TRUE(selector.NextButton()->isEnabled());
     QTest::mouseClick(selector.NextButton(), Qt::LeftButton);
-}
-
-struct TFormat {
-    int Width;
-    int Bits;
-    bool operator==(const TFormat&) const = default;
-};
-
-std::vector<TFormat> FormatsOf(const std::string& iconFile)
-{
-    TMultiResIcon icon;
-    EXPECT_TRUE(icon.LoadFromFile(iconFile)) << iconFile;
-    std::vector<TFormat> formats;
-    for (std::size_t i = 0; i < icon.Count(); ++i)
-        formats.push_back({icon.Images()[i]->PixelWidth(), icon.Images()[i]->BitCount()});
-    return formats;
 }
 
 std::vector<TFormat> Sorted(std::vector<TFormat> formats)

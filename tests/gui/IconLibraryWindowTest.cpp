@@ -14,6 +14,7 @@
 #include "gui/imaging/ImageOverlayDialog.h"
 #include "core/operations/IconRecolouring.h"
 #include "core/operations/ImageOverlayModel.h"
+#include "support/IconTestSupport.h"
 #include "support/RecolourTestSupport.h"
 
 #include <QAccessible>
@@ -34,17 +35,9 @@
 namespace gs {
 namespace {
 
-namespace fs = std::filesystem;
+using test::NamesInFile;
 
-std::vector<std::string> NamesInFile(const std::string& file)
-{
-    TIconLibrary library;
-    library.LoadFromFile(file);
-    std::vector<std::string> names;
-    for (std::size_t index = 0; index < library.Icons().Count(); ++index)
-        names.push_back(library.Icons().Names(index));
-    return names;
-}
+namespace fs = std::filesystem;
 
 // Every format's pixels of every entry.
 std::vector<std::vector<std::vector<TRGBQuad>>> PixelsOfEntries(const TIconLibraryModel& library)

@@ -9,6 +9,7 @@
 #include "core/operations/ImageOverlayModel.h"
 #include "gui/icons/BitmapImages.h"
 #include "gui/imaging/ImageOverlayDialog.h"
+#include "support/IconTestSupport.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -25,14 +26,7 @@
 namespace gs {
 namespace {
 
-TBitmap Filled(int width, int height, TRGBQuad colour)
-{
-    TBitmap bitmap(width, height, pf32bit);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            bitmap.SetPixel(x, y, colour);
-    return bitmap;
-}
+using test::Filled;
 
 std::vector<TBitmap> CopiesOf(const TBitmapList& list)
 {

@@ -3,6 +3,7 @@
 #include "core/app/FolderTable.h"
 #include "core/imaging/ImagingErrors.h"
 #include "core/imaging/PngUnit.h"
+#include "support/IconTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,21 +14,13 @@
 namespace gs {
 namespace {
 
+using test::Filled;
+
 constexpr TRGBQuad Red{0, 0, 255, 255};
 constexpr TRGBQuad Green{0, 255, 0, 255};
 constexpr TRGBQuad Blue{255, 0, 0, 255};
 constexpr TRGBQuad Fuchsia{255, 0, 255, 255};
 constexpr TRGBQuad Clear{0, 0, 0, 0};
-
-TBitmap Filled(int width, int height, TRGBQuad colour, TPixelFormat format = pf32bit)
-{
-    TBitmap bitmap(width, height, pf32bit);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            bitmap.SetPixel(x, y, colour);
-    bitmap.SetPixelFormat(format);
-    return bitmap;
-}
 
 // A 32 x 32 icon: transparent left half, opaque green right half, and one
 // half-transparent blue pixel at (4, 4).

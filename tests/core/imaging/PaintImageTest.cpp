@@ -1,6 +1,7 @@
 #include "core/imaging/ImageProcessing.h"
 
 #include "core/base/DebugLog.h"
+#include "support/IconTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,12 @@
 namespace gs {
 namespace {
 
+using test::Filled;
+
 constexpr TRGBQuad White{255, 255, 255, 255};
 constexpr TRGBQuad Red{0, 0, 255, 255};
 constexpr TRGBQuad Green{0, 255, 0, 255};
 constexpr TRGBQuad Clear{0, 0, 0, 0};
-
-TBitmap Filled(int width, int height, TRGBQuad colour, TPixelFormat format = pf32bit)
-{
-    TBitmap bitmap(width, height, pf32bit);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            bitmap.SetPixel(x, y, colour);
-    bitmap.SetPixelFormat(format);
-    return bitmap;
-}
 
 // A source whose pixels carry their column in blue and row in green (plus
 // one, so that none is black), all opaque.

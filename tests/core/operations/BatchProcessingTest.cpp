@@ -7,6 +7,7 @@
 #include "core/imaging/ImageFormatConversions.h"
 #include "core/operations/ZipArchiver.h"
 #include "support/DocumentTestSupport.h"
+#include "support/IconTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,23 +19,10 @@
 namespace gs {
 namespace {
 
+using test::FormatsOf;
+using test::TFormat;
+
 namespace fs = std::filesystem;
-
-struct TFormat {
-    int Width;
-    int Bits;
-    bool operator==(const TFormat&) const = default;
-};
-
-std::vector<TFormat> FormatsOf(const std::string& iconFile)
-{
-    TMultiResIcon icon;
-    EXPECT_TRUE(icon.LoadFromFile(iconFile)) << iconFile;
-    std::vector<TFormat> formats;
-    for (std::size_t i = 0; i < icon.Count(); ++i)
-        formats.push_back({icon.Images()[i]->PixelWidth(), icon.Images()[i]->BitCount()});
-    return formats;
-}
 
 TBitmap Picture(int width, int height, TPixelFormat format, TRGBQuad colour)
 {

@@ -3,6 +3,7 @@
 #include "core/icons/IconLibraryErrors.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
 #include "support/AppTestSupport.h"
+#include "support/IconTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 
 namespace gs {
 namespace {
+
+using test::NamesInFile;
 
 using test::ScriptedPrompt;
 using test::TempDir;
@@ -26,16 +29,6 @@ std::vector<std::string> Names(const TIconLibraryModel& model)
 }
 
 // The names of a library file as a fresh read sees them.
-std::vector<std::string> NamesInFile(const std::string& file)
-{
-    TIconLibrary library;
-    library.LoadFromFile(file);
-    std::vector<std::string> names;
-    for (std::size_t index = 0; index < library.Icons().Count(); ++index)
-        names.push_back(library.Icons().Names(index));
-    return names;
-}
-
 class IconLibraryModelTest : public ::testing::Test {
 protected:
     // A library of `count` icons named icon0, icon1, ...

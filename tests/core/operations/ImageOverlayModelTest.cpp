@@ -2,6 +2,7 @@
 #include "core/icons/BitmapList.h"
 #include "core/imaging/PngUnit.h"
 #include "core/ini/AcceleratedIniFile.h"
+#include "support/IconTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +17,11 @@
 namespace gs {
 namespace {
 
+using test::Filled;
+
 constexpr TRGBQuad Red{0, 0, 255, 255};
 constexpr TRGBQuad Blue{255, 0, 0, 255};
 constexpr TRGBQuad Green{0, 200, 0, 255};
-
-TBitmap Filled(int width, int height, TRGBQuad colour)
-{
-    TBitmap bitmap(width, height, pf32bit);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            bitmap.SetPixel(x, y, colour);
-    return bitmap;
-}
 
 // An icon of one colour in the given sizes, each format labelled 32 bits.
 std::unique_ptr<TBitmapList> IconOf(TRGBQuad colour, std::initializer_list<int> sides)
