@@ -241,8 +241,13 @@ TEST_F(WindowTranslationTest, SelectingANewLanguageHarvestsTheEnglishTextsOfEver
         {"TIconSelectorForm", "AddIconToolButton", "Add"},
         {"TImportSubIconForm", "SelectedLabel", "&Formats of the icon:"},
         {"TIconSelectorForm", "DeleteIconToolButtonHint", "Remove selected icon format"},
+        // Dialogs of their own.
+        {"TBatchFoldersSelectorForm", "BatchFoldersSelectorForm",
+         "Specify the source and target folders for the batch operation"},
+        {"TBatchFoldersSelectorForm", "NextButton", "Next >"},
         // Data is not harvested.
         {"TReplaceFileConfirmationForm", "LabelGeneralFileNameInfo", "<missing>"},
+        {"AboutBox", "LabelVersion", "<missing>"},
         {"TTGMMainForm", "Recent0", "<missing>"},
     };
     for (const auto& row : harvested) {

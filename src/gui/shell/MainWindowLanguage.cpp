@@ -7,7 +7,9 @@
 #include "core/base/FilesCopyRoutines.h"
 #include "gui/app/PreferencesDialog.h"
 #include "gui/app/ReplaceDialog.h"
+#include "gui/operations/BatchFoldersSelectorForm.h"
 #include "gui/operations/ImportSubIconDialog.h"
+#include "gui/shell/AboutBox.h"
 
 #include <QMetaObject>
 
@@ -47,6 +49,12 @@ std::vector<std::function<std::unique_ptr<QWidget>(QWidget*)>> MainWindow::Harve
             ReplaceQuestion question;
             question.OfferAll = true;
             return std::make_unique<ReplaceFileDialog>(question, owner);
+        },
+        [this](QWidget* owner) -> std::unique_ptr<QWidget> {
+            return std::make_unique<TBatchFoldersSelectorForm>(FApplication, *FDialogs, owner);
+        },
+        [this](QWidget* owner) -> std::unique_ptr<QWidget> {
+            return std::make_unique<AboutBox>(FApplication, FSplashPicture, owner);
         },
     };
 }
