@@ -132,6 +132,10 @@ TEST_F(IconLibraryWindowTest, ALibraryOpensInTheLeftPanelWithNamedRows)
     EXPECT_EQ(Library().Caption().toStdString(), "sample.icl - library contents");
     EXPECT_EQ(Library().NameEdit()->text(), "Glyphsmith") << "the first row is selected";
     EXPECT_EQ(FDialogs.Requests.size(), 0u);
+    // Every button has a name for screen readers, Qt's overflow button too.
+    for (const QToolButton* button : Library().findChildren<QToolButton*>())
+        EXPECT_FALSE(button->accessibleName().isEmpty() && button->text().isEmpty())
+            << button->objectName().toStdString();
 
     // The resize button folds the panel away and opens it again.
     auto* resize = FWindow->findChild<QToolButton*>("LeftResizeButton");

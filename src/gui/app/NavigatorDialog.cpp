@@ -8,6 +8,7 @@
 #include "core/base/UserPrompt.h"
 #include "gui/app/FileDialogs.h"
 #include "gui/app/Glyphs.h"
+#include "gui/app/PanelToolButtons.h"
 #include "gui/app/WindowTranslation.h"
 #include "gui/app/WindowTexts.h"
 #include "platform/QtMainThreadPoster.h"
@@ -100,6 +101,7 @@ void NavigatorDialog::BuildControls()
     auto* layout = new QVBoxLayout(this);
 
     auto* tools = Named(new QToolBar(this), "ToolBar", texts("ToolBar", "Theme commands"));
+    NameOverflowButtons(*tools);
     tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     const auto tool = [&](const char* name, const char* text, const char* hint, Glyph glyph) {
         QAction* action = tools->addAction(GlyphIcon(glyph), texts(name, text));

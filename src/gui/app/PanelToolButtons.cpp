@@ -38,4 +38,10 @@ QActionGroup* AttachBackgroundMenu(QToolButton* button, const QStringList& choic
     return group;
 }
 
+void NameOverflowButtons(QWidget& root)
+{
+    for (QToolButton* more : root.findChildren<QToolButton*>("qt_toolbar_ext_button"))
+        more->setAccessibleName("More tools");
+}
+
 } // namespace gs

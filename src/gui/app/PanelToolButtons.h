@@ -16,6 +16,11 @@ namespace gs {
 // reachable with Tab.
 QToolButton* AddPanelToolButton(QWidget* panel, const char* name, const QString& text, const QString& hint);
 
+// Names the overflow buttons that Qt puts at the end of crowded tool bars
+// below `root` ("More tools"); they have no name of their own for screen
+// readers.
+void NameOverflowButtons(QWidget& root);
+
 // Gives `button` a drop-down of radio items, one per background choice; item
 // i stands for type `firstType` + i, is named `itemPrefix` + type and calls
 // `choose` with its type. Returns the group, whose checked item the caller

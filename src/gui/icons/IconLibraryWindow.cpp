@@ -105,6 +105,7 @@ void IconLibraryWindow::BuildControls()
     tools->setObjectName("ToolBar");
     tools->setAccessibleName(Text("ToolBar", "Library tools"));
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    NameOverflowButtons(*tools);
     const auto addButton = [&](const char* name, const char* text, const char* hint) {
         QToolButton* button = AddPanelToolButton(this, name, Text(name, text), Text((std::string(name) + "Hint").c_str(), hint));
         tools->addWidget(button);

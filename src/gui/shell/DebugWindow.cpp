@@ -3,6 +3,7 @@
 #include "core/app/Application.h"
 #include "core/ini/AcceleratedIniFile.h"
 #include "gui/app/Glyphs.h"
+#include "gui/app/PanelToolButtons.h"
 #include "gui/shell/QtWindowPlacement.h"
 #include "platform/QtMainThreadPoster.h"
 
@@ -114,6 +115,7 @@ DebugWindow::~DebugWindow()
 void DebugWindow::CreateToolBar(std::function<void()> showItemsState)
 {
     auto* bar = new QToolBar(this);
+    NameOverflowButtons(*bar);
     bar->setObjectName("ToolBar");
     bar->setAccessibleName("Debug tools");
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -11,6 +11,7 @@
 #include "gui/app/DocumentTabs.h"
 #include "gui/app/FileDialogs.h"
 #include "gui/app/Glyphs.h"
+#include "gui/app/PanelToolButtons.h"
 #include "gui/app/PreferencesDialog.h"
 #include "gui/app/ReplaceDialog.h"
 #include "gui/app/ShellOpen.h"
@@ -104,9 +105,7 @@ MainWindow::MainWindow(Application& application, UserPrompt& prompt, MainWindowS
     connect(FTabs, &DocumentTabs::CloseAllRequested, this, [this] { FManager->CloseAll(); });
     CreateMenus();
     CreateToolBar();
-    // Qt's overflow button at the end of a crowded tool bar has no name of its own.
-    for (QToolButton* more : findChildren<QToolButton*>("qt_toolbar_ext_button"))
-        more->setAccessibleName("More tools");
+    NameOverflowButtons(*this);
     if (seams.Harvest)
         return;
     // Every window of the program is translated when it first shows.
