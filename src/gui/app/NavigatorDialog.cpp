@@ -6,6 +6,7 @@
 #include "core/app/MainCommands.h"
 #include "core/base/FileServices.h"
 #include "core/base/UserPrompt.h"
+#include "gui/app/ControlNames.h"
 #include "gui/app/FileDialogs.h"
 #include "gui/app/Glyphs.h"
 #include "gui/app/PanelToolButtons.h"
@@ -54,14 +55,6 @@ QIcon NodeIcon(TBrowserNodeKind kind)
     default:
         return GlyphIcon(Glyph::IconDocument);
     }
-}
-
-template <typename Control>
-Control* Named(Control* control, const char* name, const QString& accessibleName)
-{
-    control->setObjectName(name);
-    control->setAccessibleName(accessibleName);
-    return control;
 }
 
 } // namespace

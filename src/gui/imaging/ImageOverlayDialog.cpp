@@ -3,6 +3,7 @@
 #include "core/app/Application.h"
 #include "core/app/RecentFiles.h"
 #include "core/ini/AcceleratedIniFile.h"
+#include "gui/app/ControlNames.h"
 #include "gui/app/FileDialogs.h"
 #include "gui/app/WindowTexts.h"
 #include "gui/icons/BitmapImages.h"
@@ -41,14 +42,6 @@ constexpr int SkinnedColumn = 72;
 constexpr int NameColumn = 150;
 constexpr int RepaintInterval = 100;
 constexpr int BigPictureLeastSide = 128;
-
-template <typename Control>
-Control* Named(Control* control, const char* name, const QString& accessibleName)
-{
-    control->setObjectName(name);
-    control->setAccessibleName(accessibleName);
-    return control;
-}
 
 // A 32-bit image of the bitmap fitted into a square box; null when the
 // bitmap is missing or cannot be scaled.

@@ -4,9 +4,10 @@
 #include "core/imaging/ColorDither.h"
 #include "core/imaging/ImageProcessingResampling.h"
 #include "core/ini/AcceleratedIniFile.h"
+#include "gui/app/ControlNames.h"
 #include "gui/app/WindowTexts.h"
-#include "gui/icons/BitmapImages.h"
 #include "gui/app/WindowTranslation.h"
+#include "gui/icons/BitmapImages.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -96,14 +97,6 @@ QListWidgetItem* EntryOf(const TSubIconItem& item)
     auto* entry = new QListWidgetItem(QString::fromStdString(item.Caption()));
     entry->setData(HashKeyRole, QString::fromStdString(item.HashKey()));
     return entry;
-}
-
-template <typename Control>
-Control* Named(Control* control, const char* name, const QString& accessibleName)
-{
-    control->setObjectName(name);
-    control->setAccessibleName(accessibleName);
-    return control;
 }
 
 } // namespace

@@ -108,8 +108,10 @@ MainWindow::MainWindow(Application& application, UserPrompt& prompt, MainWindowS
     NameOverflowButtons(*this);
     if (seams.Harvest)
         return;
-    // Every window of the program is translated when it first shows.
-    qApp->installEventFilter(new WindowTranslationFilter(application.Translation(), this));
+    // Every window of the program is translated when it first shows; English
+    // needs no translation, so its events are not filtered at all.
+    if (!application.Translation().IsEnglish())
+        qApp->installEventFilter(new WindowTranslationFilter(application.Translation(), this));
     FormCreate(prompt);
 }
 
