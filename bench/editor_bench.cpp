@@ -147,11 +147,7 @@ void BM_OutsideSaveToFormatsPanel(benchmark::State& state)
         const QImage picture = model->index(row, 0).data(FormatListModel::PictureRole).value<QImage>();
         return picture.isNull() ? QRgb(0) : picture.pixel(1, 1);
     };
-    const TBitmap original = [&] {
-        TBitmap picture;
-        LoadImageFile(png, picture);
-        return picture;
-    }();
+    const TBitmap original = ReadImageFile(png);
     // Two pictures of the format's size, told apart by one pixel's colour.
     std::string encoded[2];
     for (int i = 0; i < 2; ++i) {

@@ -4,6 +4,7 @@
 #include "core/app/FileOpening.h"
 #include "core/app/IconFormatList.h"
 #include "core/app/SkinManager.h"
+#include "core/base/DebugLog.h"
 #include "core/base/FileServices.h"
 #include "core/base/LocalStrings.h"
 #include "core/base/UserPrompt.h"
@@ -46,8 +47,13 @@ void TellNoPicture(UserPrompt& prompt)
 
 bool LoadPictureOrTell(const std::string& file, TBitmap& picture, UserPrompt& prompt)
 {
-    if (LoadImageFile(file, picture) && !picture.Empty())
-        return true;
+    try {
+        picture = ReadImageFile(file);
+        if (!picture.Empty())
+            return true;
+    } catch (const EImageFileError& error) {
+        DebugMessage(error.what());
+    }
     prompt.Tell(FillInText("The picture %s could not be read.", {file}), CurrentApplicationIdentity().Title(),
                 PromptIcon::Error);
     return false;

@@ -310,15 +310,12 @@ void TSkinFile::WriteThrough(const std::string& section, const std::string* key,
         return;
     TDocumentUpdateScope update(*this);
     TIgnoreFolderChangesScope ignore(FImageCache.Get());
-    bool written = false;
     if (key == nullptr)
-        written = EraseProfileSection(FileName(), section);
+        EraseProfileSection(FileName(), section);
     else if (value == nullptr)
-        written = DeleteProfileKey(FileName(), section, *key);
+        DeleteProfileKey(FileName(), section, *key);
     else
-        written = WriteProfileString(FileName(), section, *key, *value);
-    if (!written)
-        throw EIniWriteError("Unable to write to " + FileName());
+        WriteProfileString(FileName(), section, *key, *value);
 }
 
 std::string TSkinFile::GetTitle(int form) const

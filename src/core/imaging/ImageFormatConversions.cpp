@@ -73,17 +73,6 @@ TBitmap ReadImageFile(const std::string& fileName, const TImageLimits& limits)
     return entry->Decode(bytes, limits);
 }
 
-bool LoadImageFile(const std::string& fileName, TBitmap& target)
-{
-    try {
-        target = ReadImageFile(fileName);
-        return true;
-    } catch (const std::exception& error) {
-        DebugMessage("LoadImageFile " + fileName + ": " + error.what());
-        return false;
-    }
-}
-
 bool SaveBitmapToFile(const TBitmap& bitmap, const std::string& fileName, const TImageWriteOptions& options,
                       bool ask, TFileReplacer* replacer)
 {
@@ -131,10 +120,7 @@ std::string ImportImageFileToFolder(const std::string& sourceFile, const std::st
         return sourceFile;
     if (replacer)
         replacer->ResetReplaceAnswers();
-    TBitmap bitmap;
-    if (!LoadImageFile(sourceFile, bitmap))
-        return {};
-    return SaveBitmapInAcceptedFormat(bitmap,
+    return SaveBitmapInAcceptedFormat(ReadImageFile(sourceFile),
                                       IncludeTrailingPathDelimiter(folder) + FileNameWithoutExtension(sourceFile) + ".",
                                       accepted, options, true, replacer);
 }

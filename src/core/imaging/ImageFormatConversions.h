@@ -24,10 +24,6 @@ std::string ImageKindExtension(int kind);
 // readable kind, or does not decode.
 TBitmap ReadImageFile(const std::string& fileName, const TImageLimits& limits = {});
 
-// Loads an image file into `target`. Returns false, leaving `target` alone
-// and writing the reason to the debug log, when ReadImageFile fails.
-bool LoadImageFile(const std::string& fileName, TBitmap& target);
-
 // Writes the bitmap in the kind its name says, with the writer options. When
 // `replacer` is given an existing file is first cleared through it (asking
 // the user only when `ask` is set); without one it is replaced silently.
@@ -51,8 +47,8 @@ std::string SaveBitmapInAcceptedFormat(const TBitmap& bitmap, const std::string&
 // accepted kind that lies in the folder already is returned unchanged;
 // otherwise the replace answers are reset, the file is loaded and written
 // into the folder under its own base name (asking before replacing). Returns
-// the path of the file in the folder, or an empty one when the source could
-// not be loaded or nothing was written.
+// the path of the file in the folder, or an empty one when clearing the
+// target was refused. A source that does not load throws as ReadImageFile.
 std::string ImportImageFileToFolder(const std::string& sourceFile, const std::string& folder,
                                     TImageKindSet accepted, const TImageWriteOptions& options,
                                     TFileReplacer* replacer = nullptr);

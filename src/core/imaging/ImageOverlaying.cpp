@@ -206,9 +206,12 @@ const TBitmap* TSkinImageList::Image(int index)
     TItem& item = FItems[static_cast<std::size_t>(index)];
     if (!item.Loaded) {
         item.Loaded = true;
-        auto image = std::make_unique<TBitmap>();
-        if (LoadImageFile(item.Path, *image))
-            item.Image = std::move(image);
+        // A picture that does not load stays empty in the list.
+        try {
+            item.Image = std::make_unique<TBitmap>(ReadImageFile(item.Path));
+        } catch (const EImageFileError& error) {
+            DebugMessage(error.what());
+        }
     }
     return item.Image.get();
 }

@@ -17,8 +17,6 @@ namespace {
 // A key list starts with room for this many lines.
 constexpr int KeyListCapacity = 10;
 
-std::string UnableToWrite(const std::string& fileName) { return "Unable to write to " + fileName; }
-
 // The stored form of a key line: key, "=", value. A line without blanks
 // around its "=" is that form already and is copied in one piece.
 std::string KeyLine(std::string_view line, std::string_view key, std::string_view value)
@@ -453,8 +451,7 @@ void TAcceleratedIniFile::SaveFile(bool useProfileApi, const std::string& header
                     entries.push_back({FSections->Strings(s), std::string(keys.NameOf(k)), std::string(keys.ValueOf(k))});
             }
         }
-        if (!WriteProfileStrings(FFileName, entries))
-            throw EIniWriteError(UnableToWrite(FFileName));
+        WriteProfileStrings(FFileName, entries);
     } else if (!IniText::Trim(FFileName).empty()) {
         std::string text;
         auto append = [&](std::string_view line) { text.append(line).append("\r\n"); };
@@ -472,22 +469,28 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
 {
     // Names that memory refuses are not written to the file either.
     const bool writable = !section.empty() && !key.empty() && key != AbsenceMarker;
-    if (writable && !WriteProfileString(FFileName, section, key, value))
-        throw EIniWriteError(UnableToWrite(FFileName));
+    if (writable)
+        WriteProfileString(FFileName, section, key, value);
     TAcceleratedIniFile::WriteString(section, key, value);
 }
 
 void TIniFile::EraseSection(const std::string& section)
 {
-    if (!EraseProfileSection(FFileName, section))
-        throw EIniWriteError(UnableToWrite(FFileName));
+    EraseProfileSection(FFileName, section);
     TAcceleratedIniFile::EraseSection(section);
 }
 
 void TIniFile::DeleteKey(const std::string& section, const std::string& key)
 {
-    if (!IniText::Trim(section).empty() && !IniText::Trim(key).empty())
-        static_cast<void>(DeleteProfileKey(FFileName, section, key));
+    // A key that cannot be removed from the file is still removed from
+    // memory, as the settings have always done.
+    if (!IniText::Trim(section).empty() && !IniText::Trim(key).empty()) {
+        try {
+            DeleteProfileKey(FFileName, section, key);
+        } catch (const EIniWriteError& error) {
+            DebugMessage(error.what());
+        }
+    }
     TAcceleratedIniFile::DeleteKey(section, key);
 }
 

@@ -4,6 +4,7 @@
 #include "core/base/DebugLog.h"
 #include "core/base/Exceptions.h"
 #include "core/ini/HashedStringList.h"
+#include "core/ini/IniWriteThrough.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -22,13 +23,6 @@ inline constexpr std::string_view AbsenceMarker = "#@!$$UNIQUE$STRING$$!@#";
 using TDateTime = double;
 
 using TStrings = std::vector<std::string>;
-
-// A write into the file on disk failed: "Unable to write to <file name>".
-class EIniWriteError : public Exception {
-public:
-    using Exception::Exception;
-    const char* ClassName() const noexcept override { return "EIniWriteError"; }
-};
 
 // The conversions behind the typed reads, for texts that do not come from a
 // key (a stored value compared with a definition, for instance).

@@ -235,60 +235,62 @@ std::string TIniTextEditor::Text() const
 
 namespace {
 
+[[noreturn]] void ThrowUnableToWrite(const std::string& fileName)
+{
+    throw EIniWriteError("Unable to write to " + fileName);
+}
+
 // Reads the file, lets edit change it and writes it back when it changed.
 template <typename Edit>
-bool EditProfileFile(const std::string& fileName, bool createWhenMissing, Edit&& edit)
+void EditProfileFile(const std::string& fileName, bool createWhenMissing, Edit&& edit)
 {
     if (fileName.empty())
-        return false;
+        ThrowUnableToWrite(fileName);
     std::optional<std::string> existing;
     try {
         existing = ReadFileIfExists(fileName);
     } catch (const EFileError&) {
-        return false;
+        ThrowUnableToWrite(fileName);
     }
     const bool exists = existing.has_value();
-    std::string bytes = existing ? std::move(*existing) : std::string();
     if (!exists && !createWhenMissing)
-        return true;
-    const IniText::TDecoded decoded = IniText::Decode(std::move(bytes));
+        return;
+    const IniText::TDecoded decoded = IniText::Decode(exists ? std::move(*existing) : std::string());
     TIniTextEditor editor{std::string(decoded.Text())};
     edit(editor);
     if (exists && !editor.Changed())
-        return true;
+        return;
     try {
         SaveFileAtomically(fileName, IniText::Encode(editor.Text(), decoded.Encoding));
     } catch (const EFileError&) {
-        return false;
+        ThrowUnableToWrite(fileName);
     }
-    return true;
 }
 
 } // namespace
 
-bool WriteProfileString(const std::string& fileName, const std::string& section,
+void WriteProfileString(const std::string& fileName, const std::string& section,
                         const std::string& key, const std::string& value)
 {
-    return EditProfileFile(fileName, true,
-                           [&](TIniTextEditor& editor) { editor.SetValue(section, key, value); });
+    EditProfileFile(fileName, true, [&](TIniTextEditor& editor) { editor.SetValue(section, key, value); });
 }
 
-bool WriteProfileStrings(const std::string& fileName, const std::vector<TProfileEntry>& entries)
+void WriteProfileStrings(const std::string& fileName, const std::vector<TProfileEntry>& entries)
 {
-    return EditProfileFile(fileName, true, [&](TIniTextEditor& editor) {
+    EditProfileFile(fileName, true, [&](TIniTextEditor& editor) {
         for (const TProfileEntry& entry : entries)
             editor.SetValue(entry.Section, entry.Key, entry.Value);
     });
 }
 
-bool EraseProfileSection(const std::string& fileName, const std::string& section)
+void EraseProfileSection(const std::string& fileName, const std::string& section)
 {
-    return EditProfileFile(fileName, false, [&](TIniTextEditor& editor) { editor.EraseSection(section); });
+    EditProfileFile(fileName, false, [&](TIniTextEditor& editor) { editor.EraseSection(section); });
 }
 
-bool DeleteProfileKey(const std::string& fileName, const std::string& section, const std::string& key)
+void DeleteProfileKey(const std::string& fileName, const std::string& section, const std::string& key)
 {
-    return EditProfileFile(fileName, false, [&](TIniTextEditor& editor) { editor.DeleteKey(section, key); });
+    EditProfileFile(fileName, false, [&](TIniTextEditor& editor) { editor.DeleteKey(section, key); });
 }
 
 } // namespace gs

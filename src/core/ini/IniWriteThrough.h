@@ -1,11 +1,20 @@
 #pragma once
 
+#include "core/base/Exceptions.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace gs {
+
+// A write into the file on disk failed: "Unable to write to <file name>".
+class EIniWriteError : public Exception {
+public:
+    using Exception::Exception;
+    const char* ClassName() const noexcept override { return "EIniWriteError"; }
+};
 
 // Changes single keys and sections of INI text the way the reader sees them
 // (names matched without regard to ASCII case, lines cut at the same breaks)
@@ -45,17 +54,17 @@ struct TProfileEntry {
 // The write-through functions change the INI file on disk: they read it
 // (UTF-8 or UTF-16, written back in the same form), apply one edit of
 // TIniTextEditor and replace the file atomically, but only when it changed.
-// They return false when the file name is empty or the file cannot be read
-// or written.
+// They throw EIniWriteError when the file name is empty or the file cannot be
+// read or written; the file is then left as it was.
 
 // Writes one key; a missing file is created.
-bool WriteProfileString(const std::string& fileName, const std::string& section,
+void WriteProfileString(const std::string& fileName, const std::string& section,
                         const std::string& key, const std::string& value);
 // Writes many keys with one read and one write of the file.
-bool WriteProfileStrings(const std::string& fileName, const std::vector<TProfileEntry>& entries);
+void WriteProfileStrings(const std::string& fileName, const std::vector<TProfileEntry>& entries);
 // Removes a section; a missing file or section is no failure.
-bool EraseProfileSection(const std::string& fileName, const std::string& section);
+void EraseProfileSection(const std::string& fileName, const std::string& section);
 // Removes a key; a missing file, section or key is no failure.
-bool DeleteProfileKey(const std::string& fileName, const std::string& section, const std::string& key);
+void DeleteProfileKey(const std::string& fileName, const std::string& section, const std::string& key);
 
 } // namespace gs

@@ -26,7 +26,7 @@ public:
 enum class ClipboardPictureOrigin { None, FileList, FileNameText, Bitmap };
 
 // The picture for a new icon from the clipboard, looked for in this order:
-// the first file of a file list, loaded with LoadImageFile; the text, when it
+// the first file of a file list, read with ReadImageFile; the text, when it
 // names an existing file (blanks and line breaks around it ignored), loaded
 // the same way; a picture on the clipboard that is not empty. A file that does not load lets
 // the search go on. Returns None, leaving `picture` alone, when nothing gave

@@ -3,6 +3,7 @@
 #include "core/app/Application.h"
 #include "core/app/ApplicationIdentity.h"
 #include "core/app/ImageEditors.h"
+#include "core/base/DebugLog.h"
 #include "core/base/FileServices.h"
 #include "core/base/LocalStrings.h"
 #include "core/base/UserPrompt.h"
@@ -42,6 +43,19 @@ std::string Trimmed(const std::string& text)
 std::string WithExtension(const std::string& name, const std::string& extension)
 {
     return name.substr(0, name.size() - ExtractFileExt(name).size()) + extension;
+}
+
+// Writes a PNG copy of the picture for an editor that cannot write TGA.
+// When the copy cannot be made the editor gets the TGA itself.
+bool CopiedAsPng(const std::string& file, const std::string& png)
+{
+    try {
+        SaveBitmapToFile(ReadImageFile(file), png, CurrentImageWriteOptions(), false);
+        return true;
+    } catch (const Exception& error) {
+        DebugMessage(error.what());
+        return false;
+    }
 }
 
 } // namespace
@@ -131,8 +145,7 @@ bool ImageCommands::EditWith(TSkinFile& document, std::string file, int number, 
         // Editors that cannot write TGA get a PNG copy, and the attribute
         // follows it so that their changes come back.
         const std::string png = WithExtension(file, ".png");
-        TBitmap picture;
-        if (LoadImageFile(file, picture) && SaveBitmapToFile(picture, png, CurrentImageWriteOptions(), false)) {
+        if (CopiedAsPng(file, png)) {
             if (!section.empty() && !key.empty())
                 document.WriteString(section, key, WithExtension(document.ReadString(section, key, {}), ".png"));
             file = png;

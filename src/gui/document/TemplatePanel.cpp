@@ -3,6 +3,7 @@
 #include "core/app/Application.h"
 #include "core/app/ApplicationIdentity.h"
 #include "core/app/RecentFiles.h"
+#include "core/base/DebugLog.h"
 #include "core/base/FileServices.h"
 #include "core/base/LocalStrings.h"
 #include "core/base/UserPrompt.h"
@@ -232,11 +233,19 @@ void TemplatePanel::UpdateCommands()
 
 bool TemplatePanel::LoadImage(const std::string& path)
 {
-    std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+    std::error_code missing;
+    if (path.empty() || !std::filesystem::is_regular_file(path, missing))
         return false;
     TBitmap picture;
-    if (!LoadImageFile(path, picture) || picture.Empty())
+    try {
+        picture = ReadImageFile(path);
+    } catch (const EImageFileError& error) {
+        // A stored template that broke is no reason to stop opening the
+        // document; a picture the user chose is told by the caller.
+        DebugMessage(error.what());
+        return false;
+    }
+    if (picture.Empty())
         return false;
     FPicture = std::move(picture);
     FPath = path;

@@ -1,7 +1,6 @@
 #include "core/imaging/ImageFormatConversions.h"
 
 #include "ImageFileTestHelpers.h"
-#include "core/base/DebugLog.h"
 #include "core/base/FilesCopyRoutines.h"
 #include "core/imaging/BmpCodec.h"
 #include "core/imaging/JpegCodec.h"
@@ -105,8 +104,7 @@ TEST_F(ImageFileDiskTest, SavedFilesLoadBackInEveryKind)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
         ASSERT_TRUE(SaveBitmapToFile(original, FDir.File(row.Name), test::WriteOptions, false));
-        TBitmap loaded;
-        ASSERT_TRUE(LoadImageFile(FDir.File(row.Name), loaded));
+        const TBitmap loaded = ReadImageFile(FDir.File(row.Name));
         EXPECT_EQ(loaded.PixelFormat(), row.Format);
         EXPECT_TRUE(SamePixels(loaded, original, row.Tolerance, row.Alpha));
     }
@@ -126,19 +124,24 @@ TEST_F(ImageFileDiskTest, TheSignatureWinsOverAMisleadingName)
     EXPECT_EQ(ReadImageFile(FDir.File("really-a-png.bmp")), original);
 }
 
-TEST_F(ImageFileDiskTest, LoadFailuresGiveFalseAndLeaveTheTarget)
+TEST_F(ImageFileDiskTest, ReadFailuresThrowWithTheReason)
 {
     test::WriteFileBytes(FDir.File("broken.png"), "\x89PNG\r\n\x1a\n broken");
     test::WriteFileBytes(FDir.File("unknown.xyz"), "whatever");
-    const TBitmap before = test::PatternBitmap(2, 2, pf24bit);
-    for (const char* name : {"missing.png", "broken.png", "unknown.xyz"}) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"missing.png", "Error Opening File "},
+        {"broken.png", "PNG"},
+        {"unknown.xyz", "unsupported image file: "},
+    };
+    for (const auto& [name, text] : rows) {
         SCOPED_TRACE(name);
-        TBitmap target = before;
-        EXPECT_FALSE(LoadImageFile(FDir.File(name), target));
-        EXPECT_EQ(target, before);
-        EXPECT_NE(DebugLog::LastDebugText().find(name), std::string::npos) << DebugLog::LastDebugText();
+        try {
+            ReadImageFile(FDir.File(name));
+            ADD_FAILURE() << "no exception";
+        } catch (const EImageFileError& error) {
+            EXPECT_NE(std::string(error.what()).find(text), std::string::npos) << error.what();
+        }
     }
-    EXPECT_THROW(ReadImageFile(FDir.File("missing.png")), EImageFileError);
 }
 
 TEST_F(ImageFileDiskTest, AcceptedKindsChooseTheWrittenFormat)
@@ -221,7 +224,8 @@ TEST_F(ImageFileDiskTest, ImportConvertsIntoTheFolder)
     EXPECT_EQ(ReadImageFile(folder + "/Picture.png"), ReadImageFile(bmp));
     EXPECT_EQ(ImportImageFileToFolder(folder + "/Picture.png", folder, ImageKindBit(ikTGA), test::WriteOptions),
               folder + "/Picture.tga");
-    EXPECT_EQ(ImportImageFileToFolder(FDir.File("missing.bmp"), folder, ImageKindBit(ikPNG), test::WriteOptions), "");
+    EXPECT_THROW(ImportImageFileToFolder(FDir.File("missing.bmp"), folder, ImageKindBit(ikPNG), test::WriteOptions),
+                 EImageFileError);
 }
 
 } // namespace

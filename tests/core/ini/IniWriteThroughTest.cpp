@@ -92,18 +92,18 @@ protected:
 TEST_F(IniWriteThroughTest, FunctionsEditTheFileOnDisk)
 {
     const std::string path = FDir.File("w.ini");
-    EXPECT_TRUE(WriteProfileString(path, "S", "k", "v"));
+    EXPECT_NO_THROW(WriteProfileString(path, "S", "k", "v"));
     EXPECT_EQ(test::ReadFileBytes(path), "[S]\r\nk=v\r\n");
-    EXPECT_TRUE(WriteProfileStrings(path, {{"S", "j", "1"}, {"T", "x", "2"}}));
+    EXPECT_NO_THROW(WriteProfileStrings(path, {{"S", "j", "1"}, {"T", "x", "2"}}));
     EXPECT_EQ(test::ReadFileBytes(path), "[S]\r\nk=v\r\nj=1\r\n[T]\r\nx=2\r\n");
-    EXPECT_TRUE(DeleteProfileKey(path, "s", "K"));
-    EXPECT_TRUE(EraseProfileSection(path, "t"));
+    EXPECT_NO_THROW(DeleteProfileKey(path, "s", "K"));
+    EXPECT_NO_THROW(EraseProfileSection(path, "t"));
     EXPECT_EQ(test::ReadFileBytes(path), "[S]\r\nj=1\r\n");
 
     // Removing from a missing file is no failure and creates nothing.
     const std::string missing = FDir.File("missing.ini");
-    EXPECT_TRUE(EraseProfileSection(missing, "S"));
-    EXPECT_TRUE(DeleteProfileKey(missing, "S", "k"));
+    EXPECT_NO_THROW(EraseProfileSection(missing, "S"));
+    EXPECT_NO_THROW(DeleteProfileKey(missing, "S", "k"));
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
@@ -111,27 +111,37 @@ TEST_F(IniWriteThroughTest, Utf16FileStaysUtf16)
 {
     const std::string path = FDir.File("wide.ini");
     test::WriteFileBytes(path, "\xFF\xFE[\0S\0]\0\n\0"s);
-    EXPECT_TRUE(WriteProfileString(path, "S", "k", "\xC3\xA4")); // "ä"
+    EXPECT_NO_THROW(WriteProfileString(path, "S", "k", "\xC3\xA4")); // "ä"
     EXPECT_EQ(test::ReadFileBytes(path), "\xFF\xFE[\0S\0]\0\n\0k\0=\0\xE4\0\n\0"s);
 }
 
-TEST_F(IniWriteThroughTest, FailuresAreReportedAsFalse)
+TEST_F(IniWriteThroughTest, FailuresThrowAndLeaveTheFileAlone)
 {
     test::WriteFileBytes(FDir.File("afile"), "not a folder");
     const std::string underFile = FDir.File("afile/x.ini");
-    std::filesystem::create_directory(FDir.File("folder.ini"));
+    const std::string folder = FDir.File("folder.ini");
+    std::filesystem::create_directory(folder);
     struct Row {
         const char* Name;
-        std::function<bool()> Call;
+        std::string File;
+        std::function<void()> Call;
     };
     const Row rows[] = {
-        {"write under a regular file", [&] { return WriteProfileString(underFile, "S", "k", "v"); }},
-        {"write to a folder", [&] { return WriteProfileString(FDir.File("folder.ini"), "S", "k", "v"); }},
-        {"erase in a folder", [&] { return EraseProfileSection(FDir.File("folder.ini"), "S"); }},
-        {"empty file name", [&] { return WriteProfileString("", "S", "k", "v"); }},
+        {"write under a regular file", underFile, [&] { WriteProfileString(underFile, "S", "k", "v"); }},
+        {"write to a folder", folder, [&] { WriteProfileString(folder, "S", "k", "v"); }},
+        {"erase in a folder", folder, [&] { EraseProfileSection(folder, "S"); }},
+        {"empty file name", "", [&] { WriteProfileString("", "S", "k", "v"); }},
     };
-    for (const Row& row : rows)
-        EXPECT_FALSE(row.Call()) << row.Name;
+    for (const Row& row : rows) {
+        try {
+            row.Call();
+            ADD_FAILURE() << "no exception: " << row.Name;
+        } catch (const EIniWriteError& error) {
+            EXPECT_EQ(std::string(error.what()), "Unable to write to " + row.File) << row.Name;
+        }
+    }
+    EXPECT_EQ(test::ReadFileBytes(FDir.File("afile")), "not a folder");
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 TEST_F(IniWriteThroughTest, IniFileWritesTheFileFirstThenMemory)
