@@ -44,21 +44,32 @@ endif()
 
 # Start-up of glyphsmith-cli, which scripts run once per file. Linked with the
 # shared C++ runtime, the dynamic loader spends most of a short run resolving
-# libstdc++'s symbols; linked statically, only the few C libraries are left.
-# Packed relative relocations make the remaining relocation pass shorter.
+# libstdc++'s symbols; linked statically, only the C library is left. The
+# maths library is not linked either (loading it costs a short run about
+# 0.4 ms): imaging opens it when first needed (MathLibrary.cpp), and the
+# compiler driver's default libraries, which name it, are replaced by the same
+# list without it. The parts of the static C++ runtime that refer to it are
+# unused and dropped by --gc-sections; a call that the program does make
+# fails the link. Packed relative relocations make the remaining relocation
+# pass shorter.
 # Measured and not taken: -z now (binds everything up front, more work),
-# -O1, --as-needed and --hash-style=gnu (no change; the last two are the
-# compiler's defaults here). Not for the editor: Qt loads the shared C++
-# runtime anyway, and a second copy in the same process buys nothing. Not
-# for sanitizer and fuzzing builds, whose runtimes expect the shared one.
+# -O1 and --hash-style=gnu (no change; the latter is the compiler's default
+# here), -no-pie (faster still, but gives up address-space randomisation for
+# a program that reads files from anywhere). Not for the editor: Qt loads the
+# shared C++ runtime and the maths library anyway, and a second copy of the
+# runtime in the same process buys nothing. Not for sanitizer and fuzzing
+# builds, whose runtimes expect the shared one.
 include(CheckLinkerFlag)
 check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" GLYPHSMITH_LINKER_PACKS_RELOCATIONS)
 
+# Call after the target's own libraries are linked, every static one named
+# directly: the runtime libraries must follow them on the link line.
 function(glyphsmith_quick_start target)
     if(GLYPHSMITH_SANITIZE OR GLYPHSMITH_FUZZ)
         return()
     endif()
-    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+    target_link_options(${target} PRIVATE -nodefaultlibs -Wl,--gc-sections -Wl,--as-needed)
+    target_link_libraries(${target} PRIVATE -Wl,-Bstatic -lstdc++ -lgcc -lgcc_eh -Wl,-Bdynamic -lc -lgcc -lgcc_eh)
     if(GLYPHSMITH_LINKER_PACKS_RELOCATIONS)
         target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
     endif()

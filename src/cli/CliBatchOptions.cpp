@@ -126,7 +126,7 @@ TCliBatch::TCliBatch(bool overwrite) : FPrompt(overwrite), FReplacer(FPrompt, FP
 
 std::string CliTemporaryFolder() { return TemporaryFolder(SystemEnvironment()); }
 
-int ReportBatch(const char* command, const TBatchReport& report, std::ostream& err)
+int ReportBatch(const char* command, const TBatchReport& report, TCliOutput& err)
 {
     for (const std::string& problem : report.Problems)
         err << "glyphsmith-cli " << command << ": " << problem << '\n';

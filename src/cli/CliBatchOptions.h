@@ -6,7 +6,7 @@
 #include "core/operations/BatchProcessing.h"
 
 #include <optional>
-#include <ostream>
+#include "cli/CliOutput.h"
 #include <string>
 #include <vector>
 
@@ -66,12 +66,12 @@ private:
 // question is answered with OK.
 class CliNoticePrompt : public UserPrompt {
 public:
-    CliNoticePrompt(const char* command, std::ostream& err) : FCommand(command), FErr(err) {}
+    CliNoticePrompt(const char* command, TCliOutput& err) : FCommand(command), FErr(err) {}
     PromptAnswer Ask(const std::string& text, const std::string& caption, PromptButtons, PromptIcon) override;
 
 private:
     const char* FCommand;
-    std::ostream& FErr;
+    TCliOutput& FErr;
 };
 
 // The temporary folder of the program (TEMP, TMPDIR, /tmp).
@@ -79,6 +79,6 @@ std::string CliTemporaryFolder();
 
 // Prints each problem of the report on `err`; exit code 1 when nothing was
 // written but something failed, else 0.
-int ReportBatch(const char* command, const TBatchReport& report, std::ostream& err);
+int ReportBatch(const char* command, const TBatchReport& report, TCliOutput& err);
 
 } // namespace gs

@@ -3,14 +3,14 @@
 #include "cli/CliIconFiles.h"
 #include "core/app/ApplicationIdentity.h"
 
-#include <ostream>
+#include "cli/CliOutput.h"
 
 namespace gs {
 
 namespace {
 
-using TCommandFunction = int (*)(const std::vector<std::string>& arguments, std::ostream& out,
-                                 std::ostream& err);
+using TCommandFunction = int (*)(const std::vector<std::string>& arguments, TCliOutput& out,
+                                 TCliOutput& err);
 
 struct TCliCommand {
     const char* Name;
@@ -89,13 +89,13 @@ CliNeeds NeedsOf(const TCliOptions& options)
     return command ? command->Needs : CliNeeds::Nothing;
 }
 
-int CommandVersion(std::ostream& out)
+int CommandVersion(TCliOutput& out)
 {
     out << AboutLine() << '\n';
     return 0;
 }
 
-int CommandHelp(std::ostream& out)
+int CommandHelp(TCliOutput& out)
 {
     out << "Usage: glyphsmith-cli COMMAND [ARGUMENTS]\n"
            "       glyphsmith-cli --help | --version\n\n"
@@ -105,7 +105,7 @@ int CommandHelp(std::ostream& out)
     return 0;
 }
 
-int RunCli(const TCliOptions& options, std::ostream& out, std::ostream& err)
+int RunCli(const TCliOptions& options, TCliOutput& out, TCliOutput& err)
 {
     if (!options.UnknownOption.empty()) {
         err << "glyphsmith-cli: unknown option '" << options.UnknownOption << "' (see --help)\n";

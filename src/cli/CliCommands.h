@@ -1,6 +1,7 @@
 #pragma once
 
-#include <iosfwd>
+#include "cli/CliOutput.h"
+
 #include <string>
 #include <vector>
 
@@ -41,38 +42,38 @@ CliNeeds NeedsOf(const TCliOptions& options);
 // 1 on a usage error or a failed command. Errors go to `err` as one line:
 // a command that fails throws (ECliError or any other exception), and its
 // message is printed after "glyphsmith-cli COMMAND: ".
-int RunCli(const TCliOptions& options, std::ostream& out, std::ostream& err);
+int RunCli(const TCliOptions& options, TCliOutput& out, TCliOutput& err);
 
 // "--version": prints the about line; returns 0.
-int CommandVersion(std::ostream& out);
+int CommandVersion(TCliOutput& out);
 // "--help": lists the commands; returns 0.
-int CommandHelp(std::ostream& out);
+int CommandHelp(TCliOutput& out);
 
 // "info FILE[,N]... [--json]": lists the icons of each file and the width,
 // height, bit count, kind (PNG or not) and byte size of their formats.
-int CommandInfo(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int CommandInfo(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err);
 
 // "extract FILE[,N] -o DIR [--ico]": writes every format as a 32-bit PNG file,
 // or every icon as an .ico file holding its images byte for byte.
-int CommandExtract(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int CommandExtract(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err);
 
 // "create -o OUT.ico IMAGE[:BITS]...": makes an icon with one format per image.
-int CommandCreate(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int CommandCreate(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err);
 
 // "icl list|pack|unpack ...": lists, builds and takes apart icon libraries.
-int CommandIcl(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int CommandIcl(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err);
 
 // "image IN -o OUT ...": loads a BMP, TGA, JPEG or PNG file, optionally
 // resamples it and reduces its colours, and saves it in the kind of OUT.
-int CommandImage(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int CommandImage(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err);
 
 // "convert IMAGE -o OUT.ico ...": a new icon of the chosen formats made from a picture.
-int CommandConvert(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int CommandConvert(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err);
 // "batch create SRC DST ...": an icon from every picture of a folder.
-int CommandBatch(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int CommandBatch(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err);
 // "recolor INPUT... -o DIR ...": recolours pictures, icons, libraries, folders and zip archives.
-int CommandRecolor(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int CommandRecolor(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err);
 // "skin INPUT... -o DIR ...": puts a background and an overlay on icons.
-int CommandSkin(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int CommandSkin(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err);
 
 } // namespace gs

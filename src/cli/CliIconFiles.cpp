@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <memory>
-#include <ostream>
+#include "cli/CliOutput.h"
 
 namespace gs {
 
@@ -66,7 +66,7 @@ void Select(TIconSource& source, std::optional<std::size_t> index)
 
 } // namespace
 
-int ReportCliFailure(std::string_view command, const std::exception& error, std::ostream& err)
+int ReportCliFailure(std::string_view command, const std::exception& error, TCliOutput& err)
 {
     std::string message = error.what();
     std::replace(message.begin(), message.end(), '\n', ' ');
@@ -184,7 +184,7 @@ void TOutputFolder::Write(const std::string& fileName, std::string_view bytes)
 }
 
 std::size_t WriteIconFiles(const TIconSource& source, TOutputFolder& folder, std::string_view command,
-                           std::ostream& warnings)
+                           TCliOutput& warnings)
 {
     TUniqueNames names;
     std::size_t written = 0;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "cli/CliOutput.h"
 #include "core/base/Exceptions.h"
 #include "core/icons/IconContainerKinds.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
 
 #include <cstddef>
 #include <filesystem>
-#include <iosfwd>
 #include <mutex>
 #include <set>
 #include <string>
@@ -28,7 +28,7 @@ public:
 };
 
 // Prints "glyphsmith-cli COMMAND: MESSAGE" on `err` and returns exit code 1.
-int ReportCliFailure(std::string_view command, const std::exception& error, std::ostream& err);
+int ReportCliFailure(std::string_view command, const std::exception& error, TCliOutput& err);
 
 // "1 icon", "2 icons": a count with its noun, for the commands' summaries.
 std::string CountOf(std::size_t count, std::string_view noun);
@@ -101,7 +101,7 @@ private:
 // files written; throws ECliError when there is nothing to write and
 // EFileError when a file cannot be written.
 std::size_t WriteIconFiles(const TIconSource& source, TOutputFolder& folder, std::string_view command,
-                           std::ostream& warnings);
+                           TCliOutput& warnings);
 
 // `text` as a JSON string with its quotes: quotes, backslashes and control
 // characters escaped, bytes that are not UTF-8 written as U+FFFD.

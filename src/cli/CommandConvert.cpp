@@ -8,7 +8,7 @@
 #include "core/imaging/ImageProcessingPrimitives.h"
 
 #include <filesystem>
-#include <ostream>
+#include "cli/CliOutput.h"
 
 namespace gs {
 
@@ -30,7 +30,7 @@ TBitmap ReadConvertPicture(const std::string& fileName, const TColor& transparen
 
 } // namespace
 
-int CommandConvert(const std::vector<std::string>& arguments, std::ostream&, std::ostream&)
+int CommandConvert(const std::vector<std::string>& arguments, TCliOutput&, TCliOutput&)
 {
     const TConvertOptions options = ParseConvertOptions(arguments);
     if (options.Inputs.size() != 1 || options.Output.empty())
@@ -44,7 +44,7 @@ int CommandConvert(const std::vector<std::string>& arguments, std::ostream&, std
     return 0;
 }
 
-int CommandBatch(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+int CommandBatch(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err)
 {
     if (arguments.empty() || arguments[0] != "create")
         throw ECliError("usage: batch create SRC_DIR DST_DIR [convert options] [--overwrite]");

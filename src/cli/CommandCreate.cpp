@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <ostream>
+#include "cli/CliOutput.h"
 
 namespace gs {
 
@@ -86,7 +86,7 @@ std::unique_ptr<TBitmap> ReadFormatImage(const TCreateImage& image)
 
 } // namespace
 
-int CommandCreate(const std::vector<std::string>& arguments, std::ostream&, std::ostream&)
+int CommandCreate(const std::vector<std::string>& arguments, TCliOutput&, TCliOutput&)
 {
     const TCreateOptions options = ParseCreateOptions(arguments);
     TBitmapList formats;

@@ -9,7 +9,7 @@
 #include "core/imaging/PngUnit.h"
 
 #include <cstring>
-#include <ostream>
+#include "cli/CliOutput.h"
 
 namespace gs {
 
@@ -136,7 +136,7 @@ std::size_t WritePngFiles(const TIconSource& source, TOutputFolder& folder)
 
 } // namespace
 
-int CommandExtract(const std::vector<std::string>& arguments, std::ostream&, std::ostream& err)
+int CommandExtract(const std::vector<std::string>& arguments, TCliOutput&, TCliOutput& err)
 {
     const TExtractOptions options = ParseExtractOptions(arguments);
     const TIconSource source = LoadIconSource(options.Input);

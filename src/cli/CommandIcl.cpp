@@ -3,7 +3,7 @@
 #include "cli/CliIconFiles.h"
 #include "cli/CliOptionReader.h"
 
-#include <ostream>
+#include "cli/CliOutput.h"
 
 namespace gs {
 
@@ -33,7 +33,7 @@ TIclArguments ParseIclArguments(const std::vector<std::string>& arguments)
     return parsed;
 }
 
-int List(const TIclArguments& arguments, std::ostream& out)
+int List(const TIclArguments& arguments, TCliOutput& out)
 {
     if (arguments.Files.size() != 1 || !arguments.Output.empty())
         throw ECliError("usage: icl list FILE");
@@ -47,7 +47,7 @@ int List(const TIclArguments& arguments, std::ostream& out)
 
 // Reads one .ico file for a library: named after the file, refused when it
 // is anything else or holds no image.
-std::unique_ptr<TMultiResIcon> ReadIconForLibrary(const std::string& file, std::string& name, std::ostream& err)
+std::unique_ptr<TMultiResIcon> ReadIconForLibrary(const std::string& file, std::string& name, TCliOutput& err)
 {
     const TIconSource source = LoadIconSource(file);
     if (source.Kind == TIconContainerKind::Cur)
@@ -63,7 +63,7 @@ std::unique_ptr<TMultiResIcon> ReadIconForLibrary(const std::string& file, std::
     return std::make_unique<TMultiResIcon>(icon);
 }
 
-int Pack(const TIclArguments& arguments, std::ostream& err)
+int Pack(const TIclArguments& arguments, TCliOutput& err)
 {
     if (arguments.Output.empty() || arguments.Files.empty())
         throw ECliError("usage: icl pack -o OUT.icl ICO...");
@@ -77,7 +77,7 @@ int Pack(const TIclArguments& arguments, std::ostream& err)
     return 0;
 }
 
-int Unpack(const TIclArguments& arguments, std::ostream& err)
+int Unpack(const TIclArguments& arguments, TCliOutput& err)
 {
     if (arguments.Files.size() != 1 || arguments.Output.empty())
         throw ECliError("usage: icl unpack FILE -o DIR");
@@ -90,7 +90,7 @@ int Unpack(const TIclArguments& arguments, std::ostream& err)
 
 } // namespace
 
-int CommandIcl(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+int CommandIcl(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err)
 {
     if (arguments.empty())
         throw ECliError(IclUsage);

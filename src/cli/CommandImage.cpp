@@ -10,7 +10,7 @@
 
 #include <filesystem>
 #include <optional>
-#include <ostream>
+#include "cli/CliOutput.h"
 
 namespace gs {
 
@@ -111,7 +111,7 @@ void Resize(TBitmap& bitmap, const TImageOptions& options)
 
 } // namespace
 
-int CommandImage(const std::vector<std::string>& arguments, std::ostream&, std::ostream&)
+int CommandImage(const std::vector<std::string>& arguments, TCliOutput&, TCliOutput&)
 {
     const TImageOptions options = ParseImageOptions(arguments);
     TBitmap bitmap = ReadImageFile(options.Input);

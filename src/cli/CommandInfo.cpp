@@ -3,7 +3,7 @@
 #include "cli/CliIconFiles.h"
 #include "cli/CliOptionReader.h"
 
-#include <ostream>
+#include "cli/CliOutput.h"
 
 namespace gs {
 
@@ -31,7 +31,7 @@ TInfoOptions ParseInfoOptions(const std::vector<std::string>& arguments)
     return options;
 }
 
-void PrintText(const TIconSource& source, std::ostream& out)
+void PrintText(const TIconSource& source, TCliOutput& out)
 {
     out << source.Path << ": " << IconContainerKindInfo(source.Kind).Name << ", "
         << CountOf(source.Icons.Count(), "icon") << '\n';
@@ -46,7 +46,7 @@ void PrintText(const TIconSource& source, std::ostream& out)
     }
 }
 
-void PrintJson(const TIconSource& source, std::ostream& out)
+void PrintJson(const TIconSource& source, TCliOutput& out)
 {
     out << "{\"file\": " << JsonString(source.Path) << ", \"kind\": \"" << IconContainerKindInfo(source.Kind).Name
         << "\", \"icons\": [";
@@ -69,7 +69,7 @@ void PrintJson(const TIconSource& source, std::ostream& out)
 
 } // namespace
 
-int CommandInfo(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+int CommandInfo(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err)
 {
     const TInfoOptions options = ParseInfoOptions(arguments);
     // Every file is described that can be; each one that cannot gets its

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 #include <optional>
-#include <ostream>
+#include "cli/CliOutput.h"
 
 namespace gs {
 
@@ -63,7 +63,7 @@ TRecolorOptions ParseRecolorOptions(const std::vector<std::string>& arguments)
 
 } // namespace
 
-int CommandRecolor(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+int CommandRecolor(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err)
 {
     const TRecolorOptions options = ParseRecolorOptions(arguments);
     if (options.Tolerance)

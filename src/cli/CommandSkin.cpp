@@ -7,7 +7,7 @@
 
 #include <filesystem>
 #include <optional>
-#include <ostream>
+#include "cli/CliOutput.h"
 
 namespace gs {
 
@@ -67,7 +67,7 @@ TSkinOptions ParseSkinOptions(const std::vector<std::string>& arguments)
 
 } // namespace
 
-int CommandSkin(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+int CommandSkin(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err)
 {
     TSkinOptions options = ParseSkinOptions(arguments);
     std::optional<TBitmap> backgroundImage;

@@ -1,4 +1,5 @@
 #include "cli/CliCommands.h"
+#include "cli/CliOutput.h"
 #include "core/app/AppSettings.h"
 #include "core/app/ApplicationIdentity.h"
 #include "core/app/DefinitionSetup.h"
@@ -7,7 +8,7 @@
 #include "core/ini/AcceleratedIniFile.h"
 #include "platform/ApplicationPaths.h"
 
-#include <iostream>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,5 +39,7 @@ int main(int argc, char** argv)
             gs::SetDefinitionEnvironment(gs::MakeDefinitionEnvironment(folders, &*preferences, nullptr));
         }
     }
-    return gs::RunCli(options, std::cout, std::cerr);
+    gs::TCliOutput out(stdout);
+    gs::TCliOutput err(stderr);
+    return gs::RunCli(options, out, err);
 }

@@ -6,7 +6,8 @@
 #include <filesystem>
 
 // glyphsmith-cli opens libpng and libjpeg only when a command reads or writes
-// such a picture, and says which library is missing when it cannot.
+// such a picture, and says which library is missing when it cannot; the
+// maths library only when a command resamples or applies a gamma curve.
 namespace gs {
 namespace {
 
@@ -37,13 +38,19 @@ TEST(CliCodecLibraries, OnlyCommandsThatReadOrWriteSuchPicturesLoadThem)
         QStringList Arguments;
         bool LoadsPng;
         bool LoadsJpeg;
+        bool LoadsMath;
     } cases[] = {
-        {"version", {"--version"}, false, false},
-        {"info of an icon of PNG formats", {"info", icon}, false, false},
-        {"BMP to TGA", {"image", Q(dir.File("red.bmp")), "-o", Q(dir.File("red.tga"))}, false, false},
-        {"BMP to JPEG", {"image", Q(dir.File("red.bmp")), "-o", Q(dir.File("red.jpg"))}, false, true},
-        {"BMP to PNG", {"image", Q(dir.File("red.bmp")), "-o", Q(dir.File("red.png"))}, true, false},
-        {"extract of PNG formats", {"extract", icon, "-o", Q(dir.File("formats"))}, true, false},
+        {"version", {"--version"}, false, false, false},
+        {"info of an icon of PNG formats", {"info", icon}, false, false, false},
+        {"BMP to TGA", {"image", Q(dir.File("red.bmp")), "-o", Q(dir.File("red.tga"))}, false, false, false},
+        {"BMP to JPEG", {"image", Q(dir.File("red.bmp")), "-o", Q(dir.File("red.jpg"))}, false, true, false},
+        // libpng loads the maths library itself.
+        {"BMP to PNG", {"image", Q(dir.File("red.bmp")), "-o", Q(dir.File("red.png"))}, true, false, true},
+        {"extract of PNG formats", {"extract", icon, "-o", Q(dir.File("formats"))}, true, false, true},
+        {"Lanczos resampling",
+         {"image", Q(dir.File("red.bmp")), "-o", Q(dir.File("small.tga")), "--resize", "3x3", "--filter", "lanczos3"},
+         false, false, true},
+        {"gamma", {"recolor", Q(dir.File("red.bmp")), "-o", Q(dir.File("gamma")), "--gamma", "30"}, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -51,8 +58,10 @@ TEST(CliCodecLibraries, OnlyCommandsThatReadOrWriteSuchPicturesLoadThem)
         EXPECT_EQ(run.ExitCode, 0) << run.Err;
         EXPECT_EQ(Looks(run, "libpng"), c.LoadsPng);
 #ifndef __SANITIZE_ADDRESS__
-        // zlib comes only with libpng (a sanitizer build links more at start).
+        // zlib comes only with libpng, the maths library only with resampling
+        // and gamma (a sanitizer build links more at start).
         EXPECT_EQ(Looks(run, "libz."), c.LoadsPng);
+        EXPECT_EQ(Looks(run, "libm."), c.LoadsMath);
 #endif
         EXPECT_EQ(Looks(run, "libjpeg"), c.LoadsJpeg);
     }

@@ -1,5 +1,7 @@
 #include "core/imaging/ImageProcessingPrimitives.h"
 
+#include "core/imaging/MathLibrary.h"
+
 #include <array>
 #include <cmath>
 
@@ -25,7 +27,9 @@ double RoundHalfToEven(double value)
         return lower;
     if (fraction > 0.5)
         return lower + 1.0;
-    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
+    // `lower` is a whole number: it is even when its half is one too.
+    const double half = lower / 2.0;
+    return std::floor(half) == half ? lower : lower + 1.0;
 }
 
 int GammaCurve(double value, double exponent)
@@ -34,7 +38,7 @@ int GammaCurve(double value, double exponent)
         return 0;
     if (value > 255.0)
         value = 255.0;
-    const double result = 255.0 * std::pow(value / 255.0, exponent) + 0.5;
+    const double result = 255.0 * MathPow(value / 255.0, exponent) + 0.5;
     // Clamped before the conversion: a huge or NaN double has no int value.
     if (!(result >= 0.0))
         return 0;

@@ -1,7 +1,9 @@
 #include "core/imaging/ImageProcessingResampling.h"
 
 #include "core/base/TextCase.h"
+#include "core/imaging/ImageProcessingPrimitives.h"
 #include "core/imaging/ImagingErrors.h"
+#include "core/imaging/MathLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +74,7 @@ float Sinc(float x)
     if (x == 0.0f)
         return 1.0f;
     const float angle = x * std::numbers::pi_v<float>;
-    return std::sin(angle) / angle;
+    return MathSin(angle) / angle;
 }
 
 float Lanczos3Filter(float x)
@@ -215,7 +217,8 @@ TContributorList BuildContributors(int destinationSize, int sourceSize, TFilterF
             } else {
                 value = filter(distance) * 256.0f;
             }
-            const auto weight = static_cast<int>(std::lrint(value));
+            // Ties to even, as in the default rounding mode.
+            const auto weight = static_cast<int>(RoundHalfToEven(value));
             if (weight == 0)
                 continue;
             list.Entries.push_back({SourceIndex(j, sourceSize), weight});

@@ -249,7 +249,10 @@ void SplitDateTime(TDateTime value, std::int64_t& dayNumber, std::int64_t& secon
         throw Exception("Invalid date and time value: " + std::to_string(value));
     const double whole = std::trunc(value);
     dayNumber = static_cast<std::int64_t>(whole);
-    seconds = std::llround(std::fabs(value - whole) * SecondsPerDay);
+    // Rounded half away from zero; the fraction of a non-negative double is exact.
+    const double scaled = std::fabs(value - whole) * SecondsPerDay;
+    const double wholeSeconds = std::trunc(scaled);
+    seconds = static_cast<std::int64_t>(wholeSeconds) + (scaled - wholeSeconds >= 0.5 ? 1 : 0);
     if (seconds == SecondsPerDay) {
         seconds = 0;
         ++dayNumber;

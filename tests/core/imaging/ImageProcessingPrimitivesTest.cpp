@@ -41,11 +41,21 @@ TEST(ImageProcessingPrimitivesTest, RoundHalfToEven)
 {
     const std::vector<std::pair<double, double>> rows = {
         {0.5, 0.0}, {1.5, 2.0}, {2.5, 2.0}, {127.5, 128.0}, {128.5, 128.0}, {-0.5, -0.0},
-        {-1.5, -2.0}, {2.4999, 2.0}, {2.5001, 3.0}, {-2.6, -3.0}, {7.0, 7.0},
+        {-1.5, -2.0}, {2.4999, 2.0}, {2.5001, 3.0}, {-2.6, -3.0}, {7.0, 7.0}, {-2.5, -2.0}, {-3.5, -4.0},
+        {0.49999999999999994, 0.0}, {4503599627370497.0, 4503599627370497.0}, {1e300, 1e300},
     };
     for (const auto& [in, out] : rows)
         EXPECT_EQ(RoundHalfToEven(in), out) << in;
     EXPECT_TRUE(std::isnan(RoundHalfToEven(std::numeric_limits<double>::quiet_NaN())));
+}
+
+TEST(ImageProcessingPrimitivesTest, RoundHalfToEvenAgreesWithTheLibraryRounding)
+{
+    // Resampling weights were rounded with lrintf; quarters hit every tie.
+    for (int quarters = -4000; quarters <= 4000; ++quarters) {
+        const float value = static_cast<float>(quarters) / 4.0f + (quarters % 3 == 0 ? 1e-3f : 0.0f);
+        ASSERT_EQ(static_cast<long>(RoundHalfToEven(value)), std::lrint(value)) << value;
+    }
 }
 
 TEST(ImageProcessingPrimitivesTest, GammaCurve)
