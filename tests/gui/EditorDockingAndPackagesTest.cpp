@@ -156,11 +156,9 @@ TEST_F(EditorDockingTest, TheWindowsOwnMenusShowAndHideItsPanels)
     showPreviews->trigger();
     EXPECT_FALSE(window->PanelShown(window->Preview()));
     EXPECT_TRUE(view->findChild<QAction*>("ReloadPreviewItem")->isEnabled());
-    // What needs the import dialog, the preview windows or Preferences waits for them.
+    // The skin-editing views and the preview windows are not part of this edition.
     for (const char* name : {"ShowSectionTipsItem", "PreviewOnTopItem"})
         EXPECT_FALSE(view->findChild<QAction*>(name)->isEnabled()) << name;
-    for (QAction* item : window->findChild<QMenu*>("InsertMenu")->actions())
-        EXPECT_TRUE(item->isSeparator() || !item->isEnabled()) << item->text().toStdString();
 
     Trigger("FileCloseItem");
     EXPECT_FALSE(FApplication->Settings().ReadBool("GENERAL", "Previews", true));

@@ -8,6 +8,7 @@
 #include "gui/document/DocumentWindow.h"
 #include "gui/document/TemplatePanel.h"
 #include "gui/icons/FormatsPanel.h"
+#include "gui/icons/IconPreview.h"
 #include "gui/icons/BitmapImages.h"
 #include "gui/imaging/ScreenColourPicker.h"
 #include "gui/imaging/ZoomPanel.h"
@@ -249,6 +250,47 @@ TEST_F(ImportWindowsTest, PasteIntoAnOpenIconReplacesExistingFormatsInPlaceAndAd
     EXPECT_EQ(icon.ReadString(replaced, "HashCode", {}), "32,32,32") << "the format keeps its section";
     EXPECT_EQ(Format(icon, "32,32,32").Pixel(5, 5), (TRGBQuad{200, 40, 20, 255}));
     EXPECT_EQ(window->Formats()->findChild<QListView*>("IconList")->model()->rowCount(), 3);
+}
+
+TEST_F(ImportWindowsTest, TheWindowsInsertAndToolsMenusRunTheImportCommandsAndPreferences)
+{
+    Start();
+    test::WriteSolidIcon(FDir.File("menus.ico"), {{32, 32}}, {10, 200, 10, 255});
+    ASSERT_TRUE(FWindow->OpenFile(FDir.File("menus.ico"), true));
+    DocumentWindow* window = FWindow->ActiveDocumentWindow();
+    TSkinFile& icon = window->Skin();
+    const auto item = [window](const char* name) {
+        auto* action = window->findChild<QAction*>(name);
+        EXPECT_NE(action, nullptr) << name;
+        EXPECT_TRUE(action && action->isEnabled()) << name;
+        return action;
+    };
+
+    OnImportDialog([](ImportSubIconDialog& dialog) { ChooseFormats(dialog, 16, 16, ccWindowsXP, {}); });
+    item("BasedOnSelectedFormatMenuItem")->trigger();
+    EXPECT_EQ(Format(icon, "16,16,32").Pixel(3, 3), (TRGBQuad{10, 200, 10, 255})) << "made from the selected format";
+
+    FDialogs.Answers.push_back({{WritePicture("inserted.png", pf32bit, Fuchsia, Blue)}, 1});
+    OnImportDialog([](ImportSubIconDialog& dialog) { ChooseFormats(dialog, 20, 20, ccWindowsXP, {}); });
+    item("BrowseForImageMenuItem")->trigger();
+    EXPECT_EQ(FormatKeys(icon), (std::set<std::string>{"32,32,32", "16,16,32", "20,20,32"}));
+
+    // Without a template picture the panel asks for one; the user cancels.
+    window->CentralHost()->setCurrentWidget(window->Preview());
+    FDialogs.Answers.push_back({{}, 1});
+    item("OpenTemplateImageMenuItem")->trigger();
+    EXPECT_EQ(window->CentralHost()->currentWidget(), window->Template());
+    EXPECT_TRUE(FDialogs.Answers.empty());
+
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = modal->objectName();
+            modal->close();
+        }
+    });
+    item("PreferencesMenuItem")->trigger();
+    EXPECT_EQ(opened, "PreferencesForm");
 }
 
 TEST_F(ImportWindowsTest, ARectangleCutFromATemplateBecomesAFormatOfTheChosenSize)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace gs {
 
 class Application;
@@ -14,9 +16,11 @@ class UserPrompt;
 // What the main window lends every document window and its panels: the run
 // (settings and identity), the list of open documents, the user's questions,
 // the replace confirmation, the file dialogs, the import commands, the image
-// command and the poster that the folder watches hand their changes to. All
-// outlive the windows; without an image command the editing entries stay
-// disabled, and without a poster the windows do not watch their folders.
+// command, the poster that the folder watches hand their changes to and the
+// opener of the Preferences window. All outlive the windows; without an image
+// command the editing entries stay disabled, without a poster the windows do
+// not watch their folders, and without an opener Tools > Preferences is
+// disabled.
 struct DocumentServices {
     Application& App;
     TSkinManager& Manager;
@@ -26,6 +30,7 @@ struct DocumentServices {
     IconImportCommands& Imports;
     ImageCommands* Images = nullptr;
     TMainThreadPoster* Poster = nullptr;
+    std::function<void()> ShowPreferences;
 };
 
 } // namespace gs

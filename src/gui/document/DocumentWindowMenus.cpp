@@ -2,7 +2,9 @@
 
 #include "gui/document/DocumentWindow.h"
 
+#include "core/app/PictureImport.h"
 #include "gui/app/Glyphs.h"
+#include "gui/document/DocumentServices.h"
 #include "gui/icons/FormatsPanel.h"
 #include "gui/icons/IconPreview.h"
 
@@ -49,21 +51,26 @@ void DocumentWindow::CreateMenus()
             }
     });
 
-    // Importing pictures and the template panel come with the import dialog.
+    // The import commands of the formats panel's Add button.
     QMenu* insert = FMenus->addMenu("&Insert");
     insert->setObjectName("InsertMenu");
-    NamedAction(insert, "OpenTemplateImageMenuItem", "Open image to cut from", Entry::Later);
+    const auto addImportItem = [this, insert](const char* name, const QString& text, int number) {
+        QAction* item = NamedAction(insert, name, text);
+        connect(item, &QAction::triggered, this, [this, number] { ImageCommand(number); });
+        return item;
+    };
+    addImportItem("OpenTemplateImageMenuItem", "Open image to cut from", icShowTemplate);
     insert->addSeparator();
-    NamedAction(insert, "ImportFromClipboardMenuItem", "From clipboard ...", Entry::Later)
-        ->setIcon(GlyphIcon(Glyph::Paste));
-    NamedAction(insert, "BrowseForImageMenuItem", "Browse for image...", Entry::Later)
-        ->setIcon(GlyphIcon(Glyph::Open));
-    NamedAction(insert, "BasedOnSelectedFormatMenuItem", "Based on selected format", Entry::Later);
+    addImportItem("ImportFromClipboardMenuItem", "From clipboard ...", icFromClipboard)->setIcon(GlyphIcon(Glyph::Paste));
+    addImportItem("BrowseForImageMenuItem", "Browse for image...", icBrowseForFile)->setIcon(GlyphIcon(Glyph::Open));
+    addImportItem("BasedOnSelectedFormatMenuItem", "Based on selected format", icGivenBitmap);
 
     QMenu* tools = FMenus->addMenu("&Tools");
     tools->setObjectName("ToolsMenu");
-    NamedAction(tools, "PreferencesMenuItem", "&Preferences", Entry::Later)
-        ->setIcon(GlyphIcon(Glyph::Preferences));
+    QAction* preferences = NamedAction(tools, "PreferencesMenuItem", "&Preferences",
+                                       FServices.ShowPreferences ? Entry::Working : Entry::Later);
+    preferences->setIcon(GlyphIcon(Glyph::Preferences));
+    connect(preferences, &QAction::triggered, this, [this] { FServices.ShowPreferences(); });
 
     for (QMenu* menu : {view, insert, tools})
         menu->setAccessibleName(menu->title().remove('&'));

@@ -84,7 +84,7 @@ MainWindow::MainWindow(Application& application, UserPrompt& prompt, MainWindowS
                                               [this](TPreferencesPage page) { ShowPreferences(page); });
     FServices = std::make_unique<DocumentServices>(
         DocumentServices{application, *FManager, prompt, *FReplacer, *FDialogs, *FImports, FImages.get(),
-                         seams.Poster ? seams.Poster : FOwnPoster.get()});
+                         seams.Poster ? seams.Poster : FOwnPoster.get(), [this] { ShowPreferences(); }});
 
     // The glyphs and the program's icon come with the program's data.
     SetGlyphFolder(application.Folders().Path(Folder::TGM));
