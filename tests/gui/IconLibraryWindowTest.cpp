@@ -234,6 +234,39 @@ TEST_F(IconLibraryWindowTest, ALibraryFromAProgramIsReadOnlyAndSavesAsAnIcl)
     EXPECT_EQ(NamesInFile(saved).size(), names.size());
 }
 
+TEST_F(IconLibraryWindowTest, SaveAsAndExportAskBeforeReplacingAFile)
+{
+    Start();
+    const std::string library = CopyOf("icons/sample-library.icl", "sample.icl");
+    ASSERT_TRUE(FWindow->OpenFile(library, true));
+    const struct {
+        const char* Item;
+        const char* Target;
+    } cases[] = {
+        {"SaveLibraryAsMenuItem", "other.icl"},
+        {"ExportIconMenuItem", "exported.ico"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Item);
+        const std::string target = FDir.File(c.Target);
+        test::WriteFileBytes(target, "keep me");
+        FDialogs.Answers.push_back({{target}, 1});
+        FReplace.Answers.push_back(PromptAnswer::No);
+        LibraryAction(c.Item)->trigger();
+        ASSERT_EQ(FReplace.Asked.size(), 1u);
+        EXPECT_EQ(FReplace.Asked.back().Target, target);
+        EXPECT_EQ(test::ReadFileBytes(target), "keep me") << "declined: the file stays";
+
+        FDialogs.Answers.push_back({{target}, 1});
+        FReplace.Answers.push_back(PromptAnswer::Yes);
+        LibraryAction(c.Item)->trigger();
+        EXPECT_NE(test::ReadFileBytes(target), "keep me");
+        FReplace.Asked.clear();
+    }
+    EXPECT_EQ(NamesInFile(FDir.File("other.icl")).size(), 4u);
+    EXPECT_EQ(Library().Library().FileName(), FDir.File("other.icl"));
+}
+
 TEST_F(IconLibraryWindowTest, AddNamesEveryFileItCouldNotReadAfterAddingTheOthers)
 {
     Start();

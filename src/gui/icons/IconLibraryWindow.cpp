@@ -4,6 +4,7 @@
 #include "core/app/FolderTable.h"
 #include "core/app/RecentFiles.h"
 #include "core/base/FileServices.h"
+#include "core/base/FilesCopyRoutines.h"
 #include "core/base/LocalStrings.h"
 #include "core/base/UserPrompt.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
@@ -70,8 +71,8 @@ private:
 } // namespace
 
 IconLibraryWindow::IconLibraryWindow(Application& application, UserPrompt& prompt, FileDialogs& dialogs,
-                                     DocumentOpener openDocument, QWidget* parent)
-    : QWidget(parent), FApplication(application), FPrompt(prompt), FDialogs(dialogs),
+                                     TFileReplacer& replacer, DocumentOpener openDocument, QWidget* parent)
+    : QWidget(parent), FApplication(application), FPrompt(prompt), FDialogs(dialogs), FReplacer(replacer),
       FOpenDocument(std::move(openDocument))
 {
     setObjectName(WindowClass);
@@ -422,11 +423,21 @@ void IconLibraryWindow::SaveLibraryAs()
     request.FileName = FLibrary.ProposedLibraryName();
     request.Filter = LibraryFilter;
     request.DefaultSuffix = "icl";
+    const std::string fileName = ChosenSaveTarget(request);
+    if (fileName.empty())
+        return;
+    RememberDialogFolder(settings, fileName, "icl");
+    WriteLibrary(fileName);
+}
+
+std::string IconLibraryWindow::ChosenSaveTarget(const FileDialogRequest& request)
+{
     const FileDialogAnswer answer = FDialogs.SaveFile(this, request);
     if (answer.Files.empty())
-        return;
-    RememberDialogFolder(settings, answer.Files.front(), "icl");
-    WriteLibrary(answer.Files.front());
+        return {};
+    // The file dialog leaves replacing an existing file to its caller.
+    FReplacer.ResetReplaceAnswers();
+    return FReplacer.MayReplace(answer.Files.front(), false) ? answer.Files.front() : std::string();
 }
 
 void IconLibraryWindow::WriteLibrary(const std::string& fileName)
@@ -454,12 +465,12 @@ void IconLibraryWindow::ExportIcon()
     request.FileName = FLibrary.ProposedExportName(static_cast<std::size_t>(row));
     request.Filter = IconFilter;
     request.DefaultSuffix = "ico";
-    const FileDialogAnswer answer = FDialogs.SaveFile(this, request);
-    if (answer.Files.empty())
+    const std::string fileName = ChosenSaveTarget(request);
+    if (fileName.empty())
         return;
-    RememberDialogFolder(settings, answer.Files.front(), "ico");
+    RememberDialogFolder(settings, fileName, "ico");
     try {
-        FLibrary.ExportIcon(static_cast<std::size_t>(row), answer.Files.front());
+        FLibrary.ExportIcon(static_cast<std::size_t>(row), fileName);
     } catch (const std::exception& error) {
         FPrompt.Tell(error.what(), FApplication.Identity().Title(), PromptIcon::Error);
     }

@@ -17,8 +17,10 @@ namespace gs {
 
 class Application;
 class FileDialogs;
+struct FileDialogRequest;
 class IconLibraryListModel;
 class IconLibraryListView;
+class TFileReplacer;
 class UserPrompt;
 
 // The library window ("library contents"): the icons of one icon library
@@ -36,7 +38,8 @@ public:
     using DocumentOpener = std::function<void(const std::string& name)>;
 
     // All must outlive the window.
-    IconLibraryWindow(Application& application, UserPrompt& prompt, FileDialogs& dialogs,
+    // The replacer asks before Save As or Export writes over an existing file.
+    IconLibraryWindow(Application& application, UserPrompt& prompt, FileDialogs& dialogs, TFileReplacer& replacer,
                       DocumentOpener openDocument, QWidget* parent = nullptr);
     ~IconLibraryWindow() override;
 
@@ -89,6 +92,9 @@ private:
     std::vector<std::size_t> SelectedRows() const;
     int CurrentRow() const;
     // Writes the library under `fileName` with the progress window; errors reach the user.
+    // The file chosen in a save dialog, once the user agreed to replace it
+    // when it exists; empty when either was declined.
+    std::string ChosenSaveTarget(const FileDialogRequest& request);
     void WriteLibrary(const std::string& fileName);
     // After a dialog changed the entries' formats in place.
     void FormatsChanged(int changed);
@@ -97,6 +103,7 @@ private:
     Application& FApplication;
     UserPrompt& FPrompt;
     FileDialogs& FDialogs;
+    TFileReplacer& FReplacer;
     DocumentOpener FOpenDocument;
     TIconLibraryModel FLibrary;
     IconLibraryListModel* FRows = nullptr;

@@ -54,7 +54,7 @@ bool MainWindow::ShowIconLibrary(const std::string& path)
         connect(FLibraryResize, &QToolButton::clicked, this, &MainWindow::ToggleLibraryPanel);
 
         FLibrary = new IconLibraryWindow(
-            FApplication, FPrompt, *FDialogs, [this](const std::string& name) { OpenFile(name, true); },
+            FApplication, FPrompt, *FDialogs, *FReplacer, [this](const std::string& name) { OpenFile(name, true); },
             FLibraryPanel);
         FLibraryPanel->setWidget(FLibrary);
         addDockWidget(Qt::LeftDockWidgetArea, FLibraryPanel);
