@@ -245,6 +245,11 @@ TEST_F(WindowTranslationTest, SelectingANewLanguageHarvestsTheEnglishTextsOfEver
         {"TBatchFoldersSelectorForm", "BatchFoldersSelectorForm",
          "Specify the source and target folders for the batch operation"},
         {"TBatchFoldersSelectorForm", "NextButton", "Next >"},
+        {"TIconLibraryIconSelectorForm", "SaveAsMenuItem", "Save As..."},
+        {"TColoringDialog", "BigPictureCheckBox", "See the big picture"},
+        {"TImageOverlayForm", "OverlayBrowseButton", "B&rowse..."},
+        {"BatchProgressDialog", "CancelButton", "Cancel"},
+        {"TBrowserForm", "ToolButtonOpenSkin", "&Edit"},
         // Data is not harvested.
         {"TReplaceFileConfirmationForm", "LabelGeneralFileNameInfo", "<missing>"},
         {"AboutBox", "LabelVersion", "<missing>"},

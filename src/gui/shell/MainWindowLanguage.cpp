@@ -4,10 +4,17 @@
 #include "gui/shell/MainWindow.h"
 
 #include "core/app/Application.h"
+#include "core/app/FolderTable.h"
 #include "core/base/FilesCopyRoutines.h"
+#include "core/operations/CheckedBitmapLists.h"
+#include "gui/app/NavigatorDialog.h"
 #include "gui/app/PreferencesDialog.h"
 #include "gui/app/ReplaceDialog.h"
+#include "gui/icons/IconLibraryWindow.h"
+#include "gui/imaging/ColoringDialog.h"
+#include "gui/imaging/ImageOverlayDialog.h"
 #include "gui/operations/BatchFoldersSelectorForm.h"
+#include "gui/operations/BatchProgressDialog.h"
 #include "gui/operations/ImportSubIconDialog.h"
 #include "gui/shell/AboutBox.h"
 
@@ -22,10 +29,27 @@ void MainWindow::RequestRestart()
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
+namespace {
+
+// A dialog over an empty list of entries. The dialogs borrow their list; a
+// connection to the dialog's own destruction keeps the list until after the
+// dialog's destructor has run.
+template <typename TDialog, typename... TArguments>
+std::unique_ptr<QWidget> OverEmptyList(QWidget* owner, TArguments&&... arguments)
+{
+    auto lists = std::make_shared<TCheckedBitmapLists>();
+    auto dialog = std::make_unique<TDialog>(owner, *lists, std::forward<TArguments>(arguments)...);
+    QObject::connect(dialog.get(), &QObject::destroyed, [lists] {});
+    return dialog;
+}
+
+} // namespace
+
 std::vector<std::function<std::unique_ptr<QWidget>(QWidget*)>> MainWindow::HarvestedWindows()
 {
     // Each window is made as the user would meet it, but hidden and without
-    // the set-up that reaches outside the window.
+    // the set-up that reaches outside the window. The debug window is left
+    // out: made, it takes over the program's debug log.
     return {
         [this](QWidget* owner) -> std::unique_ptr<QWidget> {
             MainWindowSeams seams{FReplacePrompt, FDialogs};
@@ -55,6 +79,24 @@ std::vector<std::function<std::unique_ptr<QWidget>(QWidget*)>> MainWindow::Harve
         },
         [this](QWidget* owner) -> std::unique_ptr<QWidget> {
             return std::make_unique<AboutBox>(FApplication, FSplashPicture, owner);
+        },
+        [this](QWidget* owner) -> std::unique_ptr<QWidget> {
+            return std::make_unique<IconLibraryWindow>(FApplication, FPrompt, *FDialogs, *FReplacer, nullptr, owner);
+        },
+        [](QWidget* owner) { return OverEmptyList<TColoringDialog>(owner); },
+        [this](QWidget* owner) {
+            const TSkinImageFolders folders{FApplication.Folders().Path(Folder::TEMPLATES),
+                                            FApplication.Folders().Path(Folder::TGM)};
+            return OverEmptyList<TImageOverlayDialog>(owner, folders, TImageOverlayServices{&FApplication, FDialogs});
+        },
+        [](QWidget* owner) -> std::unique_ptr<QWidget> {
+            return std::make_unique<BatchProgressDialog>(QString(), owner);
+        },
+        [this](QWidget* owner) -> std::unique_ptr<QWidget> {
+            NavigatorServices services;
+            services.Prompt = &FPrompt;
+            services.Dialogs = FDialogs;
+            return std::make_unique<NavigatorDialog>(FApplication, std::move(services), owner);
         },
     };
 }
