@@ -250,6 +250,13 @@ TEST_F(ImportWindowsTest, PasteIntoAnOpenIconReplacesExistingFormatsInPlaceAndAd
     EXPECT_EQ(icon.ReadString(replaced, "HashCode", {}), "32,32,32") << "the format keeps its section";
     EXPECT_EQ(Format(icon, "32,32,32").Pixel(5, 5), (TRGBQuad{200, 40, 20, 255}));
     EXPECT_EQ(window->Formats()->findChild<QListView*>("IconList")->model()->rowCount(), 3);
+
+    // The program's own writes into the watched work folder are no outside
+    // edit: once saved, the icon stays saved.
+    Trigger("FileSaveItem");
+    EXPECT_FALSE(icon.Modified());
+    QTest::qWait(400);
+    EXPECT_FALSE(icon.Modified());
 }
 
 TEST_F(ImportWindowsTest, TheWindowsInsertAndToolsMenusRunTheImportCommandsAndPreferences)

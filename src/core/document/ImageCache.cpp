@@ -438,6 +438,16 @@ bool TImageCache::TakeReplacedImages()
     return replaced;
 }
 
+void TImageCache::AcceptOwnWrites()
+{
+    MarkStale();
+    EnsureScanned();
+    for (TEntry& entry : FEntries)
+        if (entry.Image->Loaded())
+            entry.Image->Validate();
+    TakeReplacedImages();
+}
+
 const TBitmap* TImageCache::BitmapAt(int index)
 {
     EnsureScanned();

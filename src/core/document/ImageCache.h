@@ -150,6 +150,11 @@ public:
     // since the last call: the files changed under the document, not just
     // beside it. Clears the flags.
     bool TakeReplacedImages();
+    // The program itself wrote or removed pictures in the folder: the folder
+    // is listed again and every decoded picture read again now, and these
+    // changes are taken as the program's own, so that the folder's watcher
+    // does not later report them as edits from outside.
+    void AcceptOwnWrites();
 
     bool ScanSubfolders() const { return FScanSubfolders; }
     void SetScanSubfolders(bool value) { FScanSubfolders = value; }

@@ -61,14 +61,8 @@ std::vector<std::string> ApplyDocumentColorization(TSkinFile& document, const TI
             written.push_back(section);
         }
     }
-    if (TImageCache* cache = document.ImageCache()) {
-        // The cache reads the written pictures now, so that their change is
-        // not later taken for an edit from outside the program.
-        cache->MarkStale();
-        for (const std::string& section : written)
-            document.GetImage(section, "Image");
-        cache->TakeReplacedImages();
-    }
+    if (TImageCache* cache = document.ImageCache())
+        cache->AcceptOwnWrites();
     // The pictures now carry the colours; showing them recoloured again
     // would double the change.
     const bool selectedOnly = colorization.SelectedImageOnly();

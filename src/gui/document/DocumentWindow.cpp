@@ -275,7 +275,7 @@ void DocumentWindow::ReloadPreviews() { FPreview->ConstructPreview(); }
 void DocumentWindow::ImageImported()
 {
     if (TImageCache* cache = FDocument.ImageCache())
-        cache->MarkStale();
+        cache->AcceptOwnWrites();
     FFormats->FillFromDocument();
     Dispatch(veImagesChanged);
 }

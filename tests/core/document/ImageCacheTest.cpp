@@ -253,6 +253,25 @@ TEST_F(ImageCacheTest, ReplacedPicturesAreReportedOnceAndNewOrUntouchedOnesNever
     EXPECT_TRUE(cache.TakeReplacedImages());
 }
 
+TEST_F(ImageCacheTest, TheProgramsOwnWritesAreReadAtOnceAndNotReportedLater)
+{
+    WriteImage(PathOf("a.png"), Filled(2, 2, pf32bit, 10));
+    WriteImage(PathOf("gone.png"), Filled(2, 2, pf32bit, 20));
+    TImageCache cache = MakeCache();
+    ASSERT_NE(cache.GetBitmap("a.png"), nullptr);
+    ASSERT_NE(cache.GetBitmap("gone.png"), nullptr);
+
+    WriteImage(PathOf("a.png"), Filled(2, 2, pf32bit, 11));
+    WriteImage(PathOf("added.png"), Filled(2, 2, pf32bit, 30));
+    fs::remove(PathOf("gone.png"));
+    cache.AcceptOwnWrites();
+    // What the folder's watcher does when the writes reach it afterwards.
+    cache.MarkStale();
+    EXPECT_EQ(RedOf(cache.GetBitmap("a.png")), 11);
+    EXPECT_EQ(Names(cache), (std::vector<std::string>{"a.png", "added.png"}));
+    EXPECT_FALSE(cache.TakeReplacedImages());
+}
+
 TEST_F(ImageCacheTest, ResetWithoutFullDropsOnlyVanishedFiles)
 {
     WriteImage(PathOf("keep.png"), Filled(2, 2, pf32bit, 10));
