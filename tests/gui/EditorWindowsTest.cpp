@@ -72,8 +72,12 @@ TEST_F(EditorWindowsTest, CommandsFollowTheDocumentsAndLaterFeaturesWait)
     QAccessibleInterface* file = QAccessible::queryAccessibleInterface(FWindow->findChild<QMenu*>("FileMenu"));
     ASSERT_NE(file, nullptr);
     std::vector<std::string> items;
-    for (int i = 0; i < file->childCount(); ++i)
-        items.push_back(file->child(i)->text(QAccessible::Name).toStdString());
+    for (int i = 0; i < file->childCount(); ++i) {
+        QAccessibleInterface* item = file->child(i);
+        items.push_back(item->text(QAccessible::Name).toStdString());
+        EXPECT_TRUE(item->role() == QAccessible::Separator || !items.back().empty())
+            << "item " << i << " has no name, hidden or not";
+    }
     EXPECT_NE(std::find(items.begin(), items.end(), "Export icon as image file"), items.end());
     EXPECT_NE(std::find(items.begin(), items.end(), "Save As..."), items.end());
 

@@ -165,10 +165,13 @@ void MainWindow::CreateFileMenu()
     auto* openPopup = new QMenu(this);
     openPopup->setObjectName("OpenPopupMenu");
     for (int index = 0; index < RecentMenuItems; ++index) {
+        // Hidden until the list fills them, but named for screen readers,
+        // which list hidden entries too.
+        const QString placeholder = QString("Recent file %1").arg(index + 1);
         FCommands.Recent[static_cast<std::size_t>(index)] =
-            MakeAction(QString("Recent%1").arg(index).toLatin1().constData(), {});
+            MakeAction(QString("Recent%1").arg(index).toLatin1().constData(), placeholder);
         FCommands.PopupRecent[static_cast<std::size_t>(index)] =
-            MakeAction(QString("PopupRecent%1").arg(index).toLatin1().constData(), {});
+            MakeAction(QString("PopupRecent%1").arg(index).toLatin1().constData(), placeholder);
         for (QAction* item : {FCommands.Recent[static_cast<std::size_t>(index)],
                               FCommands.PopupRecent[static_cast<std::size_t>(index)]}) {
             item->setVisible(false);
