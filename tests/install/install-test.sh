@@ -61,10 +61,18 @@ for file in bin/glyphsmith bin/glyphsmith-cli share/glyphsmith/English/ici.def \
     share/applications/org.example.tegument.Glyphsmith.desktop \
     share/metainfo/org.example.tegument.Glyphsmith.metainfo.xml share/mime/packages/glyphsmith.xml \
     share/icons/hicolor/48x48/apps/glyphsmith.png share/icons/hicolor/256x256/apps/glyphsmith.png \
-    share/man/man1/glyphsmith.1 share/man/man1/glyphsmith-cli.1; do
+    share/man/man1/glyphsmith.1.gz share/man/man1/glyphsmith-cli.1.gz; do
     [ -e "$prefix/$file" ] || fail "not installed: $file"
 done
 ((failures == 0)) || exit 1
+# The installed programs carry no library search path of their own.
+if command -v readelf >/dev/null; then
+    for program in glyphsmith glyphsmith-cli; do
+        if readelf -d "$prefix/bin/$program" | grep -qE 'RPATH|RUNPATH'; then
+            fail "bin/$program carries a library search path"
+        fi
+    done
+fi
 
 home=$work/home
 runtime=$home/runtime
@@ -163,7 +171,7 @@ else
 fi
 if command -v groff >/dev/null; then
     for page in glyphsmith glyphsmith-cli; do
-        warnings=$(groff -man -ww -z "$prefix/share/man/man1/$page.1" 2>&1)
+        warnings=$(gzip -dc "$prefix/share/man/man1/$page.1.gz" | groff -man -ww -z 2>&1)
         [ -z "$warnings" ] || fail "$page.1: $warnings"
     done
 else
