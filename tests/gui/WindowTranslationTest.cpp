@@ -8,6 +8,7 @@
 #include "gui/app/WindowTexts.h"
 #include "platform/ProgramRestart.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -286,6 +287,14 @@ TEST_F(WindowTranslationTest, TheShippedLanguageTranslatesTheMainMenu)
     EXPECT_EQ(Action("PreferencesItem")->text().toStdString(), "Einstellungen");
     // Texts only the walk finds are translated too.
     EXPECT_EQ(window.findChild<QAction*>("PopupOpenTemplateImageItem")->text().toStdString(), "Vorlagenbild öffnen");
+
+    // A text that the window continues after the stored part keeps its blank,
+    // which the language file cannot hold at the end of a value.
+    PreferencesOptions options;
+    options.Pages = StandardPreferencePages();
+    const PreferencesDialog preferences(*FApplication, FDialogs, std::move(options), nullptr, &window);
+    const QString shell = preferences.findChild<QCheckBox*>("ShellIntegrationCheckBox")->text();
+    EXPECT_TRUE(shell.startsWith("Integration in die Arbeitsumgebung zum Erstellen von Icons")) << shell.toStdString();
 }
 
 class LanguagePageTest : public WindowTranslationTest {
