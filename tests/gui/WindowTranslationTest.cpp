@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -231,6 +232,7 @@ TEST_F(WindowTranslationTest, SelectingANewLanguageHarvestsTheEnglishTextsOfEver
         {"TTGMMainForm", "FileMenu", "&File"},
         {"TTGMMainForm", "LibrariesMenu", "%1 Libraries"},
         {"TPreferencesForm", "SelectLanguageButton", "Select this language"},
+        {"TPreferencesForm", "PageImageEditors", "Image editors"},
         // ... and texts only the walk finds.
         {"TTGMMainForm", "DebugMenuItem", "&Debug"},
         {"TTGMMainForm", "PopupOpenTemplateImageItem", "Open Template Image"},
@@ -295,6 +297,8 @@ TEST_F(WindowTranslationTest, TheShippedLanguageTranslatesTheMainMenu)
     const PreferencesDialog preferences(*FApplication, FDialogs, std::move(options), nullptr, &window);
     const QString shell = preferences.findChild<QCheckBox*>("ShellIntegrationCheckBox")->text();
     EXPECT_TRUE(shell.startsWith("Integration in die Arbeitsumgebung zum Erstellen von Icons")) << shell.toStdString();
+    const auto* pages = preferences.findChild<QTreeWidget*>("TreeView");
+    EXPECT_EQ(pages->topLevelItem(0)->text(0).toStdString(), "Dateitypen");
 }
 
 class LanguagePageTest : public WindowTranslationTest {

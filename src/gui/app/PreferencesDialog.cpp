@@ -120,7 +120,7 @@ PreferencesDialog::PreferencesDialog(Application& application, FileDialogs& dial
     for (const TNavigationNode& node : nodes) {
         QTreeWidgetItem* item = node.Parent < 0 ? new QTreeWidgetItem(FTree)
                                                 : new QTreeWidgetItem(items[static_cast<std::size_t>(node.Parent)]);
-        item->setText(0, Q(PageCaption(node.Page)));
+        item->setText(0, LocalPageCaption(node.Page));
         item->setData(0, Qt::UserRole, static_cast<int>(node.Page));
         items.push_back(item);
     }
@@ -169,13 +169,20 @@ void PreferencesDialog::reject()
         QDialog::reject();
 }
 
+QString PreferencesDialog::LocalPageCaption(TPreferencesPage page) const
+{
+    // Kept under the page frame's name, "Page" + the English caption without blanks.
+    const std::string key = "Page" + Q(PageCaption(page)).remove(' ').toStdString();
+    return WindowTexts(FApplication, WindowClass)(key.c_str(), PageCaption(page).c_str());
+}
+
 QWidget* PreferencesDialog::PageFrame(TPreferencesPage page, QWidget* content)
 {
     auto* frame = new QWidget(this);
     frame->setObjectName(QString("Page") + Q(PageCaption(page)).remove(' '));
-    frame->setAccessibleName(Q(PageCaption(page)));
+    frame->setAccessibleName(LocalPageCaption(page));
     auto* layout = new QVBoxLayout(frame);
-    auto* title = new QLabel(Q(PageCaption(page)), frame);
+    auto* title = new QLabel(LocalPageCaption(page), frame);
     title->setObjectName("PageTitle");
     // Every page has a title of this name; its text is the page's caption.
     KeepTexts(title);

@@ -68,6 +68,8 @@ private:
     QWidget* CreateFileTypesPage();
     QWidget* CreateLanguagePage();
     QWidget* CreateInterfacePage();
+    // The page's caption in the program's language.
+    QString LocalPageCaption(TPreferencesPage page) const;
     QWidget* PageFrame(TPreferencesPage page, QWidget* content);
     void ShowPage(TPreferencesPage page);
     void FillEditorList(int select);
