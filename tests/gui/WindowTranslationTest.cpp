@@ -6,6 +6,7 @@
 #include "gui/app/PreferencesDialog.h"
 #include "gui/app/TranslationDialog.h"
 #include "gui/app/WindowTexts.h"
+#include "gui/imaging/ColoringDialog.h"
 #include "platform/ProgramRestart.h"
 
 #include <QCheckBox>
@@ -233,6 +234,7 @@ TEST_F(WindowTranslationTest, SelectingANewLanguageHarvestsTheEnglishTextsOfEver
         {"TTGMMainForm", "LibrariesMenu", "%1 Libraries"},
         {"TPreferencesForm", "SelectLanguageButton", "Select this language"},
         {"TPreferencesForm", "PageImageEditors", "Image editors"},
+        {"TColoringForm", "HueShiftLabel", "Hue shift %1 °"},
         // ... and texts only the walk finds.
         {"TTGMMainForm", "DebugMenuItem", "&Debug"},
         {"TTGMMainForm", "PopupOpenTemplateImageItem", "Open Template Image"},
@@ -299,6 +301,10 @@ TEST_F(WindowTranslationTest, TheShippedLanguageTranslatesTheMainMenu)
     EXPECT_TRUE(shell.startsWith("Integration in die Arbeitsumgebung zum Erstellen von Icons")) << shell.toStdString();
     const auto* pages = preferences.findChild<QTreeWidget*>("TreeView");
     EXPECT_EQ(pages->topLevelItem(0)->text(0).toStdString(), "Dateitypen");
+    // The colouring controls' labels carry their values.
+    TCheckedBitmapLists none;
+    const TColoringDialog coloring(&window, none, FApplication.get());
+    EXPECT_EQ(coloring.findChild<QLabel*>("HueShiftLabel")->text().toStdString(), "Farbtonverschiebung 0 °");
 }
 
 class LanguagePageTest : public WindowTranslationTest {

@@ -64,7 +64,7 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
       FImagePage(new ImageTabPage(document)),
       FTemplate(new TemplatePanel(document, services)),
       FColoringDock(new QDockWidget("Coloring", FInner)),
-      FColoring(new TColoringForm(&document)),
+      FColoring(new TColoringForm(&document, nullptr, &services.App)),
       FZoomDock(new QDockWidget("Zoom", FInner)),
       FZoom(new ZoomPanel(this))
 {

@@ -482,7 +482,7 @@ void IconLibraryWindow::RecolorLibrary()
         return;
     // The dialog borrows the entries' formats; they stay this window's.
     TCheckedBitmapLists lists = FLibrary.CheckedLists();
-    TColoringDialog dialog(this, lists);
+    TColoringDialog dialog(this, lists, &FApplication);
     if (dialog.exec() != QDialog::Accepted)
         return;
     FormatsChanged(RecolourCheckedLists(lists, dialog.Settings()));

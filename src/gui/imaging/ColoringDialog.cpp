@@ -88,8 +88,8 @@ private:
 
 } // namespace
 
-TColoringDialog::TColoringDialog(QWidget* parent, TCheckedBitmapLists& items)
-    : QDialog(parent), FItems(items), FForm(new TColoringForm(nullptr, this)), FList(new QListWidget(this)),
+TColoringDialog::TColoringDialog(QWidget* parent, TCheckedBitmapLists& items, Application* application)
+    : QDialog(parent), FItems(items), FForm(new TColoringForm(nullptr, this, application)), FList(new QListWidget(this)),
       FBigPictureBox(new QCheckBox("See the big picture", this)), FBigPicture(new QLabel(this))
 {
     setObjectName("ColoringDialog");

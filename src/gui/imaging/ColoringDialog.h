@@ -11,6 +11,7 @@ class QListWidget;
 
 namespace gs {
 
+class Application;
 class TColoringForm;
 
 // The "Coloring" dialog over a list of icons: each entry's picture beside
@@ -23,8 +24,9 @@ class TColoringDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // `items` must outlive the dialog.
-    TColoringDialog(QWidget* parent, TCheckedBitmapLists& items);
+    // `items` must outlive the dialog; with `application` the colouring
+    // controls' labels come in the program's language.
+    TColoringDialog(QWidget* parent, TCheckedBitmapLists& items, Application* application = nullptr);
 
     RecolourSettings Settings() const;
     TColoringForm* Form() const { return FForm; }

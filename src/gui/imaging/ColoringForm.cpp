@@ -1,6 +1,7 @@
 #include "gui/imaging/ColoringForm.h"
 
 #include "core/document/AcceleratedSkinFile.h"
+#include "gui/app/WindowTexts.h"
 #include "gui/app/WindowTranslation.h"
 #include "gui/icons/BitmapImages.h"
 #include "gui/imaging/ColoringSlider.h"
@@ -54,8 +55,8 @@ QPixmap StretchedScale(const TBitmap& bitmap)
 
 } // namespace
 
-TColoringForm::TColoringForm(TSkinFile* document, QWidget* parent)
-    : QWidget(parent), FDocument(document), FGrayscales(new QCheckBox("Colorize grayscales", this)),
+TColoringForm::TColoringForm(TSkinFile* document, QWidget* parent, Application* application)
+    : QWidget(parent), FDocument(document), FApplication(application), FGrayscales(new QCheckBox("Colorize grayscales", this)),
       FSelectedOnly(new QCheckBox("Selected image only", this)), FSourceLabel(new QLabel("Source color:", this)),
       FSourcePick(ColourButton(this, "SourcePickButton", "Pick source color from the screen",
                                "Pick the source color anywhere on the screen")),
@@ -94,19 +95,20 @@ TColoringForm::TColoringForm(TSkinFile* document, QWidget* parent)
         sliders->addWidget(slider, row, 1);
         ++row;
     };
-    FHue = AddSlider("HueTrackBar", "Hue", -180, 180, 0, FHueLabel);
+    FHue = AddSlider("HueTrackBar", "Hue", "Hue %1 °", -180, 180, 0, FHueLabel);
     put(FHue, FHueLabel);
-    FHueShift = AddSlider("HueShiftTrackBar", "Hue shift", -180, 180, 0, FHueShiftLabel);
+    FHueShift = AddSlider("HueShiftTrackBar", "Hue shift", "Hue shift %1 °", -180, 180, 0, FHueShiftLabel);
     put(FHueShift, FHueShiftLabel);
-    FFuzziness = AddSlider("FuzzinessTrackBar", "Fuzziness", 0, 180, 180, FFuzzinessLabel);
+    FFuzziness = AddSlider("FuzzinessTrackBar", "Fuzziness", "Fuzziness %1%", 0, 180, 180, FFuzzinessLabel);
     put(FFuzziness, FFuzzinessLabel);
-    FTolerance = AddSlider("ToleranceTrackBar", "Saturation tolerance", 0, 128, 50, FToleranceLabel);
+    FTolerance = AddSlider("ToleranceTrackBar", "Saturation tolerance", "Saturation tolerance %1%", 0, 128, 50,
+                           FToleranceLabel);
     put(FTolerance, FToleranceLabel);
-    FBrightness = AddSlider("BrightnessTrackBar", "Brightness", -255, 255, 0, FBrightnessLabel);
+    FBrightness = AddSlider("BrightnessTrackBar", "Brightness", "Brightness %1%", -255, 255, 0, FBrightnessLabel);
     put(FBrightness, FBrightnessLabel);
-    FSaturation = AddSlider("SaturationTrackBar", "Saturation", -255, 255, 0, FSaturationLabel);
+    FSaturation = AddSlider("SaturationTrackBar", "Saturation", "Saturation %1%", -255, 255, 0, FSaturationLabel);
     put(FSaturation, FSaturationLabel);
-    FGamma = AddSlider("GammaTrackBar", "Gamma", -100, 100, 0, FGammaLabel);
+    FGamma = AddSlider("GammaTrackBar", "Gamma", "Gamma %1%", -100, 100, 0, FGammaLabel);
     put(FGamma, FGammaLabel);
     sliders->setColumnStretch(1, 1);
     layout->addLayout(sliders);
@@ -180,20 +182,34 @@ TColoringForm::TColoringForm(TSkinFile* document, QWidget* parent)
     ResetSettings();
 }
 
-ColoringSlider* TColoringForm::AddSlider(const char* name, const QString& accessibleName, int minimum, int maximum,
-                                         int value, QLabel*& label)
+ColoringSlider* TColoringForm::AddSlider(const char* name, const QString& accessibleName, const char* labelText,
+                                         int minimum, int maximum, int value, QLabel*& label)
 {
     auto* slider = new ColoringSlider(minimum, maximum, value, this);
     slider->setObjectName(name);
     slider->setAccessibleName(accessibleName);
     slider->setPageStep(maximum > 180 ? 16 : 10);
     label = new QLabel(this);
-    label->setObjectName(QString(name).replace("TrackBar", "Label"));
-    // The label shows the slider's value, which a stored text would hide.
+    const QString labelName = QString(name).replace("TrackBar", "Label");
+    label->setObjectName(labelName);
+    // The label shows the slider's value, which a stored text would hide:
+    // the walk of a language leaves it alone, and its text with a place for
+    // the value is looked up here instead (in the form's own section, the
+    // same in the docked panel and in the dialog).
     KeepTexts(label);
+    const QString text = FApplication ? WindowTexts(*FApplication, "TColoringForm")(labelName.toLatin1().constData(),
+                                                                                     labelText)
+                                      : QString(labelText);
+    FLabelTexts.insert(label, text);
     label->setBuddy(slider);
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance("Saturation tolerance 100%  "));
+    // Room for the widest value, so that the sliders do not move as it changes.
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text.arg("+255") + "  "));
     return slider;
+}
+
+void TColoringForm::ShowValue(QLabel* label, const QString& value) const
+{
+    label->setText(FLabelTexts.value(label).arg(value));
 }
 
 int TColoringForm::ModeOfBox() const
@@ -283,13 +299,13 @@ void TColoringForm::RepaintColorization()
     FTargetColour = ColorizationTargetColour(FSourceColour, settings, controls.Tolerance);
     ShowColours();
 
-    FHueLabel->setText(QString("Hue %1 °").arg(Signed(controls.HueTrack)));
-    FBrightnessLabel->setText(QString("Brightness %1%").arg(Signed(controls.Brightness)));
-    FSaturationLabel->setText(QString("Saturation %1%").arg(Signed(controls.Saturation)));
-    FGammaLabel->setText(QString("Gamma %1%").arg(Signed(controls.Gamma)));
-    FHueShiftLabel->setText(QString("Hue shift %1 °").arg(Signed(controls.HueShiftTrack)));
-    FFuzzinessLabel->setText(QString("Fuzziness %1%").arg(FuzzinessPercent(controls.Fuzziness)));
-    FToleranceLabel->setText(QString("Saturation tolerance %1%").arg(TolerancePercent(controls.Tolerance)));
+    ShowValue(FHueLabel, Signed(controls.HueTrack));
+    ShowValue(FBrightnessLabel, Signed(controls.Brightness));
+    ShowValue(FSaturationLabel, Signed(controls.Saturation));
+    ShowValue(FGammaLabel, Signed(controls.Gamma));
+    ShowValue(FHueShiftLabel, Signed(controls.HueShiftTrack));
+    ShowValue(FFuzzinessLabel, QString::number(FuzzinessPercent(controls.Fuzziness)));
+    ShowValue(FToleranceLabel, QString::number(TolerancePercent(controls.Tolerance)));
 
     for (ColoringSlider* slider : {FHue, FHueShift}) {
         const TTrackSelection selection = HueWindowSelection(slider->value(), controls.Fuzziness);

@@ -4,6 +4,7 @@
 #include "core/imaging/ImageColorization.h"
 #include "core/imaging/ImageProcessingRecolour.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +18,7 @@ class QToolButton;
 
 namespace gs {
 
+class Application;
 class ColoringSlider;
 class TSkinFile;
 
@@ -33,7 +35,8 @@ class TColoringForm : public QWidget {
 
 public:
     // `document` may be null (dialog use). The document must outlive the form.
-    explicit TColoringForm(TSkinFile* document, QWidget* parent = nullptr);
+    // With `application` the sliders' labels come in the program's language.
+    explicit TColoringForm(TSkinFile* document, QWidget* parent = nullptr, Application* application = nullptr);
 
     // The positions of the sliders and the box.
     TColoringControls Controls() const;
@@ -72,8 +75,10 @@ signals:
     void ApplyRequested();
 
 private:
-    ColoringSlider* AddSlider(const char* name, const QString& accessibleName, int minimum, int maximum, int value,
-                              QLabel*& label);
+    // `labelText` is the English text of the slider's label, "%1" standing for the value.
+    ColoringSlider* AddSlider(const char* name, const QString& accessibleName, const char* labelText, int minimum,
+                              int maximum, int value, QLabel*& label);
+    void ShowValue(QLabel* label, const QString& value) const;
     void RepaintColorization();
     void SetColorizationMode();
     void AdjustColorization();
@@ -83,6 +88,9 @@ private:
     int ModeOfBox() const;
 
     TSkinFile* FDocument;
+    Application* FApplication;
+    // Each slider label's text in the program's language, "%1" standing for the value.
+    QHash<const QLabel*, QString> FLabelTexts;
     ColoringSlider* FHue;
     ColoringSlider* FHueShift;
     ColoringSlider* FFuzziness;

@@ -132,7 +132,7 @@ void BatchCommands::RecolourFilesInFolder()
         Tell(BatchSummary("There are no icons or images to recolor in " + source + ".", none));
         return;
     }
-    TColoringDialog dialog(FParent, files.Entries());
+    TColoringDialog dialog(FParent, files.Entries(), &FApplication);
     if (dialog.exec() != QDialog::Accepted)
         return;
     TBatchReport report;
@@ -221,7 +221,7 @@ TBatchReport BatchCommands::RecolourArchive(const std::string& archive)
                           unreadable));
         return report;
     }
-    TColoringDialog dialog(FParent, files.Entries());
+    TColoringDialog dialog(FParent, files.Entries(), &FApplication);
     if (dialog.exec() != QDialog::Accepted)
         return report;
 

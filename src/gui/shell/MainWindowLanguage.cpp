@@ -83,7 +83,7 @@ std::vector<std::function<std::unique_ptr<QWidget>(QWidget*)>> MainWindow::Harve
         [this](QWidget* owner) -> std::unique_ptr<QWidget> {
             return std::make_unique<IconLibraryWindow>(FApplication, FPrompt, *FDialogs, *FReplacer, nullptr, owner);
         },
-        [](QWidget* owner) { return OverEmptyList<TColoringDialog>(owner); },
+        [this](QWidget* owner) { return OverEmptyList<TColoringDialog>(owner, &FApplication); },
         [this](QWidget* owner) {
             const TSkinImageFolders folders{FApplication.Folders().Path(Folder::TEMPLATES),
                                             FApplication.Folders().Path(Folder::TGM)};
