@@ -86,6 +86,22 @@ std::string TranslationFailedText(const std::string& reason)
            std::string(ProductWebAddress) + ".";
 }
 
+// A language file's values lose the blanks at their ends, which texts that
+// the program continues ("Selected: " + a name) need: a translation gets
+// the English text's outer blanks back. An empty translation stays empty.
+std::string WithOuterBlanksOf(const std::string& english, std::string translated)
+{
+    const std::size_t first = english.find_first_not_of(' ');
+    if (translated.empty() || first == std::string::npos)
+        return translated;
+    const std::size_t trailing = english.size() - 1 - english.find_last_not_of(' ');
+    if (first > 0 && !translated.starts_with(' '))
+        translated.insert(0, first, ' ');
+    if (trailing > 0 && !translated.ends_with(' '))
+        translated.append(trailing, ' ');
+    return translated;
+}
+
 } // namespace
 
 // --- free helpers -------------------------------------------------------------
@@ -282,7 +298,7 @@ bool TTranslation::TranslateText(std::string& text, const std::string& section, 
         return false;
     const std::string stored = FLanguageFile->ReadString(section, key, std::string(AbsenceMarker));
     if (stored != AbsenceMarker) {
-        text = DecodeLineBreaks(stored);
+        text = WithOuterBlanksOf(text, DecodeLineBreaks(stored));
         return true;
     }
     FLanguageFile->WriteString(section, key, EncodeLineBreaks(text));

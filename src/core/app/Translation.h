@@ -104,9 +104,10 @@ public:
     bool CloseLanguage();
 
     // With an open language file: when it holds `key` in `section`, `text`
-    // becomes its value with "\n" turned into line breaks, and the result is
-    // true; otherwise the text is added to the file under that key and stays
-    // as it is. False, and nothing done, without a language file, with an
+    // becomes its value with "\n" turned into line breaks and the English
+    // text's blanks at its ends (which the file cannot hold), and the result
+    // is true; otherwise the text is added to the file under that key and
+    // stays as it is. False, and nothing done, without a language file, with an
     // empty text, section or key, or with a name the file cannot hold.
     bool TranslateText(std::string& text, const std::string& section, const std::string& key);
     // TranslateText for a text of a window component, applying

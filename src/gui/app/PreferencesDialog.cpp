@@ -412,11 +412,9 @@ QWidget* PreferencesDialog::CreateFileTypesPage()
     }
     FGuard = MakeCheck(page, "GuardAssocCheckBox",
                        texts("GuardAssocCheckBox", "Check the associations for the selected files on start"), FState.Guard);
-    // Language files lose a value's trailing blank, so the blank before the
-    // kind word is put in here.
     FShellIntegration = MakeCheck(page, "ShellIntegrationCheckBox",
-                                  texts("ShellIntegrationCheckBox", "Shell integration for creating").trimmed() + ' ' +
-                                      Q(DocumentKindWord) + "s from images straight from Explorer",
+                                  texts("ShellIntegrationCheckBox", "Shell integration for creating ") + Q(DocumentKindWord) +
+                                      "s from images straight from Explorer",
                                   FState.ShellIntegration);
     QPushButton* defaults = MakeButton(page, "DefaultButton", texts("DefaultButton", "Default"));
     auto* layout = new QVBoxLayout(page);

@@ -256,6 +256,7 @@ TEST_F(TranslationTest, TranslateTextLooksUpOrAddsTheKey)
     WriteAppFile("Deutsch/tgmtexts.lng", "[TMainForm]\r\n"
                                          "OpenButton=Öffnen\r\n"
                                          "TwoLinesLabel=Erste\\nZweite\r\n"
+                                         "PrefixLabel=  Ausgewählt: \r\n"
                                          "EmptyLabel=\r\n");
     SetLocale("Deutsch");
     ASSERT_TRUE(Translation().OpenLanguage());
@@ -273,6 +274,8 @@ TEST_F(TranslationTest, TranslateTextLooksUpOrAddsTheKey)
         {"key case ignored", "TMainForm", "openbutton", "Open", true, "Öffnen"},
         {"two lines", "TMainForm", "TwoLinesLabel", "First\nSecond", true, "Erste\nZweite"},
         {"empty translation", "TMainForm", "EmptyLabel", "Empty", true, ""},
+        {"blanks at the ends kept", "TMainForm", "PrefixLabel", " Selected: ", true, " Ausgewählt: "},
+        {"empty stays empty", "TMainForm", "EmptyLabel", "Selected: ", true, ""},
         {"missing key", "TMainForm", "SaveButton", "Save\nAll", false, "Save\nAll"},
         {"missing section", "TAboutForm", "OkButton", "OK", false, "OK"},
         {"empty text", "TMainForm", "EmptyText", "", false, ""},
@@ -294,7 +297,7 @@ TEST_F(TranslationTest, TranslateTextLooksUpOrAddsTheKey)
     EXPECT_EQ(file->ReadString("TAboutForm", "OkButton", ""), "OK");
     TStrings keys;
     file->ReadSection("TMainForm", keys);
-    EXPECT_EQ(keys, (TStrings{"OpenButton", "TwoLinesLabel", "EmptyLabel", "SaveButton"}));
+    EXPECT_EQ(keys, (TStrings{"OpenButton", "TwoLinesLabel", "PrefixLabel", "EmptyLabel", "SaveButton"}));
     TStrings sections;
     file->ReadSections(sections);
     EXPECT_EQ(std::count(sections.begin(), sections.end(), "T]Form"), 0);
