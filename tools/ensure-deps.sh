@@ -3,8 +3,10 @@
 # fuzzing) needs, when any of them is missing.
 set -euo pipefail
 
+# qt6-translations-l10n: the toolkit's own texts (standard buttons, file
+# dialogs) in the languages shipped with the editor.
 packages=(cmake ninja-build g++ ccache pkg-config qt6-base-dev libpng-dev libjpeg62-turbo-dev
-          zlib1g-dev libzip-dev)
+          zlib1g-dev libzip-dev qt6-translations-l10n)
 if [ "${1:-}" = test ]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                libmagick++-6.q16-dev imagemagick icoutils jq

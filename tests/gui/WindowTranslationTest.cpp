@@ -13,18 +13,22 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <iostream>
 
 namespace gs {
 namespace {
@@ -301,6 +305,14 @@ TEST_F(WindowTranslationTest, TheShippedLanguageTranslatesTheMainMenu)
     EXPECT_TRUE(shell.startsWith("Integration in die Arbeitsumgebung zum Erstellen von Icons")) << shell.toStdString();
     const auto* pages = preferences.findChild<QTreeWidget*>("TreeView");
     EXPECT_EQ(pages->topLevelItem(0)->text(0).toStdString(), "Dateitypen");
+    // The toolkit's own texts follow when its German is installed (the
+    // Debian package qt6-translations-l10n, which test.sh installs).
+    if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm")) {
+        QMessageBox question(QMessageBox::Question, "t", "q", QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(question.button(QMessageBox::Yes)->text().toStdString(), "&Ja");
+    } else {
+        std::cout << "the toolkit's German is not installed; its texts not checked\n";
+    }
     // The colouring controls' labels carry their values.
     TCheckedBitmapLists none;
     const TColoringDialog coloring(&window, none, FApplication.get());

@@ -292,6 +292,11 @@ void TTranslation::LoadDocumentationTexts()
     }
 }
 
+std::string TTranslation::LocaleCode() const
+{
+    return FLanguageFile ? FLanguageFile->ReadString(TranslationSection, "Locale", {}) : std::string();
+}
+
 bool TTranslation::TranslateText(std::string& text, const std::string& section, const std::string& key)
 {
     if (!FLanguageFile || text.empty() || !IsStorableName(section, false) || !IsStorableName(key, true))

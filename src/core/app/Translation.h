@@ -138,6 +138,11 @@ public:
     bool IsEnglish() const { return IsEnglishLanguage(FLanguageName); }
     // The language file while one is open, else nullptr.
     TAcceleratedIniFile* LanguageFile() { return FLanguageFile.get(); }
+    // The language's locale code ("de"), from its file's [Translation]
+    // "Locale": the windows take the toolkit's own texts (standard buttons,
+    // the file dialogs) in that language. Empty for English and for a
+    // language that names none.
+    std::string LocaleCode() const;
     const std::string& ApplicationFolder() const { return FApplicationFolder; }
     // The language file of the language `name`, where it is read from.
     std::string LanguageFileOf(const std::string& name) const;

@@ -10,11 +10,14 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -24,6 +27,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTranslator>
 #include <QWidget>
 
 #include <functional>
@@ -229,6 +233,21 @@ std::string WindowClassOf(const QWidget& window)
 }
 
 void KeepTexts(QObject* component) { component->setProperty(KeepTextsProperty, true); }
+
+void InstallToolkitTranslation(const TTranslation& translation, QObject* owner)
+{
+    const std::string code = translation.LocaleCode();
+    if (code.empty())
+        return;
+    auto* toolkit = new QTranslator(owner);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (toolkit->load(QLocale(QString::fromStdString(code)), "qtbase", "_", folder)) {
+        QCoreApplication::installTranslator(toolkit);
+        return;
+    }
+    DebugMessage("No toolkit translation for \"" + code + "\" in " + folder.toStdString());
+    delete toolkit;
+}
 
 void TranslateWindow(TTranslation& translation, QWidget& window)
 {

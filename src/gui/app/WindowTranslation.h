@@ -33,6 +33,11 @@ void TranslateWindow(TTranslation& translation, QWidget& window);
 // Translates every window of the program when it is first shown: top-level
 // windows of the program's own classes and every widget given a window class.
 // Install one per application; it works while it lives.
+// Loads the toolkit's own translations (standard buttons, the file dialogs)
+// for the language's locale code, when the code is set and the toolkit has
+// them installed; otherwise they stay English, as the debug log says.
+void InstallToolkitTranslation(const TTranslation& translation, QObject* owner);
+
 class WindowTranslationFilter : public QObject {
 public:
     WindowTranslationFilter(TTranslation& translation, QObject* parent);

@@ -110,8 +110,10 @@ MainWindow::MainWindow(Application& application, UserPrompt& prompt, MainWindowS
         return;
     // Every window of the program is translated when it first shows; English
     // needs no translation, so its events are not filtered at all.
-    if (!application.Translation().IsEnglish())
+    if (!application.Translation().IsEnglish()) {
         qApp->installEventFilter(new WindowTranslationFilter(application.Translation(), this));
+        InstallToolkitTranslation(application.Translation(), this);
+    }
     FormCreate(prompt);
 }
 

@@ -253,13 +253,16 @@ TEST_F(TranslationTest, UnchangedLanguageFileIsNotRewritten)
 
 TEST_F(TranslationTest, TranslateTextLooksUpOrAddsTheKey)
 {
-    WriteAppFile("Deutsch/tgmtexts.lng", "[TMainForm]\r\n"
+    WriteAppFile("Deutsch/tgmtexts.lng", "[Translation]\r\n"
+                                         "Locale=de\r\n"
+                                         "[TMainForm]\r\n"
                                          "OpenButton=Öffnen\r\n"
                                          "TwoLinesLabel=Erste\\nZweite\r\n"
                                          "PrefixLabel=  Ausgewählt: \r\n"
                                          "EmptyLabel=\r\n");
     SetLocale("Deutsch");
     ASSERT_TRUE(Translation().OpenLanguage());
+    EXPECT_EQ(Translation().LocaleCode(), "de") << "the toolkit's own texts follow";
 
     struct Row {
         const char* Name;
