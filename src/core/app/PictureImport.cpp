@@ -4,7 +4,6 @@
 #include "core/app/FileOpening.h"
 #include "core/app/IconFormatList.h"
 #include "core/app/SkinManager.h"
-#include "core/base/DebugLog.h"
 #include "core/base/FileServices.h"
 #include "core/base/LocalStrings.h"
 #include "core/base/UserPrompt.h"
@@ -47,12 +46,9 @@ void TellNoPicture(UserPrompt& prompt)
 
 bool LoadPictureOrTell(const std::string& file, TBitmap& picture, UserPrompt& prompt)
 {
-    try {
-        picture = ReadImageFile(file);
-        if (!picture.Empty())
-            return true;
-    } catch (const EImageFileError& error) {
-        DebugMessage(error.what());
+    if (std::optional<TBitmap> read = ReadImageFileIfReadable(file); read && !read->Empty()) {
+        picture = std::move(*read);
+        return true;
     }
     prompt.Tell(FillInText("The picture %s could not be read.", {file}), CurrentApplicationIdentity().Title(),
                 PromptIcon::Error);

@@ -73,6 +73,16 @@ TBitmap ReadImageFile(const std::string& fileName, const TImageLimits& limits)
     return entry->Decode(bytes, limits);
 }
 
+std::optional<TBitmap> ReadImageFileIfReadable(const std::string& fileName)
+{
+    try {
+        return ReadImageFile(fileName);
+    } catch (const EImageFileError& error) {
+        DebugMessage(error.what());
+        return std::nullopt;
+    }
+}
+
 bool SaveBitmapToFile(const TBitmap& bitmap, const std::string& fileName, const TImageWriteOptions& options,
                       bool ask, TFileReplacer* replacer)
 {

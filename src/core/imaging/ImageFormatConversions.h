@@ -4,6 +4,7 @@
 #include "core/imaging/ImageFileError.h"
 #include "core/imaging/ImageFileKinds.h"
 
+#include <optional>
 #include <string>
 
 namespace gs {
@@ -23,6 +24,11 @@ std::string ImageKindExtension(int kind);
 // name. Throws EImageFileError when the file cannot be opened, is of no
 // readable kind, or does not decode.
 TBitmap ReadImageFile(const std::string& fileName, const TImageLimits& limits = {});
+
+// ReadImageFile for a caller to whom a file that is no readable picture is a
+// normal answer (a candidate on the clipboard, a picture a list may lack):
+// nothing then, with the reason in the debug log.
+std::optional<TBitmap> ReadImageFileIfReadable(const std::string& fileName);
 
 // Writes the bitmap in the kind its name says, with the writer options. When
 // `replacer` is given an existing file is first cleared through it (asking

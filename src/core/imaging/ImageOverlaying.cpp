@@ -207,11 +207,8 @@ const TBitmap* TSkinImageList::Image(int index)
     if (!item.Loaded) {
         item.Loaded = true;
         // A picture that does not load stays empty in the list.
-        try {
-            item.Image = std::make_unique<TBitmap>(ReadImageFile(item.Path));
-        } catch (const EImageFileError& error) {
-            DebugMessage(error.what());
-        }
+        if (std::optional<TBitmap> read = ReadImageFileIfReadable(item.Path))
+            item.Image = std::make_unique<TBitmap>(std::move(*read));
     }
     return item.Image.get();
 }

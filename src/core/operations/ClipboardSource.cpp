@@ -1,6 +1,5 @@
 #include "core/operations/ClipboardSource.h"
 
-#include "core/base/DebugLog.h"
 #include "core/imaging/ImageFormatConversions.h"
 #include "core/ini/IniText.h"
 
@@ -23,29 +22,23 @@ bool NamesExistingFile(const std::string& name)
     return std::filesystem::is_regular_file(name, error);
 }
 
-// A copied file that is no picture is a normal case here: the clipboard
-// is then asked for its next kind of content.
-bool ReadPictureFile(const std::string& name, TBitmap& picture)
-{
-    try {
-        picture = ReadImageFile(name);
-        return true;
-    } catch (const EImageFileError& error) {
-        DebugMessage(error.what());
-        return false;
-    }
-}
-
 } // namespace
 
 ClipboardPictureOrigin PictureFromClipboard(const ClipboardSource& clipboard, TBitmap& picture)
 {
     const std::vector<std::string> files = clipboard.FileList();
-    if (!files.empty() && ReadPictureFile(files.front(), picture))
-        return ClipboardPictureOrigin::FileList;
+    // A copied file that is no picture lets the search go on.
+    if (!files.empty())
+        if (std::optional<TBitmap> read = ReadImageFileIfReadable(files.front())) {
+            picture = std::move(*read);
+            return ClipboardPictureOrigin::FileList;
+        }
     const std::string text(IniText::Trim(clipboard.Text()));
-    if (NamesExistingFile(text) && ReadPictureFile(text, picture))
-        return ClipboardPictureOrigin::FileNameText;
+    if (NamesExistingFile(text))
+        if (std::optional<TBitmap> read = ReadImageFileIfReadable(text)) {
+            picture = std::move(*read);
+            return ClipboardPictureOrigin::FileNameText;
+        }
     if (TBitmap bitmap; clipboard.GetBitmap(bitmap) && !bitmap.Empty()) {
         picture = std::move(bitmap);
         return ClipboardPictureOrigin::Bitmap;

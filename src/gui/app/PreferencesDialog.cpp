@@ -180,9 +180,10 @@ QWidget* PreferencesDialog::PageFrame(TPreferencesPage page, QWidget* content)
 {
     auto* frame = new QWidget(this);
     frame->setObjectName(QString("Page") + Q(PageCaption(page)).remove(' '));
-    frame->setAccessibleName(LocalPageCaption(page));
+    const QString caption = LocalPageCaption(page);
+    frame->setAccessibleName(caption);
     auto* layout = new QVBoxLayout(frame);
-    auto* title = new QLabel(LocalPageCaption(page), frame);
+    auto* title = new QLabel(caption, frame);
     title->setObjectName("PageTitle");
     // Every page has a title of this name; its text is the page's caption.
     KeepTexts(title);

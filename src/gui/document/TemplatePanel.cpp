@@ -3,7 +3,6 @@
 #include "core/app/Application.h"
 #include "core/app/ApplicationIdentity.h"
 #include "core/app/RecentFiles.h"
-#include "core/base/DebugLog.h"
 #include "core/base/FileServices.h"
 #include "core/base/LocalStrings.h"
 #include "core/base/UserPrompt.h"
@@ -236,18 +235,12 @@ bool TemplatePanel::LoadImage(const std::string& path)
     std::error_code missing;
     if (path.empty() || !std::filesystem::is_regular_file(path, missing))
         return false;
-    TBitmap picture;
-    try {
-        picture = ReadImageFile(path);
-    } catch (const EImageFileError& error) {
-        // A stored template that broke is no reason to stop opening the
-        // document; a picture the user chose is told by the caller.
-        DebugMessage(error.what());
+    // A stored template that broke is no reason to stop opening the
+    // document; a picture the user chose is told by the caller.
+    std::optional<TBitmap> picture = ReadImageFileIfReadable(path);
+    if (!picture || picture->Empty())
         return false;
-    }
-    if (picture.Empty())
-        return false;
-    FPicture = std::move(picture);
+    FPicture = std::move(*picture);
     FPath = path;
     FSelection.SetPicture(FPicture.Width(), FPicture.Height());
     FCanvas->SetImage(ImageOfBitmap(FPicture));

@@ -415,29 +415,33 @@ void IconLibraryWindow::SaveLibraryAs()
         FPrompt.Tell(LocalText(GeneralText::tgNoIconsInLibraryCannotSave), title, PromptIcon::Information);
         return;
     }
-    TCustomIniFile& settings = FApplication.Settings();
-    FileDialogRequest request;
-    request.Caption = Text("SaveDialogCaption", "Save library as").toStdString();
-    request.Folder =
-        PrepareOpenDialog(settings, FApplication.Folders(), "icl", QDir::currentPath().toStdString()).Folder;
-    request.FileName = FLibrary.ProposedLibraryName();
-    request.Filter = LibraryFilter;
-    request.DefaultSuffix = "icl";
-    const std::string fileName = ChosenSaveTarget(request);
-    if (fileName.empty())
-        return;
-    RememberDialogFolder(settings, fileName, "icl");
-    WriteLibrary(fileName);
+    const std::string fileName = ChooseSaveTarget(Text("SaveDialogCaption", "Save library as"), "icl",
+                                                  FLibrary.ProposedLibraryName(), LibraryFilter);
+    if (!fileName.empty())
+        WriteLibrary(fileName);
 }
 
-std::string IconLibraryWindow::ChosenSaveTarget(const FileDialogRequest& request)
+std::string IconLibraryWindow::ChooseSaveTarget(const QString& caption, const char* kind, std::string proposedName,
+                                                const char* filter)
 {
+    TCustomIniFile& settings = FApplication.Settings();
+    FileDialogRequest request;
+    request.Caption = caption.toStdString();
+    request.Folder =
+        PrepareOpenDialog(settings, FApplication.Folders(), kind, QDir::currentPath().toStdString()).Folder;
+    request.FileName = std::move(proposedName);
+    request.Filter = filter;
+    request.DefaultSuffix = kind;
     const FileDialogAnswer answer = FDialogs.SaveFile(this, request);
     if (answer.Files.empty())
         return {};
+    const std::string& fileName = answer.Files.front();
     // The file dialog leaves replacing an existing file to its caller.
     FReplacer.ResetReplaceAnswers();
-    return FReplacer.MayReplace(answer.Files.front(), false) ? answer.Files.front() : std::string();
+    if (!FReplacer.MayReplace(fileName, false))
+        return {};
+    RememberDialogFolder(settings, fileName, kind);
+    return fileName;
 }
 
 void IconLibraryWindow::WriteLibrary(const std::string& fileName)
@@ -457,18 +461,11 @@ void IconLibraryWindow::ExportIcon()
     const int row = CurrentRow();
     if (row < 0)
         return;
-    TCustomIniFile& settings = FApplication.Settings();
-    FileDialogRequest request;
-    request.Caption = Text("ExportDialogCaption", "Export icon").toStdString();
-    request.Folder =
-        PrepareOpenDialog(settings, FApplication.Folders(), "ico", QDir::currentPath().toStdString()).Folder;
-    request.FileName = FLibrary.ProposedExportName(static_cast<std::size_t>(row));
-    request.Filter = IconFilter;
-    request.DefaultSuffix = "ico";
-    const std::string fileName = ChosenSaveTarget(request);
+    const std::string fileName = ChooseSaveTarget(Text("ExportDialogCaption", "Export icon"), "ico",
+                                                  FLibrary.ProposedExportName(static_cast<std::size_t>(row)),
+                                                  IconFilter);
     if (fileName.empty())
         return;
-    RememberDialogFolder(settings, fileName, "ico");
     try {
         FLibrary.ExportIcon(static_cast<std::size_t>(row), fileName);
     } catch (const std::exception& error) {

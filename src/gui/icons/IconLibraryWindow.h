@@ -17,7 +17,6 @@ namespace gs {
 
 class Application;
 class FileDialogs;
-struct FileDialogRequest;
 class IconLibraryListModel;
 class IconLibraryListView;
 class TFileReplacer;
@@ -92,9 +91,11 @@ private:
     std::vector<std::size_t> SelectedRows() const;
     int CurrentRow() const;
     // Writes the library under `fileName` with the progress window; errors reach the user.
-    // The file chosen in a save dialog, once the user agreed to replace it
-    // when it exists; empty when either was declined.
-    std::string ChosenSaveTarget(const FileDialogRequest& request);
+    // The file chosen in a save dialog of `kind` ("icl", "ico": the dialog's
+    // remembered folder and the extension added to a bare name), once the
+    // user agreed to replace it when it exists; empty when either was declined.
+    std::string ChooseSaveTarget(const QString& caption, const char* kind, std::string proposedName,
+                                 const char* filter);
     void WriteLibrary(const std::string& fileName);
     // After a dialog changed the entries' formats in place.
     void FormatsChanged(int changed);

@@ -53,6 +53,13 @@ void BatchCommands::Tell(const std::string& text)
     FPrompt.Tell(text, CurrentApplicationIdentity().Title(), PromptIcon::Information);
 }
 
+void BatchCommands::TellNothingDone(const std::string& headline, const std::vector<std::string>& files)
+{
+    TBatchReport none;
+    none.Problems = files;
+    Tell(BatchSummary(headline, none));
+}
+
 TBatchReport BatchCommands::RunWithProgress(const QString& caption, TBackgroundBatch::TWork work)
 {
     TBatchEnvironment environment;
@@ -127,9 +134,7 @@ void BatchCommands::RecolourFilesInFolder()
     const std::string target = selector->TargetFolder();
     TBatchFileLists files(RecolourableFilesOf(source, false));
     if (files.Entries().empty()) {
-        TBatchReport none;
-        none.Problems = files.Unreadable();
-        Tell(BatchSummary("There are no icons or images to recolor in " + source + ".", none));
+        TellNothingDone("There are no icons or images to recolor in " + source + ".", files.Unreadable());
         return;
     }
     TColoringDialog dialog(FParent, files.Entries(), &FApplication);
@@ -155,9 +160,7 @@ void BatchCommands::SkinIconsInFolder()
     const std::string target = selector->TargetFolder();
     TBatchFileLists files(SkinnableFilesOf(source));
     if (files.Entries().empty()) {
-        TBatchReport none;
-        none.Problems = files.Unreadable();
-        Tell(BatchSummary("There are no icons to skin in " + source + ".", none));
+        TellNothingDone("There are no icons to skin in " + source + ".", files.Unreadable());
         return;
     }
     const TFolderTable& folders = FApplication.Folders();
@@ -202,10 +205,8 @@ TBatchReport BatchCommands::RecolourArchive(const std::string& archive)
     }
     // Packing what was unpacked must give the whole archive back, recoloured.
     if (!unpacked->Refused().empty()) {
-        TBatchReport refused;
-        refused.Problems = unpacked->Refused();
-        Tell(BatchSummary("The archive " + archive + " holds entries that cannot be unpacked safely; it is left "
-                          "as it was.", refused));
+        TellNothingDone("The archive " + archive + " holds entries that cannot be unpacked safely; it is left "
+                        "as it was.", unpacked->Refused());
         return report;
     }
     const std::vector<std::string> recolourable = unpacked->RecolourableFiles();
@@ -215,10 +216,8 @@ TBatchReport BatchCommands::RecolourArchive(const std::string& archive)
     }
     TBatchFileLists files(recolourable);
     if (!files.Unreadable().empty()) {
-        TBatchReport unreadable;
-        unreadable.Problems = files.Unreadable();
-        Tell(BatchSummary("The archive " + archive + " holds files that cannot be read; it is left as it was.",
-                          unreadable));
+        TellNothingDone("The archive " + archive + " holds files that cannot be read; it is left as it was.",
+                        files.Unreadable());
         return report;
     }
     TColoringDialog dialog(FParent, files.Entries(), &FApplication);

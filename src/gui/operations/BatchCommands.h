@@ -58,6 +58,8 @@ public:
 private:
     TBatchReport RunWithProgress(const QString& caption, TBackgroundBatch::TWork work);
     void Tell(const std::string& text);
+    // Tells why nothing was done: the headline and the files it concerns.
+    void TellNothingDone(const std::string& headline, const std::vector<std::string>& files);
     // The folder selector after "Next >"; nullptr when it was cancelled. It
     // stores the folder histories when it goes, so the caller keeps it until
     // the batch has made the target folder.
