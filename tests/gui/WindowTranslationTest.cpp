@@ -95,6 +95,7 @@ struct WalkTestWindow {
         Title = Label("TitleLabel", "Title");
         Ok = new QPushButton("&OK", &Window);
         Ok->setObjectName("OkButton");
+        Ok->setAccessibleName("OK");
         Ok->setToolTip("Closes the window");
         layout->addWidget(Ok);
         Mode = new QGroupBox("Mode", &Window);
@@ -161,6 +162,7 @@ TEST_F(WindowTranslationTest, WalkTranslatesWidgetsMenusAndActionsByTheirNames)
     EXPECT_EQ(test.Window.windowTitle(), "Walk test (translated)");
     EXPECT_EQ(test.Title->text(), "Two\nlines");
     EXPECT_EQ(test.Ok->text(), "&Okay");
+    EXPECT_EQ(test.Ok->accessibleName(), "Okay") << "a name that was the English text follows the translation";
     EXPECT_EQ(test.Ok->toolTip(), "Closes the window (translated)");
     EXPECT_EQ(test.File->title(), "&Fichier");
     EXPECT_EQ(test.Open->text(), "&Ouvrir");

@@ -95,16 +95,19 @@ public:
     {
         if (qobject_cast<QDialog*>(&window) == nullptr)
             return;
-        Translate(section, Name(window), window.windowTitle(),
-                  [&window](const QString& text) { window.setWindowTitle(text); });
+        Translate(
+            section, Name(window), window.windowTitle(), [&window](const QString& text) { window.setWindowTitle(text); },
+            &window);
     }
 
 private:
     static std::string Name(const QObject& object) { return object.objectName().toStdString(); }
 
     // Looks `text` up under `key`; `apply` receives a translation that differs.
+    // A control whose accessible name was its English text is named by the
+    // translation too, so that a screen reader says what the window shows.
     void Translate(const std::string& section, const std::string& key, const QString& text,
-                   const std::function<void(const QString&)>& apply)
+                   const std::function<void(const QString&)>& apply, QWidget* named = nullptr)
     {
         if (key.empty() || key.rfind("qt_", 0) == 0 || TranslatedByWindowCode(section, key, !FExplicitClass))
             return;
@@ -117,8 +120,20 @@ private:
             return;
         }
         std::string translated = english;
-        if (FTranslation.TranslateComponentText(translated, section, key) && translated != english)
-            apply(QString::fromStdString(translated));
+        if (!FTranslation.TranslateComponentText(translated, section, key) || translated == english)
+            return;
+        const QString local = QString::fromStdString(translated);
+        apply(local);
+        if (named != nullptr)
+            RenameAccessibly(*named, text, local);
+    }
+
+    static QString Plain(QString text) { return text.remove('&'); }
+
+    static void RenameAccessibly(QWidget& widget, const QString& english, const QString& local)
+    {
+        if (widget.accessibleName() == Plain(english))
+            widget.setAccessibleName(Plain(local));
     }
 
     void TranslateHint(QWidget& widget, const std::string& section, const std::string& key)
@@ -132,7 +147,14 @@ private:
             return;
         const std::string name = Name(action);
         const bool ownToolTip = HasOwnToolTip(action);
-        Translate(section, name, action.text(), [&action](const QString& text) { action.setText(text); });
+        const QString english = action.text();
+        Translate(section, name, english, [&action, &english](const QString& text) {
+            action.setText(text);
+            // Buttons that show the action and were named by its text.
+            for (QObject* shown : action.associatedObjects())
+                if (auto* widget = qobject_cast<QWidget*>(shown))
+                    RenameAccessibly(*widget, english, text);
+        });
         if (ownToolTip)
             Translate(section, name + "Hint", action.toolTip(),
                       [&action](const QString& text) { action.setToolTip(text); });
@@ -148,26 +170,30 @@ private:
             // A menu that drops down from a named action shows that action's
             // text as its title; the action is translated under its own name.
             if (menu->menuAction()->objectName().isEmpty())
-                Translate(section, name, menu->title(), [menu](const QString& text) { menu->setTitle(text); });
+                Translate(
+                    section, name, menu->title(), [menu](const QString& text) { menu->setTitle(text); }, menu);
             return true;
         }
         if (auto* button = qobject_cast<QAbstractButton*>(&widget)) {
             // A tool button that shows an action takes its texts from the action.
             auto* tool = qobject_cast<QToolButton*>(button);
             if (tool == nullptr || tool->defaultAction() == nullptr) {
-                Translate(section, name, button->text(), [button](const QString& text) { button->setText(text); });
+                Translate(
+                    section, name, button->text(), [button](const QString& text) { button->setText(text); }, button);
                 TranslateHint(widget, section, hint);
             }
             return true;
         }
         if (auto* label = qobject_cast<QLabel*>(&widget)) {
             if (label->pixmap().isNull())
-                Translate(section, name, label->text(), [label](const QString& text) { label->setText(text); });
+                Translate(
+                    section, name, label->text(), [label](const QString& text) { label->setText(text); }, label);
             TranslateHint(widget, section, hint);
             return true;
         }
         if (auto* group = qobject_cast<QGroupBox*>(&widget)) {
-            Translate(section, name, group->title(), [group](const QString& text) { group->setTitle(text); });
+            Translate(
+                section, name, group->title(), [group](const QString& text) { group->setTitle(text); }, group);
             TranslateHint(widget, section, hint);
             // Unnamed radio buttons are the items of the group, numbered from 0.
             int index = 0;
@@ -182,14 +208,16 @@ private:
         if (auto* tabs = qobject_cast<QTabWidget*>(&widget)) {
             // Each tab's caption under the name of its page.
             for (int index = 0; index < tabs->count(); ++index)
-                Translate(section, Name(*tabs->widget(index)), tabs->tabText(index),
-                          [tabs, index](const QString& text) { tabs->setTabText(index, text); });
+                Translate(
+                    section, Name(*tabs->widget(index)), tabs->tabText(index),
+                    [tabs, index](const QString& text) { tabs->setTabText(index, text); }, tabs->widget(index));
             TranslateHint(widget, section, hint);
             return true;
         }
         if (qobject_cast<QToolBar*>(&widget) != nullptr || qobject_cast<QDockWidget*>(&widget) != nullptr) {
-            Translate(section, name, widget.windowTitle(),
-                      [&widget](const QString& text) { widget.setWindowTitle(text); });
+            Translate(
+                section, name, widget.windowTitle(), [&widget](const QString& text) { widget.setWindowTitle(text); },
+                &widget);
             TranslateHint(widget, section, hint);
             return true;
         }

@@ -95,20 +95,19 @@ TColoringForm::TColoringForm(TSkinFile* document, QWidget* parent, Application* 
         sliders->addWidget(slider, row, 1);
         ++row;
     };
-    FHue = AddSlider("HueTrackBar", "Hue", "Hue %1 °", -180, 180, 0, FHueLabel);
+    FHue = AddSlider("HueTrackBar", "Hue %1 °", -180, 180, 0, FHueLabel);
     put(FHue, FHueLabel);
-    FHueShift = AddSlider("HueShiftTrackBar", "Hue shift", "Hue shift %1 °", -180, 180, 0, FHueShiftLabel);
+    FHueShift = AddSlider("HueShiftTrackBar", "Hue shift %1 °", -180, 180, 0, FHueShiftLabel);
     put(FHueShift, FHueShiftLabel);
-    FFuzziness = AddSlider("FuzzinessTrackBar", "Fuzziness", "Fuzziness %1%", 0, 180, 180, FFuzzinessLabel);
+    FFuzziness = AddSlider("FuzzinessTrackBar", "Fuzziness %1%", 0, 180, 180, FFuzzinessLabel);
     put(FFuzziness, FFuzzinessLabel);
-    FTolerance = AddSlider("ToleranceTrackBar", "Saturation tolerance", "Saturation tolerance %1%", 0, 128, 50,
-                           FToleranceLabel);
+    FTolerance = AddSlider("ToleranceTrackBar", "Saturation tolerance %1%", 0, 128, 50, FToleranceLabel);
     put(FTolerance, FToleranceLabel);
-    FBrightness = AddSlider("BrightnessTrackBar", "Brightness", "Brightness %1%", -255, 255, 0, FBrightnessLabel);
+    FBrightness = AddSlider("BrightnessTrackBar", "Brightness %1%", -255, 255, 0, FBrightnessLabel);
     put(FBrightness, FBrightnessLabel);
-    FSaturation = AddSlider("SaturationTrackBar", "Saturation", "Saturation %1%", -255, 255, 0, FSaturationLabel);
+    FSaturation = AddSlider("SaturationTrackBar", "Saturation %1%", -255, 255, 0, FSaturationLabel);
     put(FSaturation, FSaturationLabel);
-    FGamma = AddSlider("GammaTrackBar", "Gamma", "Gamma %1%", -100, 100, 0, FGammaLabel);
+    FGamma = AddSlider("GammaTrackBar", "Gamma %1%", -100, 100, 0, FGammaLabel);
     put(FGamma, FGammaLabel);
     sliders->setColumnStretch(1, 1);
     layout->addLayout(sliders);
@@ -182,12 +181,11 @@ TColoringForm::TColoringForm(TSkinFile* document, QWidget* parent, Application* 
     ResetSettings();
 }
 
-ColoringSlider* TColoringForm::AddSlider(const char* name, const QString& accessibleName, const char* labelText,
-                                         int minimum, int maximum, int value, QLabel*& label)
+ColoringSlider* TColoringForm::AddSlider(const char* name, const char* labelText, int minimum, int maximum, int value,
+                                         QLabel*& label)
 {
     auto* slider = new ColoringSlider(minimum, maximum, value, this);
     slider->setObjectName(name);
-    slider->setAccessibleName(accessibleName);
     slider->setPageStep(maximum > 180 ? 16 : 10);
     label = new QLabel(this);
     const QString labelName = QString(name).replace("TrackBar", "Label");
@@ -201,6 +199,8 @@ ColoringSlider* TColoringForm::AddSlider(const char* name, const QString& access
                                                                                      labelText)
                                       : QString(labelText);
     FLabelTexts.insert(label, text);
+    // The slider is named by its label's words, without the value.
+    slider->setAccessibleName(text.section("%1", 0, 0).trimmed());
     label->setBuddy(slider);
     // Room for the widest value, so that the sliders do not move as it changes.
     label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text.arg("+255") + "  "));

@@ -75,9 +75,10 @@ signals:
     void ApplyRequested();
 
 private:
-    // `labelText` is the English text of the slider's label, "%1" standing for the value.
-    ColoringSlider* AddSlider(const char* name, const QString& accessibleName, const char* labelText, int minimum,
-                              int maximum, int value, QLabel*& label);
+    // `labelText` is the English text of the slider's label, "%1" standing for
+    // the value; the slider is named by the label's words.
+    ColoringSlider* AddSlider(const char* name, const char* labelText, int minimum, int maximum, int value,
+                              QLabel*& label);
     void ShowValue(QLabel* label, const QString& value) const;
     void RepaintColorization();
     void SetColorizationMode();
