@@ -56,6 +56,7 @@ const TSettingKey GeneralKeys[] = {
     {"PreviewBackColor", &TAppSettings::PreviewBackColor, ReadAndWritten},
     {"ShowOldMargins", &TAppSettings::ShowOldMargins, ReadAndWritten},
     {"EmulateTGAwithPNG", &TAppSettings::EmulateTGAwithPNG, ReadAndWritten},
+    {"StorePngFrom", &TAppSettings::IconPngFromSide, ReadAndWritten},
     {"WMPKPXPaint", &TAppSettings::WMPKPXPaint, ReadOnly},
     {"WMPNoThumbs", &TAppSettings::WMPNoThumbs, ReadOnly},
 };

@@ -215,6 +215,7 @@ TPreferencesState ReadPreferences(const TCustomIniFile& settings, const TAppSett
     state.ShowToolbarText = app.ShowToolbarText;
     state.ClassicOpenSkin = app.ClassicOpenSkin;
     state.AggressivePopups = app.AggressivePopups;
+    state.IconPngFromSide = app.IconPngFromSide;
     state.MarginEditorPaintsGrid = app.MarginEditorPaintsGrid;
     state.EmulateTGAwithPNG = app.EmulateTGAwithPNG;
     state.Editors = EditorsOrShellEntries(settings);
@@ -252,6 +253,7 @@ void ApplyPreferences(TPreferencesState& state, TCustomIniFile& settings, TAppSe
     app.ShowToolbarText = state.ShowToolbarText;
     app.ClassicOpenSkin = state.ClassicOpenSkin;
     app.AggressivePopups = state.AggressivePopups;
+    app.IconPngFromSide = state.IconPngFromSide;
     app.MarginEditorPaintsGrid = state.MarginEditorPaintsGrid;
     WriteImageEditors(settings, state.Editors);
     app.EmulateTGAwithPNG = state.EmulateTGAwithPNG;

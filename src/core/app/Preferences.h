@@ -114,6 +114,10 @@ struct TAssociationTick {
     bool Ticked;
 };
 
+// The sizes from which new formats may be stored as PNG that the Interface
+// page offers, and 0 for never.
+inline constexpr int PngFromChoices[] = {64, 128, 256, 0};
+
 // What the Preferences window edits, read from the settings when it opens.
 // The settings of pages this edition does not show are not held here: they
 // stay in the settings file as they are.
@@ -127,6 +131,8 @@ struct TPreferencesState {
     bool ShowToolbarText = false;
     bool ClassicOpenSkin = false;
     bool AggressivePopups = false;
+    // New formats at least this wide are stored as PNG; 0: never.
+    int IconPngFromSide = 256;
     bool MarginEditorPaintsGrid = true;
     bool EmulateTGAwithPNG = false;
     std::vector<TImageEditor> Editors;

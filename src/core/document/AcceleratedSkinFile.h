@@ -124,9 +124,12 @@ public:
     void Connect(const TDocumentConnections& connections) { FConnections = connections; }
     const TDocumentConnections& Connections() const { return FConnections; }
 
+    // The user's preferences the document follows; nullptr without a
+    // definition environment.
+    const TDocumentPreferences* Preferences() const;
+
 private:
     TSkinFile(const std::string& fileName, int mode, bool probe);
-    const TDocumentPreferences* Preferences() const;
     std::string TermsOfUseHeader() const;
     void RequestAttributeRefresh(const std::string& section, const std::string& attribute);
     void SaveThrough(const TDocumentSaver& saver);

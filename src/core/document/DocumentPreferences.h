@@ -16,6 +16,9 @@ struct TDocumentPreferences {
     bool CacheDefinitions = true;
     // 1: documents are written through the profile functions.
     int SectionBehaviour = 2;
+    // New 32-bit icon formats at least this many pixels wide and high are
+    // stored as PNG when an icon is saved; 0: never.
+    int IconPngFromSide = 256;
 };
 
 } // namespace gs

@@ -1,11 +1,14 @@
 #include "core/document/IconDocument.h"
 
+#include "core/base/DebugLog.h"
 #include "core/base/Exceptions.h"
 #include "core/base/FileReading.h"
 #include "core/base/FileServices.h"
 #include "core/base/SafeSave.h"
 #include "core/base/TextCase.h"
 #include "core/document/AcceleratedSkinFile.h"
+#include "core/document/DocumentPreferences.h"
+#include "core/icons/BinaryReading.h"
 #include "core/icons/BitmapList.h"
 #include "core/imaging/PngUnit.h"
 
@@ -32,22 +35,99 @@ bool IsOwnFolder(const fs::path& folder)
     return ::lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid();
 }
 
-void WriteDocument(const std::string& iconFileName, const std::string& documentPath,
+const char* EncodingName(TFormatEncoding encoding) { return encoding == TFormatEncoding::Png ? "PNG" : "Bitmap"; }
+
+std::optional<TFormatEncoding> EncodingNamed(const std::string& name)
+{
+    if (AsciiLowerCase(name) == "png")
+        return TFormatEncoding::Png;
+    if (AsciiLowerCase(name) == "bitmap")
+        return TFormatEncoding::Bitmap;
+    return std::nullopt;
+}
+
+// The images of the formats as they were read, in the order of the sections,
+// kept in one icon file beside the document, so that saving can write every
+// format nobody changed exactly as it was.
+void WriteStoredImages(const TBitmapList& formats, const std::string& folder)
+{
+    TMultiResIcon stored;
+    stored.SetResourceType(formats.ResourceType());
+    for (std::size_t i = 0; i < formats.Count(); ++i)
+        if (formats.Storage(i).Stored)
+            stored.Images().Add(formats.Storage(i).Stored->CreateCopy());
+    const TByteBlock bytes = stored.SaveToBytes();
+    if (!bytes.empty())
+        SaveFileAtomically(JoinPath(folder, StoredImagesName),
+                           std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                           TSaveSync::NoFlush);
+}
+
+void WriteDocument(const TBitmapList& formats, const std::string& iconFileName, const std::string& documentPath,
                    const TImageWriteOptions& writeOptions)
 {
-    TBitmapList formats = TBitmapList::CreateFromFile(iconFileName);
     const std::string folder = ExtractFilePath(documentPath);
     TSkinFile document(documentPath, IconDocumentMode);
     document.WriteString("Source", "File", iconFileName);
+    const bool cursor = formats.ResourceType() == CursorResourceType;
+    int storedIndex = 0;
     for (std::size_t i = 0; i < formats.Count(); ++i) {
         const TBitmap& bitmap = *formats.Bitmaps(i);
-        const std::string image = SectionName(i) + ".png";
-        document.WriteIconFormat(SectionName(i), image, bitmap.Width(), bitmap.Height(), formats.BitCount(i));
+        const TFormatStorage& storage = formats.Storage(i);
+        const std::string section = SectionName(i);
+        const std::string image = section + ".png";
+        document.WriteIconFormat(section, image, bitmap.Width(), bitmap.Height(), formats.BitCount(i));
+        if (storage.Encoding)
+            document.WriteString(section, "Encoding", EncodingName(*storage.Encoding));
+        if (storage.Stored)
+            document.WriteInteger(section, "StoredImage", storedIndex++);
+        if (cursor) {
+            document.WriteInteger(section, "HotspotX", storage.HotspotX);
+            document.WriteInteger(section, "HotspotY", storage.HotspotY);
+        }
         // The pictures can be made again from the icon as long as nothing
         // has changed them, so they are not flushed one by one.
         SaveFileAtomically(JoinPath(folder, image), EncodePng(bitmap, writeOptions.Software), TSaveSync::NoFlush);
     }
+    WriteStoredImages(formats, folder);
     document.UpdateFile();
+}
+
+// The images WriteStoredImages kept; none when there are none or they cannot
+// be read (every format is then encoded afresh).
+TMultiResIcon ReadStoredImages(const std::string& folder)
+{
+    TMultiResIcon stored;
+    try {
+        if (const auto bytes = ReadFileIfExists(JoinPath(folder, StoredImagesName)))
+            stored.LoadFromBytes(AsBytes(*bytes));
+    } catch (const Exception& error) {
+        DebugMessage("The stored images of " + folder + " cannot be read: " + error.what());
+        stored.Images().Clear();
+    }
+    return stored;
+}
+
+// How the document's formats are stored when it is saved.
+TFormatStorage StorageOfSection(TSkinFile& document, const std::string& section, const TMultiResIcon& stored)
+{
+    TFormatStorage storage;
+    storage.Encoding = EncodingNamed(document.ReadString(section, "Encoding", ""));
+    const int storedIndex = document.ReadInteger(section, "StoredImage", -1);
+    if (const TIconImage* image = storedIndex >= 0 ? stored.Images()[static_cast<std::size_t>(storedIndex)] : nullptr)
+        storage.Stored = image->CreateCopy();
+    storage.HotspotX = static_cast<std::uint16_t>(std::clamp(document.ReadInteger(section, "HotspotX", 0), 0, 0xFFFF));
+    storage.HotspotY = static_cast<std::uint16_t>(std::clamp(document.ReadInteger(section, "HotspotY", 0), 0, 0xFFFF));
+    return storage;
+}
+
+TIconEncodingRules EncodingRulesOf(const TSkinFile& document)
+{
+    TIconEncodingRules rules;
+    if (const TDocumentPreferences* preferences = document.Preferences())
+        rules.PngFromSide = preferences->IconPngFromSide > 0 ? std::optional<int>(preferences->IconPngFromSide)
+                                                             : std::nullopt;
+    return rules;
 }
 
 } // namespace
@@ -96,9 +176,10 @@ std::string IconToDocument(const std::string& iconFileName, bool reuse, const st
         if (!left.empty())
             return left.front();
     }
+    const TBitmapList formats = TBitmapList::CreateFromFile(iconFileName);
     const std::string documentPath = NewWorkDocument(iconFileName, temporaryFolder);
     try {
-        WriteDocument(iconFileName, documentPath, writeOptions);
+        WriteDocument(formats, iconFileName, documentPath, writeOptions);
     } catch (...) {
         DeleteFolderTree(ExtractFilePath(documentPath));
         throw;
@@ -120,15 +201,17 @@ std::string NewWorkDocument(const std::string& iconFileName, const std::string& 
 
 void DocumentToIcon(TSkinFile& document)
 {
+    const TMultiResIcon stored = ReadStoredImages(ExtractFilePath(document.FileName()));
     TBitmapList formats;
     for (int number = 0; number <= MaxIconFormatSection; ++number) {
         const std::string section = SectionName(static_cast<std::size_t>(number));
         const TBitmap* bitmap = document.GetImage(section, "Image");
         if (bitmap != nullptr)
-            formats.AddBitmap(document.ReadString(section, "PixelFormat", "24"), std::make_unique<TBitmap>(*bitmap));
+            formats.AddBitmap(document.ReadString(section, "PixelFormat", "24"), std::make_unique<TBitmap>(*bitmap),
+                              StorageOfSection(document, section, stored));
     }
     if (!formats.Empty())
-        formats.SaveToFile(document.SourceFileName());
+        formats.SaveToFile(document.SourceFileName(), EncodingRulesOf(document));
 }
 
 bool CanWriteIconFile(const std::string& fileName)

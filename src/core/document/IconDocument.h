@@ -14,13 +14,18 @@ class TSkinFile;
 inline constexpr const char* WorkFolderMarkerName = "source.txt";
 // The document file of a work folder.
 inline constexpr const char* WorkDocumentName = "definition.ici";
+// The file in a work folder that keeps the images of the formats as they
+// were read (an icon or cursor file; the key StoredImage of a section is the
+// position of its image there).
+inline constexpr const char* StoredImagesName = "stored.ico";
 // Icon documents save sections Icon0 to Icon100.
 inline constexpr int MaxIconFormatSection = 100;
 
-// Converts an icon file (.ico, or "library.icl,3" and the like) into a fresh
-// work document under `temporaryFolder`: one section Icon<n> and one PNG file
-// Icon<n>.png per format (written with `writeOptions`), deepest and largest
-// first. Returns the document's path. With `reuse`, a work document left for
+// Converts an icon file (.ico, .cur, or "library.icl,3" and the like) into a
+// fresh work document under `temporaryFolder`: one section Icon<n> and one
+// PNG file Icon<n>.png per format (written with `writeOptions`), deepest and
+// largest first, each with how it was stored (Encoding, StoredImage and, for
+// cursors, HotspotX and HotspotY). Returns the document's path. With `reuse`, a work document left for
 // the same icon file by an earlier run is returned unchanged when there is
 // one. A new work folder never takes the name of anything that exists. Throws
 // what reading the icon throws (nothing is left behind), and EFileError when
@@ -35,8 +40,11 @@ std::string IconToDocument(const std::string& iconFileName, bool reuse, const st
 std::string NewWorkDocument(const std::string& iconFileName, const std::string& temporaryFolder);
 
 // Writes the document's formats (sections Icon0 to Icon100 with a readable
-// image; PixelFormat defaults to 24) to its source file: a whole .ico file,
-// or icon N of "library.icl,N". A document without formats writes nothing.
+// image; PixelFormat defaults to 24) to its source file: a whole .ico or .cur
+// file (with the formats' hot spots), or icon N of "library.icl,N". A format
+// whose picture is still that of its stored image is written as it was read;
+// the others are encoded as they were stored, new ones by the preference for
+// PNG. A document without formats writes nothing.
 void DocumentToIcon(TSkinFile& document);
 // Whether DocumentToIcon can write into the file: one with a folder that is
 // not a program (.exe, .dll), whose icons are only ever read.

@@ -40,11 +40,26 @@ TIconLibrary OpenLibrary(const std::string& fileName)
     return library;
 }
 
+// Whether two pictures show the same pixels, whatever their pixel formats.
+bool SamePixels(const TBitmap& a, const TBitmap& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    if (a.PixelFormat() == pf32bit && b.PixelFormat() == pf32bit)
+        return a == b;
+    TBitmap a32 = a;
+    TBitmap b32 = b;
+    a32.SetPixelFormat(pf32bit);
+    b32.SetPixelFormat(pf32bit);
+    return a32 == b32;
+}
+
 } // namespace
 
 TBitmapList::TBitmapList(TBitmapList&& other) noexcept
     : FEntries(std::exchange(other.FEntries, {})), FKeepBitmaps(other.FKeepBitmaps),
-      FLargestIndex(std::exchange(other.FLargestIndex, -1))
+      FLargestIndex(std::exchange(other.FLargestIndex, -1)), FResourceType(other.FResourceType),
+      FProblems(std::exchange(other.FProblems, {}))
 {
 }
 
@@ -55,6 +70,8 @@ TBitmapList& TBitmapList::operator=(TBitmapList&& other) noexcept
         FEntries = std::exchange(other.FEntries, {});
         FKeepBitmaps = other.FKeepBitmaps;
         FLargestIndex = std::exchange(other.FLargestIndex, -1);
+        FResourceType = other.FResourceType;
+        FProblems = std::exchange(other.FProblems, {});
     }
     return *this;
 }
@@ -77,7 +94,9 @@ TBitmapList TBitmapList::CreateFromFile(const std::string& fileName)
         TMultiResIcon icon;
         if (!icon.LoadFromFile(name.File))
             return {};
-        return CreateFromIcon(icon);
+        TBitmapList list = CreateFromIcon(icon);
+        list.FProblems = icon.Problems();
+        return list;
     }
     if (!kind || !HoldsManyIcons(*kind))
         throw EIconError("Invalid file extension in TBitmapList.LoadFromIcon");
@@ -89,23 +108,25 @@ TBitmapList TBitmapList::CreateFromIcon(TMultiResIcon& icon)
 {
     TBitmapList list;
     list.FEntries.reserve(icon.Count());
+    list.FResourceType = icon.ResourceType();
     icon.SortByDepth();
     for (std::size_t i = 0; i < icon.Count(); ++i) {
         const TIconImage& image = *icon.Images()[i];
-        list.AddBitmap(std::to_string(image.BitCount()), std::make_unique<TBitmap>(image.GetBitmap()));
+        list.AddBitmap(std::to_string(image.BitCount()), std::make_unique<TBitmap>(image.GetBitmap()),
+                       StorageOf(image));
     }
     return list;
 }
 
-void TBitmapList::AddBitmap(std::string bitCountText, TBitmap* bitmap)
+void TBitmapList::AddBitmap(std::string bitCountText, TBitmap* bitmap, TFormatStorage storage)
 {
-    FEntries.push_back({std::move(bitCountText), bitmap});
+    FEntries.push_back({std::move(bitCountText), bitmap, std::move(storage)});
 }
 
-void TBitmapList::AddBitmap(std::string bitCountText, std::unique_ptr<TBitmap> bitmap)
+void TBitmapList::AddBitmap(std::string bitCountText, std::unique_ptr<TBitmap> bitmap, TFormatStorage storage)
 {
     FEntries.reserve(FEntries.size() + 1); // so that a failed append cannot leak the bitmap
-    AddBitmap(std::move(bitCountText), bitmap.release());
+    AddBitmap(std::move(bitCountText), bitmap.release(), std::move(storage));
 }
 
 int TBitmapList::BitCountOf(const std::string& text)
@@ -184,14 +205,34 @@ TBitmap* TBitmapList::BestBitmapBelow(int widthLimit, int heightLimit) const
     return FEntries[bestIndex].Bitmap;
 }
 
-std::unique_ptr<TMultiResIcon> TBitmapList::BuildIcon() const
+std::unique_ptr<TIconImage> TBitmapList::EncodeEntry(const TEntry& entry, const TIconEncodingRules& rules) const
+{
+    const TBitmap& bitmap = *entry.Bitmap;
+    const int bitCount = BitCountOf(entry.Text);
+    std::unique_ptr<TIconImage> image;
+    const TIconImage* stored = entry.Storage.Stored.get();
+    try {
+        if (stored != nullptr && stored->BitCount() == bitCount && SamePixels(stored->GetBitmap(), bitmap))
+            image = stored->CreateCopy();
+    } catch (const EIconError&) {
+        // A stored image that no longer decodes is simply encoded afresh.
+    }
+    if (!image)
+        image = EncodeIconImage(bitmap, bitCount,
+                                entry.Storage.Encoding.value_or(rules.EncodingFor(bitmap.Width(), bitmap.Height(), bitCount)));
+    image->SetHotspot(entry.Storage.HotspotX, entry.Storage.HotspotY);
+    return image;
+}
+
+std::unique_ptr<TMultiResIcon> TBitmapList::BuildIcon(const TIconEncodingRules& rules) const
 {
     auto icon = std::make_unique<TMultiResIcon>();
+    icon->SetResourceType(FResourceType);
     for (std::size_t i = 0; i < FEntries.size(); ++i) {
         if (FEntries[i].Bitmap == nullptr)
             continue;
         try {
-            icon->Images().Add(EncodeIconImage(*FEntries[i].Bitmap, BitCount(i)));
+            icon->Images().Add(EncodeEntry(FEntries[i], rules));
         } catch (const EIconError& error) {
             DebugMessage("Format " + std::to_string(i) + " (" + FEntries[i].Text + " bits) left out of the icon: " +
                          error.what());
@@ -201,16 +242,19 @@ std::unique_ptr<TMultiResIcon> TBitmapList::BuildIcon() const
     return icon;
 }
 
-void TBitmapList::SaveToFile(const std::string& fileName) const
+void TBitmapList::SaveToFile(const std::string& fileName, const TIconEncodingRules& rules) const
 {
     const auto kind = IconContainerKindOfName(fileName);
     const TIconSourceName source = TIconSourceName::Parse(fileName);
-    if (kind == TIconContainerKind::Ico && !source.Index) {
-        BuildIcon()->SaveToFile(fileName);
+    if ((kind == TIconContainerKind::Ico || kind == TIconContainerKind::Cur) && !source.Index) {
+        std::unique_ptr<TMultiResIcon> icon = BuildIcon(rules);
+        icon->SetResourceType(kind == TIconContainerKind::Cur ? CursorResourceType : IconResourceType);
+        icon->SaveToFile(fileName);
         return;
     }
     if (kind != TIconContainerKind::Icl)
-        return;
+        throw EIconError("Icons cannot be written into " + ExtractFileName(source.File) +
+                         ": only icon (.ico), cursor (.cur) and icon library (.icl) files can be saved");
     TIconLibrary library = OpenLibrary(source.File);
     const int index = IconNumber(source);
     TIconList& icons = library.Icons();
@@ -219,7 +263,7 @@ void TBitmapList::SaveToFile(const std::string& fileName) const
     const auto slot = static_cast<std::size_t>(index);
     std::string name = icons.Names(slot);
     icons.Delete(slot);
-    icons.InsertObject(slot, std::move(name), BuildIcon());
+    icons.InsertObject(slot, std::move(name), BuildIcon(rules));
     library.SaveToFile(source.File);
 }
 

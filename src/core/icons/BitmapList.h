@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/icons/IconFormatStorage.h"
 #include "core/icons/IconProcessingMultiResIcon.h"
 #include "core/imaging/Bitmap.h"
 
@@ -24,13 +25,15 @@ public:
     ~TBitmapList();
 
     // The formats of an .ico or .cur file, or of one icon of an .icl, .exe or
-    // .dll file named as "library.icl,3" (zero-based). A refused icon header
-    // gives an empty list. Throws EIconError for any other extension or a
+    // .dll file named as "library.icl,3" (zero-based), each with how it was
+    // stored. A refused icon header gives an empty list; formats that cannot
+    // be read are left out and described in Problems(). Throws EIconError for any other extension or a
     // library that cannot be read, std::out_of_range for an icon number the
     // library does not have, and whatever reading the icon file throws.
     static TBitmapList CreateFromFile(const std::string& fileName);
     // The formats of an icon, deepest first and, within a depth, largest
-    // first. Sorts the icon's images into that order; changes nothing else.
+    // first, each with how it was stored, and the icon's resource type.
+    // Sorts the icon's images into that order; changes nothing else.
     static TBitmapList CreateFromIcon(TMultiResIcon& icon);
 
     std::size_t Count() const { return FEntries.size(); }
@@ -38,16 +41,25 @@ public:
 
     // Appends an entry. The list owns the bitmap unless KeepBitmaps is set
     // when the list is freed.
-    void AddBitmap(std::string bitCountText, TBitmap* bitmap);
-    void AddBitmap(std::string bitCountText, std::unique_ptr<TBitmap> bitmap);
+    void AddBitmap(std::string bitCountText, TBitmap* bitmap, TFormatStorage storage = {});
+    void AddBitmap(std::string bitCountText, std::unique_ptr<TBitmap> bitmap, TFormatStorage storage = {});
 
     // The label and bitmap of an entry; throw std::out_of_range outside the list.
     const std::string& Strings(std::size_t index) const { return FEntries.at(index).Text; }
     TBitmap* Bitmaps(std::size_t index) const { return FEntries.at(index).Bitmap; }
+    // How an entry was stored when it was read (nothing known for new ones).
+    const TFormatStorage& Storage(std::size_t index) const { return FEntries.at(index).Storage; }
     // The number in the entry's label; 0 when it holds no digit.
     int BitCount(std::size_t index) const;
     // 2, 16, 256 or 65536 for 1, 4, 8 and 16 bits; 0 for deeper formats.
     int ColourCount(std::size_t index) const;
+
+    // 1 for the formats of an icon, 2 for those of a cursor.
+    std::uint16_t ResourceType() const { return FResourceType; }
+    void SetResourceType(std::uint16_t type) { FResourceType = type; }
+    // The formats the file that made the list held but that could not be
+    // read, one sentence each.
+    const std::vector<std::string>& Problems() const { return FProblems; }
 
     // When set, the bitmaps belong to someone else (an image cache, say)
     // and outlive the list.
@@ -61,16 +73,20 @@ public:
     // directions; entry 0 when none is; nullptr for an empty list.
     TBitmap* BestBitmapBelow(int widthLimit, int heightLimit) const;
 
-    // A new icon with one image per entry, encoded at the entry's bit count
-    // and sorted by size. A format that cannot be encoded is left out and
+    // A new icon (or cursor, by the list's resource type) with one image per
+    // entry, sorted by size. An entry whose pixels are still those of the
+    // image it was read from is that image unchanged; any other is encoded
+    // at its bit count, in its stored encoding or, for a new format, the one
+    // `rules` give its size. A format that cannot be encoded is left out and
     // noted in the debug log.
-    std::unique_ptr<TMultiResIcon> BuildIcon() const;
-    // Writes the entries as an .ico file, or over icon N of the library named
-    // "library.icl,N" (nothing for a number outside the library). Other
-    // names, programs included, and an empty list write nothing. Throws
-    // EFileError when the file cannot be written, EIconError when the
-    // library cannot be read or written.
-    void SaveToFile(const std::string& fileName) const;
+    std::unique_ptr<TMultiResIcon> BuildIcon(const TIconEncodingRules& rules = {}) const;
+    // Writes the entries as an .ico or .cur file (by its extension), or over
+    // icon N of the library named "library.icl,N" (nothing for a number
+    // outside the library). An empty list writes nothing. Throws EIconError
+    // for a name of another kind (programs are never written), when the
+    // library cannot be read or written; EFileError when the file cannot be
+    // written.
+    void SaveToFile(const std::string& fileName, const TIconEncodingRules& rules = {}) const;
 
     // The number in a label: the text from its first digit or minus sign to
     // its last digit, without the characters that belong to no number.
@@ -80,13 +96,18 @@ private:
     struct TEntry {
         std::string Text;
         TBitmap* Bitmap = nullptr;
+        TFormatStorage Storage;
     };
+
+    std::unique_ptr<TIconImage> EncodeEntry(const TEntry& entry, const TIconEncodingRules& rules) const;
 
     void FreeBitmaps();
 
     std::vector<TEntry> FEntries;
     bool FKeepBitmaps = false;
     int FLargestIndex = -1;
+    std::uint16_t FResourceType = IconResourceType;
+    std::vector<std::string> FProblems;
 };
 
 } // namespace gs

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace gs {
 
@@ -69,6 +71,78 @@ TBitmap FitToDepth(const TBitmap& reduced, TPixelFormat format)
     return fitted;
 }
 
+// The colours of the visible pixels, in order of first appearance, when there
+// are at most `capacity` of them; nothing when there are more. The pixels are
+// 32-bit B,G,R,A.
+std::optional<TPalette> ExactColours(const TBitmap& source, const std::vector<bool>& transparent, std::size_t capacity)
+{
+    TPalette colours;
+    std::unordered_map<std::uint32_t, std::uint8_t> known;
+    for (int y = 0; y < source.Height(); ++y) {
+        const std::uint8_t* row = source.ScanLine(y);
+        for (int x = 0; x < source.Width(); ++x) {
+            if (transparent[static_cast<std::size_t>(y) * source.Width() + x])
+                continue;
+            const std::uint8_t* pixel = row + 4 * x;
+            const std::uint32_t key = pixel[0] | pixel[1] << 8 | pixel[2] << 16;
+            if (known.contains(key))
+                continue;
+            if (colours.size() == capacity)
+                return std::nullopt;
+            known.emplace(key, static_cast<std::uint8_t>(colours.size()));
+            colours.push_back(TRGBQuad{pixel[0], pixel[1], pixel[2]});
+        }
+    }
+    return colours;
+}
+
+// A palette bitmap holding exactly the colours of its source: a picture that
+// already fits its depth keeps every pixel. Transparent pixels take black,
+// which the AND mask turns into the background, when there is room for it;
+// otherwise the first colour. Nothing when the source has too many colours.
+std::optional<TBitmap> ExactPaletteBitmap(const TBitmap& source, const std::vector<bool>& transparent, int bitCount)
+{
+    const std::size_t capacity = std::size_t{1} << bitCount;
+    std::optional<TPalette> colours = ExactColours(source, transparent, capacity);
+    if (!colours)
+        return std::nullopt;
+    const auto black = std::find_if(colours->begin(), colours->end(),
+                                    [](const TRGBQuad& c) { return c.Blue == 0 && c.Green == 0 && c.Red == 0; });
+    std::size_t background = static_cast<std::size_t>(black - colours->begin());
+    if (black == colours->end()) {
+        background = colours->size() < capacity ? colours->size() : 0;
+        if (colours->size() < capacity)
+            colours->push_back(TRGBQuad{});
+    }
+    std::unordered_map<std::uint32_t, unsigned> index;
+    for (std::size_t i = 0; i < colours->size(); ++i) {
+        const TRGBQuad& c = (*colours)[i];
+        index.try_emplace(c.Blue | c.Green << 8 | c.Red << 16, static_cast<unsigned>(i));
+    }
+    TBitmap fitted(source.Width(), source.Height(), PaletteFormatFor(bitCount));
+    fitted.SetPalette(*colours);
+    for (int y = 0; y < source.Height(); ++y) {
+        const std::uint8_t* row = source.ScanLine(y);
+        std::uint8_t* target = fitted.ScanLine(y);
+        for (int x = 0; x < source.Width(); ++x) {
+            const std::uint8_t* pixel = row + 4 * x;
+            const unsigned value = transparent[static_cast<std::size_t>(y) * source.Width() + x]
+                                       ? static_cast<unsigned>(background)
+                                       : index.at(pixel[0] | pixel[1] << 8 | pixel[2] << 16);
+            PutPackedIndex(target, bitCount, x, value);
+        }
+    }
+    return fitted;
+}
+
+std::unique_ptr<TIconImage> EncodePngImage(const TBitmap& source)
+{
+    const std::string png = EncodePng(source, {});
+    const TIconDirEntry entry{static_cast<std::uint8_t>(source.Width() % 256),
+                              static_cast<std::uint8_t>(source.Height() % 256), 0, 0, 1, 32};
+    return std::make_unique<TIconImage>(entry, TByteBlock(png.begin(), png.end()));
+}
+
 } // namespace
 
 TBitmap DecodeIconPng(std::span<const std::uint8_t> data)
@@ -97,7 +171,7 @@ TBitmap ReduceIconColours(const TBitmap& source, int bitCount)
     return FitToDepth(reduced, PaletteFormatFor(bitCount));
 }
 
-std::unique_ptr<TIconImage> EncodeIconImage(const TBitmap& bitmap, int bitCount)
+std::unique_ptr<TIconImage> EncodeIconImage(const TBitmap& bitmap, int bitCount, TFormatEncoding encoding)
 {
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
         throw EIconError("an icon image cannot have " + std::to_string(bitCount) +
@@ -114,6 +188,10 @@ std::unique_ptr<TIconImage> EncodeIconImage(const TBitmap& bitmap, int bitCount)
     const int height = std::min(source.Height(), LargestIconSide);
     if (width != source.Width() || height != source.Height())
         source.SetSize(width, height);
+    // A PNG format keeps its alpha whole; the clearing below belongs to the
+    // AND mask of bitmaps.
+    if (encoding == TFormatEncoding::Png && bitCount == 32)
+        return EncodePngImage(source);
 
     std::vector<bool> transparent(static_cast<std::size_t>(width) * height, false);
     if (hasAlpha) {
@@ -140,7 +218,10 @@ std::unique_ptr<TIconImage> EncodeIconImage(const TBitmap& bitmap, int bitCount)
         colour.SetPixelFormat(bitCount == 24 ? pf24bit : pf15bit);
         break;
     default:
-        colour = ReduceIconColours(source, bitCount);
+        if (std::optional<TBitmap> exact = ExactPaletteBitmap(source, transparent, bitCount))
+            colour = std::move(*exact);
+        else
+            colour = ReduceIconColours(source, bitCount);
         break;
     }
     const TIconDirEntry entry{static_cast<std::uint8_t>(width % 256), static_cast<std::uint8_t>(height % 256), 0, 0,

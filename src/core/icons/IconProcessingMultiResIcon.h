@@ -219,12 +219,20 @@ private:
     std::vector<std::string> FProblems;
 };
 
+// How a format is kept in an icon file: as a device-independent bitmap with
+// an AND mask, or as a PNG file (32 bits with full alpha, the usual form of
+// large formats).
+enum class TFormatEncoding { Bitmap, Png };
+
 // Encodes a bitmap as an icon image of `bitCount` bits per pixel (1, 4, 8,
-// 16, 24 or 32) with its AND mask. Pixels with alpha 15 or less become
-// transparent with colour 0; a source that is not 32 bits is fully opaque.
-// Pictures larger than 256 pixels are cut to 256; 256 is kept whole. The
-// caller's bitmap is not changed. Throws EIconError for another bit count or
-// an empty bitmap.
-std::unique_ptr<TIconImage> EncodeIconImage(const TBitmap& bitmap, int bitCount);
+// 16, 24 or 32). As a bitmap, with its AND mask: pixels with alpha 15 or less
+// become transparent with colour 0, a source that is not 32 bits is fully
+// opaque, and a 1, 4 or 8-bit format whose visible colours fit its palette
+// keeps exactly those colours (only pictures with more are reduced). A 32-bit
+// format encoded as PNG keeps its alpha as it is. Pictures larger than 256
+// pixels are cut to 256; 256 is kept whole. The caller's bitmap is not
+// changed. Throws EIconError for another bit count or an empty bitmap.
+std::unique_ptr<TIconImage> EncodeIconImage(const TBitmap& bitmap, int bitCount,
+                                            TFormatEncoding encoding = TFormatEncoding::Bitmap);
 
 } // namespace gs

@@ -159,7 +159,8 @@ bool WritePng(TPngWriteState* state, png_uint_32 width, png_uint_32 height, int 
     Png().SetWriteFn(state->Png, state, WriteToMemory, FlushNothing);
     Png().SetIhdr(state->Png, state->Info, width, height, 8, colourType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    Png().SetText(state->Png, state->Info, text, 1);
+    if (text != nullptr)
+        Png().SetText(state->Png, state->Info, text, 1);
     if (width <= SmallPictureSide && height <= SmallPictureSide) {
         Png().SetFilter(state->Png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
         Png().SetCompressionLevel(state->Png, Z_BEST_SPEED);
@@ -270,7 +271,8 @@ std::string EncodePng(const TBitmap& bitmap, const std::string& software)
     if (!state.Png || !state.Info)
         throw EImageFileError("cannot write PNG: libpng could not be set up");
     if (!WritePng(&state, static_cast<png_uint_32>(source->Width()), static_cast<png_uint_32>(source->Height()),
-                  alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, &text, rows.data()))
+                  alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, software.empty() ? nullptr : &text,
+                  rows.data()))
         throw EImageFileError(std::string("Error Writing PNG File! (") + state.Message + ")");
     return out;
 }

@@ -21,8 +21,8 @@ TBitmap DecodePng(std::span<const std::uint8_t> bytes, const TImageLimits& limit
 
 // Encodes a bitmap as an 8-bit PNG: 32-bit bitmaps as RGBA, all others as RGB,
 // with a "Software" text chunk holding `software` (the program writes its
-// about line there). Throws EImageFileError for an empty bitmap or a libpng
-// failure.
+// about line there; an empty text writes no chunk, as inside icon files).
+// Throws EImageFileError for an empty bitmap or a libpng failure.
 std::string EncodePng(const TBitmap& bitmap, const std::string& software);
 
 } // namespace gs

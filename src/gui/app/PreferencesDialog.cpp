@@ -613,6 +613,14 @@ QWidget* PreferencesDialog::CreateInterfacePage()
                                   texts("AggressivePopupsCheckBox",
                                         "Instant tooltips (instant preview and section descriptions)"),
                                   FState.AggressivePopups);
+    FPngFrom = new QComboBox(page);
+    FPngFrom->setObjectName("PngFromCombo");
+    for (const int side : PngFromChoices)
+        FPngFrom->addItem(side > 0 ? QString::number(side) : texts("PngFromNever", "never"), side);
+    FPngFrom->setCurrentIndex(std::max(0, FPngFrom->findData(FState.IconPngFromSide)));
+    auto* pngFromLabel = new QLabel(texts("PngFromLabel", "Store formats of at least N pixels as PNG:"), page);
+    pngFromLabel->setBuddy(FPngFrom);
+    FPngFrom->setAccessibleName(pngFromLabel->text());
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* row = new QHBoxLayout;
@@ -624,6 +632,12 @@ QWidget* PreferencesDialog::CreateInterfacePage()
         layout->addWidget(box);
         connect(box, &QCheckBox::toggled, this, &PreferencesDialog::Changed);
     }
+    auto* pngRow = new QHBoxLayout;
+    pngRow->addWidget(pngFromLabel);
+    pngRow->addWidget(FPngFrom);
+    pngRow->addStretch(1);
+    layout->addLayout(pngRow);
+    connect(FPngFrom, &QComboBox::currentIndexChanged, this, &PreferencesDialog::Changed);
     layout->addStretch(1);
     connect(FMaxRecent, &QSpinBox::valueChanged, this, &PreferencesDialog::Changed);
     return page;
@@ -639,6 +653,7 @@ void PreferencesDialog::ApplyAction()
         FState.ShowToolbarText = FShowToolbarText->isChecked();
         FState.ClassicOpenSkin = FClassicOpenSkin->isChecked();
         FState.AggressivePopups = FAggressivePopups->isChecked();
+        FState.IconPngFromSide = FPngFrom->currentData().toInt();
     }
     FState.Editors = FEditors.Entries();
     ApplyPreferences(FState, FApplication.Settings(), FApplication.AppSettings(), FApplication.Shell());

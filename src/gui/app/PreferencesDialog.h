@@ -128,6 +128,7 @@ private:
     QCheckBox* FShowToolbarText = nullptr;
     QCheckBox* FClassicOpenSkin = nullptr;
     QCheckBox* FAggressivePopups = nullptr;
+    QComboBox* FPngFrom = nullptr;
 };
 
 } // namespace gs

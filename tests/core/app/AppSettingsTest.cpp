@@ -45,7 +45,7 @@ std::vector<std::string> DefaultGeneralLines()
             "RemeberGrouping=1",        "CustomColourSupport=0", "CustomColourRatio=50",
             "CustomColour=255",         "VPColouringBehaviour=1", "PreviewBackColorType=0",
             "PreviewBackColor=16711935", "ShowOldMargins=0",    "EmulateTGAwithPNG=0",
-            "WMPKPXPaint=0",            "WMPNoThumbs=0"};
+            "StorePngFrom=256",         "WMPKPXPaint=0",        "WMPNoThumbs=0"};
 }
 
 TFolderTable DefaultFolders()

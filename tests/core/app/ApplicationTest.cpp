@@ -23,7 +23,7 @@ using Sent = std::vector<std::pair<std::string, std::string>>;
 
 // The [GENERAL] keys that only an installation writes.
 const char* const ReadOnlyKeys[] = {"Debug", "SectionBehaviour", "RemeberGrouping", "WMPKPXPaint", "WMPNoThumbs"};
-constexpr std::size_t GeneralKeyCount = 33;
+constexpr std::size_t GeneralKeyCount = 34;
 
 class ApplicationTest : public ::testing::Test {
 protected:

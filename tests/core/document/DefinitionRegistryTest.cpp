@@ -132,7 +132,7 @@ TEST_F(IconDefinitionTest, DescribesTheSectionsOfAnIconDocument)
     EXPECT_EQ(definition->GetDefaultInt("Icon7", "Height", 0), 32);
     EXPECT_EQ(definition->GetGroups("Icon"), (TStrings{"", "format"}));
     EXPECT_EQ(definition->GetGroupAttributes("Icon0", "format"), (TStrings{"Width", "Height", "PixelFormat"}));
-    EXPECT_EQ(definition->GetGroupAttributes("Icon0", ""), (TStrings{"Image", "HashCode", "Name"}));
+    EXPECT_EQ(definition->GetGroupAttributes("Icon0", ""), (TStrings{"Image", "HashCode", "Name", "Encoding", "StoredImage", "HotspotX", "HotspotY"}));
 }
 
 TEST_F(IconDefinitionTest, NamesEveryPixelFormat)

@@ -145,13 +145,13 @@ TEST(BitmapList, KeptBitmapsOutliveTheList)
     EXPECT_EQ(owned.Width(), 2); // still alive; ASan would report a free of a stack object
 }
 
-TEST(BitmapList, SavesIconsAndWritesNothingForPrograms)
+TEST(BitmapList, SavesIconsAndRefusesOtherKinds)
 {
     test::TempDir dir;
     auto icon = MixedIcon();
     TBitmapList list = TBitmapList::CreateFromIcon(*icon);
     for (const char* name : {"out.exe", "out.dll", "out.png", "out.ico,1"}) {
-        list.SaveToFile((dir.Path() / name).string());
+        EXPECT_THROW(list.SaveToFile((dir.Path() / name).string()), EIconError) << name;
         EXPECT_FALSE(std::filesystem::exists(dir.Path() / name)) << name;
     }
     const std::string ico = (dir.Path() / "out.ico").string();
