@@ -160,6 +160,105 @@ TEST_F(IconDocumentTest, OneIconOfALibraryRoundTripsAndTheOthersKeepTheirBytes)
     EXPECT_EQ(AllArgb(changed.Images()[0]->GetBitmap()), AllArgb(SolidBitmap(32, {9, 9, 9, 255})));
 }
 
+// A picture of `colours` different opaque colours and a transparent corner.
+TBitmap ManyColours(int size, int colours)
+{
+    TBitmap bitmap(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int i = (y * size + x) % colours;
+            bitmap.SetPixel(x, y, {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 77, 255});
+        }
+    bitmap.SetPixel(0, 0, {});
+    return bitmap;
+}
+
+// An 8-bit image whose palette lists its colours backwards, in an order our
+// own encoder would never choose.
+std::unique_ptr<TIconImage> BackwardsPaletteImage()
+{
+    test::TDibSpec layout;
+    layout.Width = layout.Height = 32;
+    layout.BitCount = 8;
+    for (int i = 0; i < 256; ++i)
+        layout.Palette.push_back({static_cast<std::uint8_t>(255 - i), 10, static_cast<std::uint8_t>(i)});
+    for (int i = 0; i < 32 * 32; ++i)
+        layout.Pixels.push_back(static_cast<std::uint32_t>(i % 254));
+    layout.Mask.assign(32 * 32, 0);
+    layout.Mask[5] = 1;
+    return std::make_unique<TIconImage>(TIconDirEntry{32, 32, 0, 0, 1, 8}, test::MakeDib(layout));
+}
+
+TEST_F(IconDocumentTest, FormatsNobodyChangedKeepTheirBytesAndPngStaysPng)
+{
+    TMultiResIcon original;
+    original.Images().Add(EncodeIconImage(ManyColours(256, 1000), 32, TFormatEncoding::Png));
+    original.Images().Add(EncodeIconImage(ManyColours(48, 300), 32));
+    original.Images().Add(BackwardsPaletteImage());
+    original.Images().Add(EncodeIconImage(ManyColours(16, 12), 4));
+    original.Images().Add(EncodeIconImage(ManyColours(16, 2), 1));
+    const std::string icon = FDir.File("kept.ico");
+    ASSERT_TRUE(original.SaveToFile(icon));
+    const auto sizeBefore = fs::file_size(icon);
+    TMultiResIcon before;
+    ASSERT_TRUE(before.LoadFromFile(icon));
+    before.SortBySize(); // the order of saving
+
+    const std::string path = IconToDocument(icon, false, Temp(), test::WriteOptions);
+    TSkinFile document(path, DetectDocumentMode);
+    document.SetSourceFileName(icon);
+    // The 48-pixel format is the second deepest, largest first.
+    ASSERT_EQ(document.ReadInteger("Icon1", "Width", 0), 48);
+    ReplacePicture(ExtractFilePath(path) + "Icon1.png", ManyColours(48, 7));
+    document.SaveDocument();
+
+    TMultiResIcon after;
+    ASSERT_TRUE(after.LoadFromFile(icon));
+    ASSERT_EQ(after.Count(), before.Count());
+    for (std::size_t i = 0; i < after.Count(); ++i) {
+        const TIconImage& was = *before.Images()[i];
+        const TIconImage& is = *after.Images()[i];
+        EXPECT_EQ(is.IsPng(), was.IsPng()) << i;
+        if (is.PixelWidth() == 48)
+            EXPECT_EQ(AllArgb(is.GetBitmap()), AllArgb(ManyColours(48, 7)));
+        else
+            EXPECT_EQ(is.Data(), was.Data()) << "format of " << is.PixelWidth() << " pixels, " << is.BitCount();
+    }
+    // Only the changed format was encoded again, at the size it had.
+    EXPECT_EQ(fs::file_size(icon), sizeBefore);
+}
+
+TEST_F(IconDocumentTest, CursorsKeepTheirHotSpotsAndSaveAsConverts)
+{
+    TBitmapList formats;
+    formats.AddBitmap("32", std::make_unique<TBitmap>(ManyColours(32, 5)), {std::nullopt, nullptr, 7, 9});
+    formats.AddBitmap("32", std::make_unique<TBitmap>(ManyColours(16, 5)), {std::nullopt, nullptr, 3, 4});
+    const std::string cursor = FDir.File("arrow.cur");
+    formats.SaveToFile(cursor);
+
+    const std::string path = IconToDocument(cursor, false, Temp(), test::WriteOptions);
+    TSkinFile document(path, DetectDocumentMode);
+    EXPECT_EQ(document.ReadInteger("Icon0", "HotspotX", -1), 7);
+    EXPECT_EQ(document.ReadInteger("Icon1", "HotspotY", -1), 4);
+    document.WriteInteger("Icon0", "HotspotX", 12);
+    for (const char* saved : {"arrow2.cur", "arrow.ico"}) {
+        document.SetSourceFileName(FDir.File(saved));
+        DocumentToIcon(document);
+    }
+
+    TMultiResIcon asCursor;
+    ASSERT_TRUE(asCursor.LoadFromFile(FDir.File("arrow2.cur")));
+    EXPECT_EQ(asCursor.ResourceType(), CursorResourceType);
+    asCursor.SortByDepth();
+    EXPECT_EQ(std::make_pair(asCursor.Images()[0]->HotspotX(), asCursor.Images()[0]->HotspotY()),
+              std::make_pair(std::uint16_t{12}, std::uint16_t{9}));
+    EXPECT_EQ(asCursor.Images()[1]->HotspotX(), 3);
+    TMultiResIcon asIcon;
+    ASSERT_TRUE(asIcon.LoadFromFile(FDir.File("arrow.ico")));
+    EXPECT_EQ(asIcon.ResourceType(), IconResourceType);
+    EXPECT_EQ(asIcon.Images()[0]->Entry().Planes, 1);
+}
+
 TEST_F(IconDocumentTest, SavesSectionsUpToIcon100WithTwentyFourBitsByDefault)
 {
     const std::string folder = FDir.File("work") + "/";

@@ -208,3 +208,92 @@ TEST(BitmapList, RefusesWhatItCannotOpen)
 
 } // namespace
 } // namespace gs
+
+namespace gs {
+namespace {
+
+// A picture with `colours` different opaque colours and one pixel each of
+// alpha 0 and alpha 10 (coloured).
+TBitmap PictureWithColours(int size, int colours)
+{
+    TBitmap bitmap(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int i = (y * size + x) % colours;
+            bitmap.SetPixel(x, y, {static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i), 200, 255});
+        }
+    bitmap.SetPixel(0, 0, {});
+    bitmap.SetPixel(1, 0, {90, 80, 70, 10});
+    return bitmap;
+}
+
+// The picture as a palette format shows it: what alpha 15 or less leaves is
+// transparent, whatever colour it had.
+TBitmap AsMasked(TBitmap bitmap)
+{
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x)
+            if (bitmap.Pixel(x, y).Reserved <= 15)
+                bitmap.SetPixel(x, y, {});
+    return bitmap;
+}
+
+TEST(IconEncoding, PaletteFormatsWhoseColoursFitKeepEveryPixel)
+{
+    struct Case {
+        int Bits;
+        int Colours;
+    };
+    for (const Case c : {Case{8, 200}, Case{8, 256}, Case{4, 16}, Case{4, 3}, Case{1, 2}}) {
+        const TBitmap picture = PictureWithColours(32, c.Colours);
+        const auto image = EncodeIconImage(picture, c.Bits);
+        EXPECT_EQ(image->BitCount(), c.Bits);
+        EXPECT_EQ(test::AllArgb(AsMasked(image->GetBitmap())), test::AllArgb(AsMasked(picture)))
+            << c.Bits << " bits, " << c.Colours << " colours";
+    }
+    // More colours than the depth holds are reduced.
+    const auto reduced = EncodeIconImage(PictureWithColours(32, 300), 8);
+    EXPECT_NE(test::AllArgb(reduced->GetBitmap()), test::AllArgb(AsMasked(PictureWithColours(32, 300))));
+}
+
+TEST(IconEncoding, NewFormatsBecomePngBySizeAndKeepTheirAlpha)
+{
+    struct Case {
+        int Size;
+        int Bits;
+        std::optional<int> PngFrom;
+        bool Png;
+    };
+    for (const Case c : {Case{256, 32, 256, true}, Case{128, 32, 256, false}, Case{128, 32, 128, true},
+                         Case{256, 32, std::nullopt, false}, Case{256, 8, 64, false}}) {
+        TBitmapList list;
+        list.AddBitmap(std::to_string(c.Bits), std::make_unique<TBitmap>(PictureWithColours(c.Size, 50)));
+        const auto icon = list.BuildIcon({c.PngFrom});
+        ASSERT_EQ(icon->Count(), 1u);
+        EXPECT_EQ(icon->Images()[0]->IsPng(), c.Png) << c.Size << " pixels from " << c.PngFrom.value_or(0);
+    }
+    // A PNG format keeps the colour under low alpha; a bitmap format clears it.
+    TBitmapList list;
+    list.AddBitmap("32", std::make_unique<TBitmap>(PictureWithColours(16, 5)), {TFormatEncoding::Png, nullptr, 0, 0});
+    list.AddBitmap("32", std::make_unique<TBitmap>(PictureWithColours(24, 5)), {TFormatEncoding::Bitmap, nullptr, 0, 0});
+    const auto icon = list.BuildIcon();
+    EXPECT_EQ(test::Argb(icon->Images()[0]->GetBitmap(), 1, 0), 0x0A46505Au);
+    EXPECT_EQ(test::Argb(icon->Images()[1]->GetBitmap(), 1, 0), 0x0A000000u);
+}
+
+TEST(IconEncoding, AStoredImageIsWrittenBackOnlyWhileItsPixelsAreUnchanged)
+{
+    TMultiResIcon original;
+    original.Images().Add(EncodeIconImage(PictureWithColours(32, 20), 8));
+    TBitmapList list = TBitmapList::CreateFromIcon(original);
+    const TByteBlock stored = original.Images()[0]->Data();
+    EXPECT_EQ(list.BuildIcon()->Images()[0]->Data(), stored);
+
+    list.Bitmaps(0)->SetPixel(5, 5, {1, 2, 3, 255});
+    const auto changed = list.BuildIcon();
+    EXPECT_NE(changed->Images()[0]->Data(), stored);
+    EXPECT_EQ(test::Argb(changed->Images()[0]->GetBitmap(), 5, 5), 0xFF030201u);
+}
+
+} // namespace
+} // namespace gs
