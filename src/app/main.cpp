@@ -1,5 +1,6 @@
 #include "core/app/AboutBox.h"
 #include "core/app/Application.h"
+#include "core/app/FileOpening.h"
 #include "core/base/DebugLog.h"
 #include "core/base/Exceptions.h"
 #include "gui/shell/GuardedApplication.h"
@@ -82,11 +83,20 @@ int main(int argc, char** argv)
     gs::MessageBoxPrompt prompt;
     application.SetPrompt(&prompt);
 
+    // A start from a terminal learns there too why its file cannot be
+    // opened; the window (this one or the running instance's) says it as well.
+    const std::vector<std::string> arguments = CommandLineArguments();
+    const std::string startupProblem = gs::StartupFileProblem(arguments);
+    if (!startupProblem.empty())
+        std::fprintf(stderr, "glyphsmith: %s\n", startupProblem.c_str());
+
     int exitCode = 0;
     bool restart = false;
     try {
-        switch (application.Startup(CommandLineArguments())) {
+        switch (application.Startup(arguments)) {
         case gs::RunMode::Forward:
+            exitCode = startupProblem.empty() ? 0 : 1;
+            break;
         case gs::RunMode::Uninstall:
             break;
         case gs::RunMode::Install:

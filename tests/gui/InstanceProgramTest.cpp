@@ -70,8 +70,9 @@ TEST_F(InstanceProgramTest, ScriptSessionFollowsTheCommandTable)
     std::filesystem::copy_file(test::TestDataPath("icons/png_colour_types.ico"), icon);
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
     std::filesystem::last_write_time(icon, old);
-    run = Send({QString::fromStdString("<OpenSkin>" + icon), "<OpenSkin>" + QString::fromStdString(FHome.File("missing.ico")),
-                "<GetOpenedSkin>", "<CheckSectionExists><Icon0>", "<CheckSectionExists><Icon99>",
+    // (A missing file would be told in a message box that waits for the
+    // user; OpenRequestsTest drives that with real widgets.)
+    run = Send({QString::fromStdString("<OpenSkin>" + icon), "<GetOpenedSkin>", "<CheckSectionExists><Icon0>", "<CheckSectionExists><Icon99>",
                 "<GetKey><Icon0><Width>", "<SetKey><Icon0><Note>from a script", "<CheckKeyExists><Icon0><Note>",
                 "<SaveSkin>", "<CloseSkin>", "<GetOpenedSkin>"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;

@@ -2,6 +2,8 @@
 #include "core/ini/AcceleratedIniFile.h"
 #include "support/ProgramRun.h"
 
+#include <QDeadlineTimer>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -83,6 +85,28 @@ TEST(ProgramRunTest, UninstallEndsAtOnceAndStillWritesTheSettings)
     const TAcceleratedIniFile settings(home.File("gsm.ini"), IniOptions::Settings);
     EXPECT_TRUE(settings.KeyExists("GENERAL", "BackupStyle"));
     EXPECT_FALSE(settings.KeyExists("GENERAL", "Debug"));
+}
+
+// A start from a terminal with a file that is not there says so on stderr
+// at once; the window's message then waits for the user, so the run ends here.
+TEST(ProgramRunTest, AStartWithAMissingFileSaysSoOnStandardError)
+{
+    test::TempDir home;
+    const std::string missing = home.File("missing.ico");
+    const auto program = test::StartProgram("glyphsmith", {QString::fromStdString(missing)}, home);
+    ASSERT_TRUE(program->waitForStarted(10000));
+    program->setReadChannel(QProcess::StandardError);
+    const std::string expected = "glyphsmith: " + missing + ": There is no such file. Check its name and folder.\n";
+    std::string err;
+    QDeadlineTimer deadline(30000);
+    while (err.find(expected) == std::string::npos && !deadline.hasExpired() &&
+           program->state() == QProcess::Running) {
+        program->waitForReadyRead(200);
+        err += program->readAllStandardError().toStdString();
+    }
+    program->kill();
+    program->waitForFinished(5000);
+    EXPECT_NE(err.find(expected), std::string::npos) << err;
 }
 
 } // namespace

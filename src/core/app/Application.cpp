@@ -94,8 +94,9 @@ RunMode Application::DecideRunMode()
     if (FSwitches.InstallMode)
         return RunMode::Install;
     if (FInstances.ForwardToRunningInstance("BringToFront", std::string())) {
-        if (!FArguments.empty())
-            FInstances.ForwardToRunningInstance("OpenSkin", ForwardedPath(FileArgument(FArguments)));
+        // A switch is no file: handed on, the running instance would report it as missing.
+        if (const std::string file = FileArgument(FArguments); !file.empty())
+            FInstances.ForwardToRunningInstance("OpenSkin", ForwardedPath(file));
         return RunMode::Forward;
     }
     return FSwitches.ConverterMode ? RunMode::Converter : RunMode::Normal;

@@ -44,7 +44,14 @@ std::string RemoveEnclosingQuotes(const std::string& text)
 
 std::string FileArgument(const std::vector<std::string>& arguments)
 {
-    return arguments.empty() ? std::string() : RemoveEnclosingQuotes(arguments.front());
+    const std::size_t position = !arguments.empty() && SameText(arguments[0], "/hyperconvert") ? 1 : 0;
+    if (position >= arguments.size())
+        return {};
+    std::string argument = RemoveEnclosingQuotes(arguments[position]);
+    for (const char* word : {"/install", "/uninstall", "/hyperconvert"})
+        if (SameText(argument, word))
+            return {};
+    return argument;
 }
 
 } // namespace gs

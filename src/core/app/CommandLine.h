@@ -21,8 +21,10 @@ TCommandLineSwitches ParseCommandLineSwitches(const std::vector<std::string>& ar
 // The text without one pair of enclosing double quotes.
 std::string RemoveEnclosingQuotes(const std::string& text);
 
-// The first argument, the file to open, without enclosing double quotes;
-// empty when there is no argument.
+// The file the command line asks to open: the first argument, or the second
+// when the first is "/hyperconvert", without enclosing double quotes. Empty
+// when there is none or it is one of the switches "/install", "/uninstall"
+// and "/hyperconvert" (any case).
 std::string FileArgument(const std::vector<std::string>& arguments);
 
 } // namespace gs

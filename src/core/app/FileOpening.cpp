@@ -34,6 +34,8 @@ bool IsOneOf(const std::string& text, std::initializer_list<std::string_view> wo
     return std::find(words.begin(), words.end(), text) != words.end();
 }
 
+constexpr const char* NoSuchFileText = "There is no such file. Check its name and folder.";
+
 std::string NotYetSupported(TFileToOpen kind, const std::string& path)
 {
     switch (kind) {
@@ -99,26 +101,38 @@ bool TFileOpener::OpenFile(const std::string& path, bool mustExist)
     return FManager.Open(path) != nullptr;
 }
 
+bool TFileOpener::OpenNamedFile(const std::string& path)
+{
+    if (FileToOpenExists(path))
+        return OpenFile(path, true);
+    FPrompt.Tell(path + ":\n" + NoSuchFileText, LocalText(GeneralText::zqMainNoFileWarningTitle), PromptIcon::Error);
+    return false;
+}
+
 bool TFileOpener::OpenUntitledIcon() { return OpenFile(UntitledIconName(NextUntitledNumber()), false); }
 
 void OpenStartupDocuments(TFileOpener& opener, const std::vector<std::string>& arguments,
                           const TCustomIniFile& settings, UserPrompt& prompt)
 {
-    std::size_t position = 0;
-    if (!arguments.empty() && SameText(arguments[0], "/hyperconvert"))
-        position = 1;
-    const std::string argument = position < arguments.size() ? RemoveEnclosingQuotes(arguments[position]) : "";
-    const std::string caption = LocalText(GeneralText::zqMainNoFileWarningTitle);
-    const bool noFile = argument.empty() || SameText(argument, "/install") || SameText(argument, "/uninstall") ||
-                        SameText(argument, "/hyperconvert");
-    if (!noFile) {
-        if (!opener.OpenFile(argument, true) && !FileToOpenExists(argument))
-            prompt.Tell(LocalText(GeneralText::zqMainLoadParamNotFound), caption, PromptIcon::Error);
+    if (const std::string file = FileArgument(arguments); !file.empty()) {
+        opener.OpenNamedFile(file);
         return;
     }
     if (settings.ReadBool(GeneralSection, "LoadRecentlyEdited", false) &&
         !opener.OpenFile(RecentFileAt(settings, 0), true) && !FileToOpenExists(RecentFileAt(settings, 0)))
-        prompt.Tell(LocalText(GeneralText::zqMainLoadRecentNotFound), caption, PromptIcon::Error);
+        prompt.Tell(LocalText(GeneralText::zqMainLoadRecentNotFound), LocalText(GeneralText::zqMainNoFileWarningTitle),
+                    PromptIcon::Error);
+}
+
+std::string StartupFileProblem(const std::vector<std::string>& arguments)
+{
+    const std::string file = FileArgument(arguments);
+    if (file.empty() || ParseCommandLineSwitches(arguments).UninstallMode)
+        return {};
+    if (!FileToOpenExists(file))
+        return file + ": " + NoSuchFileText;
+    const std::string missingIcon = MissingLibraryIconText(file);
+    return missingIcon.empty() ? std::string() : file + ": " + missingIcon;
 }
 
 } // namespace gs

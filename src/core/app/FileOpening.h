@@ -53,6 +53,10 @@ public:
     // reports it), when the kind cannot be opened yet, when a package was
     // not installed, or when the document did not open.
     bool OpenFile(const std::string& path, bool mustExist);
+    // A file named from outside the windows (the command line, another
+    // program's text command): OpenFile with the existence check, and a
+    // missing file is told to the user by its name. False when it did not open.
+    bool OpenNamedFile(const std::string& path);
     // Opens a new untitled icon under the next untitled number.
     bool OpenUntitledIcon();
     // Where pictures go (see NewIconFromImageFile); nullptr tells the user
@@ -70,12 +74,18 @@ private:
     TLibraryShower FLibraryShower;
 };
 
-// The start-up opening: the first command-line argument (the second after
-// "/hyperconvert") is opened when it names a file; "File not found." tells a
-// missing one. Without such an argument, [GENERAL] LoadRecentlyEdited opens
+// The start-up opening: the file of the command line (FileArgument) is
+// opened with OpenNamedFile. Without one, [GENERAL] LoadRecentlyEdited opens
 // the most recent file, and a missing one is told with the message that
 // says how to turn that off.
 void OpenStartupDocuments(TFileOpener& opener, const std::vector<std::string>& arguments,
                           const TCustomIniFile& settings, UserPrompt& prompt);
+
+// Why the file of the command line cannot be opened, as one line for a start
+// from a terminal ("NAME: reason"): the file does not exist, or "FILE,N"
+// names an icon the library or program does not have. Empty when the command
+// line opens no file (an uninstalling one neither) or neither is the case
+// (opening may still fail; the window says why).
+std::string StartupFileProblem(const std::vector<std::string>& arguments);
 
 } // namespace gs

@@ -12,10 +12,13 @@
 #include "core/base/UserPrompt.h"
 #include "core/document/AcceleratedSkinFile.h"
 #include "core/document/IconDocument.h"
+#include "core/icons/IconContainerKinds.h"
+#include "core/icons/IconProcessingStorageLibrary.h"
 #include "core/operations/IconRecolouring.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 namespace gs {
 
@@ -41,6 +44,11 @@ std::string ErrorText(const std::exception& error)
 
 std::string OpeningFailure(const std::string& name, const std::exception& error)
 {
+    // Reading a library reports an icon number it does not have as a bad
+    // list index; the user learns which numbers there are instead.
+    if (dynamic_cast<const std::out_of_range*>(&error) != nullptr)
+        if (const std::string missingIcon = MissingLibraryIconText(name); !missingIcon.empty())
+            return name + ":\n" + missingIcon;
     return name + ":\n" + ErrorText(error);
 }
 
@@ -60,6 +68,28 @@ bool IsIconDocumentName(const std::string& name)
 {
     const std::string extension = AsciiLowerCase(ExtractFileExt(name));
     return extension == ".ico" || extension == ".icl" || extension == ".exe" || extension == ".dll";
+}
+
+std::string MissingLibraryIconText(const std::string& name)
+{
+    const TIconSourceName source = TIconSourceName::Parse(name);
+    const auto kind = IconContainerKindOfName(name);
+    if (!source.Index || !kind || !HoldsManyIcons(*kind))
+        return {};
+    TIconLibrary library;
+    try {
+        library.LoadFromFile(source.File);
+    } catch (const Exception&) {
+        return {};
+    }
+    const std::size_t count = library.Icons().Count();
+    if (*source.Index < count)
+        return {};
+    const std::string number = name.substr(source.File.size() + 1);
+    const std::string numbers =
+        count == 1 ? "its only icon is number 0" : "its icons are numbered 0 to " + std::to_string(count - 1);
+    return FillInText("There is no icon %s in it: %s. Open it without \",%s\" to see all its icons.",
+                      {number, numbers, number});
 }
 
 std::vector<std::string> UnreadableFormats(TSkinFile& document)

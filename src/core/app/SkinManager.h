@@ -185,6 +185,12 @@ std::string CanonicalDocumentName(const std::string& name);
 // a ",N" icon number, is .ico, .icl, .exe or .dll (any case).
 bool IsIconDocumentName(const std::string& name);
 
+// For "FILE,N" naming an icon that the library or program does not have:
+// why, in words for the user, with the numbers it has. Empty for other
+// names, for an icon the file has, and for a file that cannot be read as a
+// library (opening it says why).
+std::string MissingLibraryIconText(const std::string& name);
+
 // The sections Icon0 to Icon100 whose picture is named but cannot be read
 // now (an outside editor still writing it, a deleted file), in order.
 std::vector<std::string> UnreadableFormats(TSkinFile& document);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -220,12 +219,10 @@ void TTextCommandDispatcher::Execute(TTextCommand command, const std::string& fi
     case TTextCommand::Preferences:
         FWindow.ShowPreferences();
         break;
-    case TTextCommand::OpenSkin: {
-        std::error_code error;
-        if (!rest.empty() && std::filesystem::exists(rest, error))
+    case TTextCommand::OpenSkin:
+        if (!rest.empty())
             FWindow.OpenFile(rest);
         break;
-    }
     case TTextCommand::CloseSkin:
         FWindow.CloseDocument();
         break;

@@ -85,7 +85,8 @@ public:
     virtual void ReloadImages() = 0;
     virtual void Repaint() = 0;
     virtual void ShowPreferences() = 0;
-    // Opens an existing file as the user's File > Open would.
+    // Opens a file named by the other program (TFileOpener::OpenNamedFile):
+    // one that cannot be opened is told to the user by its name.
     virtual void OpenFile(const std::string& path) = 0;
     virtual void CloseDocument() = 0;
     virtual void SaveDocument() = 0;

@@ -47,6 +47,22 @@ namespace {
 // Dropped file names longer than this are not taken.
 constexpr qsizetype MaxDroppedNameLength = 1024;
 
+// What `open` returns, with the wait cursor shown while it runs.
+template <typename Open>
+bool WithWaitCursor(Open open)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool opened = false;
+    try {
+        opened = open();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    return opened;
+}
+
 } // namespace
 
 MainWindow::MainWindow(Application& application, UserPrompt& prompt, MainWindowSeams seams, QWidget* parent)
@@ -196,16 +212,12 @@ void MainWindow::dropEvent(QDropEvent* event)
 
 bool MainWindow::OpenFile(const std::string& path, bool mustExist)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool opened = false;
-    try {
-        opened = FOpener->OpenFile(path, mustExist);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
-    return opened;
+    return WithWaitCursor([&] { return FOpener->OpenFile(path, mustExist); });
+}
+
+bool MainWindow::OpenNamedFile(const std::string& path)
+{
+    return WithWaitCursor([&] { return FOpener->OpenNamedFile(path); });
 }
 
 void MainWindow::OpenStartupDocuments()

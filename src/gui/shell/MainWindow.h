@@ -97,6 +97,8 @@ public:
 
     // Opens a file by its kind (see TFileOpener::OpenFile) with the wait cursor.
     bool OpenFile(const std::string& path, bool mustExist);
+    // Opens a file another program named (see TFileOpener::OpenNamedFile) with the wait cursor.
+    bool OpenNamedFile(const std::string& path);
     // Opens the file of the command line or the most recent one.
     void OpenStartupDocuments();
     // Shows the splash and, once its time is up, frees it and finishes the start-up.

@@ -114,7 +114,7 @@ void MainWindowTextCommands::Repaint()
 // There is no Preferences window yet; its menu entry is disabled too.
 void MainWindowTextCommands::ShowPreferences() {}
 
-void MainWindowTextCommands::OpenFile(const std::string& path) { FWindow.OpenFile(path, true); }
+void MainWindowTextCommands::OpenFile(const std::string& path) { FWindow.OpenNamedFile(path); }
 
 void MainWindowTextCommands::CloseDocument() { FWindow.FileClose(); }
 

@@ -205,6 +205,10 @@ TEST_F(ApplicationTest, ARunningInstanceGetsTheCommandLine)
     const Case cases[] = {
         {"no arguments", {}, {{"BringToFront", ""}}},
         {"a quoted file", {"\"/home/u/My Icon.ico\"", "x"}, {{"BringToFront", ""}, {"OpenSkin", "/home/u/My Icon.ico"}}},
+        {"an icon of a program", {"/home/u/tool.exe,2"}, {{"BringToFront", ""}, {"OpenSkin", "/home/u/tool.exe,2"}}},
+        {"the file after /hyperconvert", {"/hyperconvert", "/home/u/a.ico"},
+         {{"BringToFront", ""}, {"OpenSkin", "/home/u/a.ico"}}},
+        {"/hyperconvert alone names no file", {"/HyperConvert"}, {{"BringToFront", ""}}},
     };
     for (const auto& c : cases) {
         FChannel = {};

@@ -40,11 +40,14 @@ TEST(CommandLineTest, SwitchDecisions)
     }
 }
 
-TEST(CommandLineTest, FileArgumentLosesItsEnclosingQuotes)
+TEST(CommandLineTest, FileArgumentIsTheFileWithoutQuotesAndNeverASwitch)
 {
     EXPECT_EQ(FileArgument({}), "");
     EXPECT_EQ(FileArgument({"\"/home/u/My Icon.ico\"", "second"}), "/home/u/My Icon.ico");
     EXPECT_EQ(FileArgument({"/home/u/a.ico"}), "/home/u/a.ico");
+    EXPECT_EQ(FileArgument({"/HyperConvert", "\"/home/u/a.ico\""}), "/home/u/a.ico");
+    for (const char* switchOnly : {"/install", "/Uninstall", "/hyperconvert"})
+        EXPECT_EQ(FileArgument({switchOnly}), "") << switchOnly;
     EXPECT_EQ(RemoveEnclosingQuotes("\""), "\"");
     EXPECT_EQ(RemoveEnclosingQuotes("\"\""), "");
     EXPECT_EQ(RemoveEnclosingQuotes("\"half"), "\"half");

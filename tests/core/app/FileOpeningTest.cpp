@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,7 +72,8 @@ TEST_F(FileOpenerTest, StartUpOpensTheArgumentOrTheMostRecentFile)
 {
     const std::string icon = MakeIcon("app.ico");
     const std::string missing = FDir.File("missing.ico");
-    const std::string notFound = LocalText(GeneralText::zqMainLoadParamNotFound);
+    const std::string library = FDir.File("tools.icl");
+    test::WriteSolidLibrary(library, 4);
     const std::string recentGone = LocalText(GeneralText::zqMainLoadRecentNotFound);
     struct {
         const char* Name;
@@ -82,7 +84,11 @@ TEST_F(FileOpenerTest, StartUpOpensTheArgumentOrTheMostRecentFile)
     } const rows[] = {
         {"a file", {icon}, "", 1, {}},
         {"a quoted file after /hyperconvert", {"/HyperConvert", "\"" + icon + "\""}, "", 1, {}},
-        {"a missing file", {missing}, "", 0, {notFound}},
+        {"a missing file", {missing}, "", 0, {missing + ":\nThere is no such file. Check its name and folder."}},
+        {"an icon past the library's end", {library + ",4"}, "", 0,
+         {library + ",4:\nThere is no icon 4 in it: its icons are numbered 0 to 3. Open it without \",4\" to see all "
+                    "its icons."}},
+        {"an icon of the library", {library + ",3"}, "", 1, {}},
         {"only /install", {"/install"}, "", 0, {}},
         {"nothing, recent loading off", {}, "[RecentlyUsed]\nFile0=" + icon + "\n", 0, {}},
         {"nothing, recent loading on", {}, "[GENERAL]\nLoadRecentlyEdited=1\n[RecentlyUsed]\nFile0=" + icon + "\n",
@@ -99,6 +105,44 @@ TEST_F(FileOpenerTest, StartUpOpensTheArgumentOrTheMostRecentFile)
         EXPECT_EQ(FPrompt.TakeTexts(), row.Told);
         FManager->CloseAll();
     }
+}
+
+TEST_F(FileOpenerTest, AStartFromATerminalLearnsWhyItsFileCannotBeOpened)
+{
+    const std::string icon = MakeIcon("app.ico");
+    const std::string library = FDir.File("tools.icl");
+    test::WriteSolidLibrary(library, 4);
+    const std::string program = FDir.File("stub.exe");
+    std::filesystem::copy_file(test::TestDataPath("icons/nsis-stub-x86.exe"), program);
+    const std::string damaged = FDir.File("damaged.icl");
+    test::WriteFileBytes(damaged, "MZ not a library");
+    const std::string noSuchFile = ": There is no such file. Check its name and folder.";
+    struct {
+        const char* Name;
+        std::vector<std::string> Arguments;
+        std::string Line;
+    } const rows[] = {
+        {"no file", {}, ""},
+        {"an icon", {icon}, ""},
+        {"a missing icon", {FDir.File("gone.ico")}, FDir.File("gone.ico") + noSuchFile},
+        {"a missing library's icon", {FDir.File("gone.icl,2")}, FDir.File("gone.icl,2") + noSuchFile},
+        {"a missing file after /hyperconvert", {"/hyperconvert", "gone.ico"}, "gone.ico" + noSuchFile},
+        {"an uninstalling start opens nothing", {FDir.File("gone.ico"), "/uninstall"}, ""},
+        {"the library's last icon", {library + ",3"}, ""},
+        {"past the library's end", {library + ",4"},
+         library + ",4: There is no icon 4 in it: its icons are numbered 0 to 3. Open it without \",4\" to see all "
+                   "its icons."},
+        {"past a one-icon program's end", {program + ",2"},
+         program + ",2: There is no icon 2 in it: its only icon is number 0. Open it without \",2\" to see all its "
+                   "icons."},
+        {"a number no file holds", {library + ",99999999999999999999999"},
+         library + ",99999999999999999999999: There is no icon 99999999999999999999999 in it: its icons are numbered "
+                   "0 to 3. Open it without \",99999999999999999999999\" to see all its icons."},
+        // Opening tells what is wrong with a damaged file.
+        {"a damaged library", {damaged + ",1"}, ""},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(StartupFileProblem(row.Arguments), row.Line) << row.Name;
 }
 
 } // namespace

@@ -195,7 +195,8 @@ TEST_F(TextCommandDispatchTest, ActionsAndSkinEditingCommandsDoNothing)
           "<Generate>", "<HighlightButtonOrder>", "<AddButton><a><b>c", "<AttributePopupMenu>", "<SetSetting><a><b>c"})
         FDispatcher.Receive(text, 1);
     EXPECT_EQ(FWindow.Calls, (std::vector<std::string>{"SelectSection Icon1", "SelectKey Icon1 Width", "ReloadImages",
-                                                       "Repaint", "Preferences", "Open " + existing, "Close", "Save",
+                                                       "Repaint", "Preferences", "Open " + existing,
+                                                       "Open " + dir.File("missing.ico"), "Close", "Save",
                                                        "AddSection Icon5", "New", "Front", "Shutdown"}));
     EXPECT_TRUE(FTransport.Sent.empty());
 }
