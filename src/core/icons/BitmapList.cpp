@@ -94,8 +94,8 @@ TBitmapList TBitmapList::CreateFromFile(const std::string& fileName)
         TMultiResIcon icon;
         if (!icon.LoadFromFile(name.File))
             return {};
-        TBitmapList list = CreateFromIcon(icon);
-        list.FProblems = icon.Problems();
+        TBitmapList list = FromIcon(icon, true);
+        list.FProblems.insert(list.FProblems.begin(), icon.Problems().begin(), icon.Problems().end());
         return list;
     }
     if (!kind || !HoldsManyIcons(*kind))
@@ -104,17 +104,37 @@ TBitmapList TBitmapList::CreateFromFile(const std::string& fileName)
     return CreateFromIcon(LibraryIcon(library, IconNumber(name)));
 }
 
-TBitmapList TBitmapList::CreateFromIcon(TMultiResIcon& icon)
+TBitmapList TBitmapList::CreateFromIcon(TMultiResIcon& icon) { return FromIcon(icon, false); }
+
+TBitmapList TBitmapList::FromIcon(TMultiResIcon& icon, bool leaveOutUndecodable)
 {
     TBitmapList list;
     list.FEntries.reserve(icon.Count());
     list.FResourceType = icon.ResourceType();
     icon.SortByDepth();
+    std::string firstReason;
     for (std::size_t i = 0; i < icon.Count(); ++i) {
         const TIconImage& image = *icon.Images()[i];
-        list.AddBitmap(std::to_string(image.BitCount()), std::make_unique<TBitmap>(image.GetBitmap()),
-                       StorageOf(image));
+        // Reading only looks at a picture's header; damaged pixel data is
+        // found here, where the pictures are decoded.
+        std::unique_ptr<TBitmap> picture;
+        try {
+            picture = std::make_unique<TBitmap>(image.GetBitmap());
+        } catch (const EIconError& error) {
+            if (!leaveOutUndecodable)
+                throw;
+            if (firstReason.empty())
+                firstReason = error.what();
+            list.FProblems.push_back("the " + std::to_string(image.PixelWidth()) + "x" +
+                                     std::to_string(image.PixelHeight()) + " " + std::to_string(image.BitCount()) +
+                                     "-bit image left out: " + error.what());
+            DebugMessage(list.FProblems.back());
+            continue;
+        }
+        list.AddBitmap(std::to_string(image.BitCount()), std::move(picture), StorageOf(image));
     }
+    if (list.Empty() && !list.FProblems.empty())
+        throw EIconError("none of the icon's pictures can be decoded; the first: " + firstReason);
     return list;
 }
 

@@ -26,10 +26,12 @@ public:
 
     // The formats of an .ico or .cur file, or of one icon of an .icl, .exe or
     // .dll file named as "library.icl,3" (zero-based), each with how it was
-    // stored. A refused icon header gives an empty list; formats that cannot
-    // be read are left out and described in Problems(). Throws EIconError for any other extension or a
-    // library that cannot be read, std::out_of_range for an icon number the
-    // library does not have, and whatever reading the icon file throws.
+    // stored. A refused icon header gives an empty list. Formats of an .ico
+    // or .cur file that cannot be read, or whose pictures cannot be decoded,
+    // are left out and described in Problems(); when none is left, EIconError.
+    // Throws EIconError for any other extension or a library that cannot be
+    // read, std::out_of_range for an icon number the library does not have,
+    // and whatever reading the icon file throws.
     static TBitmapList CreateFromFile(const std::string& fileName);
     // The formats of an icon, deepest first and, within a depth, largest
     // first, each with how it was stored, and the icon's resource type.
@@ -100,6 +102,10 @@ private:
     };
 
     std::unique_ptr<TIconImage> EncodeEntry(const TEntry& entry, const TIconEncodingRules& rules) const;
+    // CreateFromIcon; with `leaveOutUndecodable`, an image whose picture
+    // cannot be decoded is left out and described in Problems() instead of
+    // throwing, unless no picture at all can be decoded.
+    static TBitmapList FromIcon(TMultiResIcon& icon, bool leaveOutUndecodable);
 
     void FreeBitmaps();
 

@@ -206,6 +206,31 @@ TEST(BitmapList, RefusesWhatItCannotOpen)
     EXPECT_THROW(TBitmapList::CreateFromFile(path("one.icl")), std::out_of_range);
 }
 
+// Reading looks at a PNG picture's header only; pixel data that does not
+// decode is found when the list is made, and that format is left out too.
+TEST(BitmapList, LeavesOutPicturesThatDoNotDecode)
+{
+    test::TempDir dir;
+    const std::string whole = test::ReadFileBytes(test::TestDataPath("icons/png_colour_types.ico"));
+    // Overwrites the start of the compressed pixels of the first `count` PNG pictures.
+    const auto garbled = [&](std::size_t count) {
+        std::string bytes = whole;
+        std::size_t pixels = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            pixels = bytes.find("IDAT", pixels) + 4;
+            bytes.replace(pixels + 2, 6, "broken");
+        }
+        const std::string file = (dir.Path() / ("garbled" + std::to_string(count) + ".ico")).string();
+        test::WriteFileBytes(file, bytes);
+        return file;
+    };
+    const TBitmapList list = TBitmapList::CreateFromFile(garbled(1));
+    EXPECT_EQ(list.Count(), 4u);
+    ASSERT_EQ(list.Problems().size(), 1u);
+    EXPECT_EQ(list.Problems()[0].rfind("the 4x2 32-bit image left out: ", 0), 0u) << list.Problems()[0];
+    EXPECT_THROW(TBitmapList::CreateFromFile(garbled(5)), EIconError) << "nothing left to open";
+}
+
 } // namespace
 } // namespace gs
 
