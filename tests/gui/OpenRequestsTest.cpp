@@ -1,13 +1,19 @@
 // Opening with real widgets: files named on the command line or by another
-// program's text command. Each ends in a document window or in a message
-// that names the file.
+// program's text command, and icons damaged in part. Each ends in a document
+// window, in a message that names the file, or in both.
 
 #include "EditorTestSupport.h"
 #include "core/app/ApplicationIdentity.h"
 #include "core/app/IconFormatList.h"
 #include "core/app/TextCommands.h"
 #include "core/document/AcceleratedSkinFile.h"
+#include "core/icons/IconProcessingMultiResIcon.h"
+#include "gui/document/DocumentWindow.h"
+#include "gui/icons/FormatsPanel.h"
 #include "gui/shell/MainWindowTextCommands.h"
+#include "support/ProgramRun.h"
+
+#include <QListView>
 
 #include <filesystem>
 
@@ -86,6 +92,68 @@ TEST_F(OpenRequestsTest, OpenSkinOpensLibraryIconsAndTellsWhatItCannotOpen)
         }
         EXPECT_EQ(FPrompt.TakeTexts(), row.Told.empty() ? std::vector<std::string>{}
                                                         : std::vector<std::string>{row.Told});
+    }
+}
+
+// A file cut short, or with a picture that does not decode, opens with the
+// formats that can be read; one message names the file and the formats left
+// out, in the sentences glyphsmith-cli warns with, and says that saving
+// will not bring them back. A file with nothing readable opens nothing.
+TEST_F(OpenRequestsTest, ADamagedIconOpensWhatCanBeReadAndSaysWhatWasLeftOut)
+{
+    Start();
+    // Five PNG pictures of 4x2 pixels.
+    const std::string whole = test::ReadFileBytes(test::TestDataPath("icons/png_colour_types.ico"));
+    std::string garbled = whole;
+    garbled.replace(garbled.find("IDAT") + 6, 6, "broken");
+    struct {
+        const char* Name;
+        std::string Bytes;
+        int FormatsOpened;
+        // How the left-out format is named; only what reading finds is also
+        // warned of by glyphsmith-cli info, which decodes no pictures.
+        std::string LeftOut;
+        bool CliWarns;
+    } const rows[] = {
+        {"cut.ico", whole.substr(0, whole.size() - 10), 4, "image 5 of 5 left out: ", true},
+        {"garbled.ico", garbled, 4, "the 4x2 32-bit image left out: ", false},
+        {"nothing.ico", whole.substr(0, 6 + 5 * 16), 0, "", false},
+    };
+    const std::string headline = "Some formats of this icon cannot be read and were left out:\n";
+    const std::string closing = "\n\nSaving will not bring them back. Keep a copy of the file if you need them.";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const std::string file = FDir.File(row.Name);
+        test::WriteFileBytes(file, row.Bytes);
+        EXPECT_EQ(FWindow->OpenFile(file, true), row.FormatsOpened > 0);
+        ASSERT_EQ(FPrompt.Asked.size(), 1u);
+        const std::string told = FPrompt.TakeTexts()[0];
+        if (row.FormatsOpened == 0) {
+            EXPECT_EQ(FWindow->Manager().Count(), 0);
+            EXPECT_EQ(told.rfind(file + ":\nnone of the icon's 5 images can be read", 0), 0u) << told;
+            continue;
+        }
+        DocumentWindow* window = FWindow->ActiveDocumentWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->Formats()->List()->model()->rowCount(), row.FormatsOpened);
+
+        ASSERT_EQ(told.rfind(headline, 0), 0u) << told;
+        ASSERT_TRUE(told.ends_with(closing)) << told;
+        const std::string line = told.substr(headline.size(), told.size() - headline.size() - closing.size());
+        EXPECT_EQ(line.rfind(file + ": " + row.LeftOut, 0), 0u) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << "one format left out";
+        if (row.CliWarns) {
+            const test::TRun cli = test::RunProgram("glyphsmith-cli", {"info", QString::fromStdString(file)}, FDir);
+            EXPECT_EQ(cli.Err, "glyphsmith-cli info: warning: " + line + "\n");
+        }
+
+        // Saving writes what the window shows.
+        Trigger("FileSaveItem");
+        TMultiResIcon saved;
+        ASSERT_TRUE(saved.LoadFromFile(file));
+        EXPECT_EQ(saved.Count(), row.FormatsOpened);
+        EXPECT_TRUE(saved.Problems().empty());
+        Trigger("FileCloseItem");
     }
 }
 

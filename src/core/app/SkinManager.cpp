@@ -42,6 +42,20 @@ std::string ErrorText(const std::exception& error)
     return text.empty() ? std::string("Unknown error") : text;
 }
 
+// Formats the reader left out, each in the sentence glyphsmith-cli warns
+// with ("FILE: image 2 of 3 left out: ..."); a file damaged all over names
+// the first few.
+std::string LeftOutFormatsText(const std::string& name, const std::vector<std::string>& leftOut)
+{
+    constexpr std::size_t MaxListed = 10;
+    std::string text = "Some formats of this icon cannot be read and were left out:";
+    for (std::size_t i = 0; i < std::min(leftOut.size(), MaxListed); ++i)
+        text += "\n" + name + ": " + leftOut[i];
+    if (leftOut.size() > MaxListed)
+        text += "\n... and " + std::to_string(leftOut.size() - MaxListed) + " more.";
+    return text + "\n\nSaving will not bring them back. Keep a copy of the file if you need them.";
+}
+
 std::string OpeningFailure(const std::string& name, const std::exception& error)
 {
     // Reading a library reports an icon number it does not have as a bad
@@ -177,9 +191,10 @@ TSkinFile* TSkinManager::Open(const std::string& name)
     const bool reused = !path.empty();
     const std::string failureCaption = LocalText(GeneralText::zqMainOpenFileFailTitle);
     std::unique_ptr<TSkinFile> document;
+    std::vector<std::string> leftOut;
     try {
         if (!reused)
-            path = ConvertForOpening(name);
+            path = ConvertForOpening(name, leftOut);
         Stopwatch watch;
         document = std::make_unique<TSkinFile>(path, DetectDocumentMode);
         document->SetSourceFileName(name);
@@ -218,14 +233,16 @@ TSkinFile* TSkinManager::Open(const std::string& name)
         return nullptr;
     }
     FWindows.DocumentsChanged();
+    if (!leftOut.empty())
+        FPrompt.Tell(LeftOutFormatsText(name, leftOut), title, PromptIcon::Warning);
     return &opened;
 }
 
-std::string TSkinManager::ConvertForOpening(const std::string& name) const
+std::string TSkinManager::ConvertForOpening(const std::string& name, std::vector<std::string>& leftOut) const
 {
     const bool untitled = ExtractFilePath(name).empty();
     const std::string source = untitled ? JoinPath(FFolders.Path(Folder::TEMPLATES), EmptyIconTemplate) : name;
-    return IconToDocument(source, false, FFolders.Path(Folder::TEMP), CurrentImageWriteOptions());
+    return IconToDocument(source, false, FFolders.Path(Folder::TEMP), CurrentImageWriteOptions(), &leftOut);
 }
 
 bool TSkinManager::AskRecovery(const std::string& name, std::string& recovered)

@@ -75,7 +75,9 @@ public:
     // "program.exe,N", or an untitled name without a folder ("Undefined1.ico").
     // A name that is open already brings its window to the front. Asks
     // whether to recover a work folder that an earlier run left for the same
-    // file. Failures are told to the user and give nullptr; a failure after
+    // file. Formats that cannot be read are left out, and once the window
+    // shows the user is told which and that saving will not bring them back.
+    // Failures are told to the user and give nullptr; a failure after
     // the document joined the list removes it again with its window and its
     // fresh work folder. Opening does not mark the document modified.
     TSkinFile* Open(const std::string& name);
@@ -148,8 +150,9 @@ private:
 
     int IndexOf(const TSkinFile* document) const;
     int CheckedIndexOf(const TSkinFile& document) const;
-    // The path of a fresh work document for the name.
-    std::string ConvertForOpening(const std::string& name) const;
+    // The path of a fresh work document for the name; `leftOut` receives
+    // the formats that could not be read.
+    std::string ConvertForOpening(const std::string& name, std::vector<std::string>& leftOut) const;
     // Asks about work folders an earlier run left for the name; false for
     // Cancel. `recovered` becomes the work document to reuse, or stays empty.
     bool AskRecovery(const std::string& name, std::string& recovered);

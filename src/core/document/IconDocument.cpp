@@ -169,8 +169,10 @@ std::vector<std::string> FindWorkDocuments(const std::string& iconFileName, cons
 }
 
 std::string IconToDocument(const std::string& iconFileName, bool reuse, const std::string& temporaryFolder,
-                           const TImageWriteOptions& writeOptions)
+                           const TImageWriteOptions& writeOptions, std::vector<std::string>* leftOut)
 {
+    if (leftOut != nullptr)
+        leftOut->clear();
     if (reuse) {
         const std::vector<std::string> left = FindWorkDocuments(iconFileName, temporaryFolder);
         if (!left.empty())
@@ -184,6 +186,8 @@ std::string IconToDocument(const std::string& iconFileName, bool reuse, const st
         DeleteFolderTree(ExtractFilePath(documentPath));
         throw;
     }
+    if (leftOut != nullptr)
+        *leftOut = formats.Problems();
     return documentPath;
 }
 

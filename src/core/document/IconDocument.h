@@ -27,11 +27,13 @@ inline constexpr int MaxIconFormatSection = 100;
 // largest first, each with how it was stored (Encoding, StoredImage and, for
 // cursors, HotspotX and HotspotY). Returns the document's path. With `reuse`, a work document left for
 // the same icon file by an earlier run is returned unchanged when there is
-// one. A new work folder never takes the name of anything that exists. Throws
-// what reading the icon throws (nothing is left behind), and EFileError when
-// the work folder cannot be made.
+// one. A new work folder never takes the name of anything that exists.
+// `leftOut`, when given, receives the formats of the file that could not be
+// read and are not in the document, one sentence each (TBitmapList::Problems;
+// none for a reused document). Throws what reading the icon throws (nothing
+// is left behind), and EFileError when the work folder cannot be made.
 std::string IconToDocument(const std::string& iconFileName, bool reuse, const std::string& temporaryFolder,
-                           const TImageWriteOptions& writeOptions);
+                           const TImageWriteOptions& writeOptions, std::vector<std::string>* leftOut = nullptr);
 
 // Makes a fresh work folder for the icon file under `temporaryFolder`, with
 // its marker, and returns the path its document is to have (the document
