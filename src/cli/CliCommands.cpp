@@ -27,7 +27,7 @@ const TCliCommand Commands[] = {
      CommandInfo, CliNeeds::Nothing},
     {"extract", "extract FILE[,N] -o DIR [--ico]", "write every format as a PNG file, or every icon as an .ico file",
      CommandExtract, CliNeeds::Identity},
-    {"create", "create -o OUT.ico IMAGE[:BITS]...", "make an icon with one format per image", CommandCreate,
+    {"create", "create -o OUT.ico IMAGE[:BITS]... [--png-from N|never]", "make an icon with one format per image", CommandCreate,
      CliNeeds::Identity},
     {"icl", "icl list FILE | icl pack -o OUT.icl ICO... | icl unpack FILE -o DIR",
      "list, pack and unpack icon libraries", CommandIcl, CliNeeds::Identity},
@@ -35,7 +35,7 @@ const TCliCommand Commands[] = {
      "convert an image file, optionally resampled and reduced in colours", CommandImage, CliNeeds::Identity},
     {"convert",
      "convert IMAGE -o OUT.ico [--format WxHxBITS]... [--keep-aspect] [--resample FILTER] [--dither METHOD]"
-     " [--transparent-colour #RRGGBB]",
+     " [--transparent-colour #RRGGBB] [--png-from N|never]",
      "make a new icon from a picture (default formats: 48, 32 and 16 pixels at 32 and 8 bits)", CommandConvert,
      CliNeeds::Documents},
     {"batch", "batch create SRC_DIR DST_DIR [convert options] [--overwrite]",

@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 
+#include "cli/CliBatchOptions.h"
 #include "cli/CliIconFiles.h"
 #include "cli/CliOptionReader.h"
 #include "core/base/FileServices.h"
@@ -27,6 +28,7 @@ struct TCreateImage {
 struct TCreateOptions {
     std::string Output;
     std::vector<TCreateImage> Images;
+    TIconEncodingRules Encoding;
 };
 
 bool IsSupportedBitCount(const std::string& text)
@@ -57,13 +59,15 @@ TCreateOptions ParseCreateOptions(const std::vector<std::string>& arguments)
     while (reader.Next()) {
         if (reader.Is("-o"))
             options.Output = reader.Value("a file name");
+        else if (reader.Is("--png-from"))
+            options.Encoding = ParsePngFrom(reader.Value("a size or 'never'"));
         else if (reader.IsOption())
             reader.RefuseOption();
         else
             options.Images.push_back(ParseImageArgument(reader.Argument()));
     }
     if (options.Output.empty() || options.Images.empty())
-        throw ECliError("usage: create -o OUT.ico IMAGE[:BITS]...");
+        throw ECliError("usage: create -o OUT.ico IMAGE[:BITS]... [--png-from N|never]");
     // An icon number ("out.ico,2") names no file that can be written.
     if (IconContainerKindOfName(options.Output) != TIconContainerKind::Ico ||
         TIconSourceName::Parse(options.Output).Index)
@@ -92,7 +96,7 @@ int CommandCreate(const std::vector<std::string>& arguments, TCliOutput&, TCliOu
     TBitmapList formats;
     for (const TCreateImage& image : options.Images)
         formats.AddBitmap(std::to_string(image.BitCount), ReadFormatImage(image));
-    formats.SaveToFile(options.Output);
+    formats.SaveToFile(options.Output, options.Encoding);
     return 0;
 }
 

@@ -314,8 +314,11 @@ TEST(CliIconCommands, CreateEncodesEachImageAtItsBitCount)
         // The left half is transparent at every depth, the right half opaque.
         EXPECT_EQ(decoded.Pixel(3, 5).Reserved, 0);
         EXPECT_EQ(decoded.Pixel(15, 5).Reserved, 255);
-        if (row.Bits >= 24) {
-            EXPECT_EQ(Pixels(decoded)[5 * 20 + 15], Pixels(picture)[5 * 20 + 15]);
+        // The 120 colours of the opaque half fit 8 bits: every pixel is kept.
+        if (row.Bits >= 8) {
+            for (int y = 0; y < 12; ++y)
+                for (int x = 10; x < 20; ++x)
+                    ASSERT_EQ(Pixels(decoded)[y * 20 + x], Pixels(picture)[y * 20 + x]) << x << "," << y;
         }
     }
 
@@ -330,6 +333,31 @@ TEST(CliIconCommands, CreateEncodesEachImageAtItsBitCount)
     const std::vector<QJsonObject> files = JsonLines(info.Out);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(Describe(files[0]), "ico 0:several[20x12x8/1352 48x48x32/9640]");
+}
+
+TEST(CliIconCommands, CreateStoresLargeFormatsAsPngFromTheChosenSize)
+{
+    test::TempDir home;
+    struct Case {
+        int Size;
+        QStringList Options;
+        bool Png;
+    };
+    const Case cases[] = {
+        {256, {}, true}, {128, {}, false}, {128, {"--png-from", "128"}, true}, {256, {"--png-from", "never"}, false},
+    };
+    for (const Case& row : cases) {
+        const fs::path image = home.Path() / "picture.png";
+        test::WriteFileBytes(image, EncodePng(TBitmap(row.Size, row.Size, pf32bit), {}));
+        const fs::path output = home.Path() / "out.ico";
+        const TRun run = Cli(QStringList{"create", "-o", Q(output), Q(image)} + row.Options, home);
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(LoadIcon(output).Images()[0]->IsPng(), row.Png) << row.Size << " " << row.Options.join(' ').toStdString();
+    }
+    const TRun wrong = Cli({"create", "-o", Q(home.Path() / "x.ico"), Q(home.Path() / "picture.png"), "--png-from", "0"},
+                           home);
+    EXPECT_EQ(wrong.ExitCode, 1);
+    EXPECT_NE(wrong.Err.find("--png-from"), std::string::npos) << wrong.Err;
 }
 
 TEST(CliIconCommands, IclPackListAndUnpackRoundTrip)
