@@ -210,7 +210,7 @@ void TAnimatedCursor::LoadFromBytes(TByteSpan bytes)
     TAnimatedCursor read;
     std::optional<TChunkView> header, rates, sequence;
     std::vector<TChunkView> frames;
-    bool framesSeen = false, infoSeen = false;
+    bool framesSeen = false;
     for (const TChunkView& chunk : chunks) {
         if (chunk.Id == HeaderId) {
             RefuseSecond(header.has_value(), chunk, "'anih' header");
@@ -231,8 +231,8 @@ void TAnimatedCursor::LoadFromBytes(TByteSpan bytes)
                     DebugMessage("Animated cursor: " + Quoted(frame.Id) + " chunk among the frames at offset " +
                                  std::to_string(frame.Offset) + " left out");
             }
-        } else if (chunk.Id == ListId && ListType(chunk) == InfoListId && !infoSeen) {
-            infoSeen = true;
+        } else if (chunk.Id == ListId && ListType(chunk) == InfoListId) {
+            // Several information lists are read as one, as they are written.
             for (const TChunkView& entry : ListContents(chunk)) {
                 if (entry.Id == TitleId)
                     read.FTitle = InfoText(entry.Data);
@@ -318,18 +318,9 @@ std::string TAnimatedCursor::SaveToBytes() const
     const std::size_t riffSizeAt = BeginChunk(out, RiffId);
     out.append(AconId.data(), AconId.size());
 
-    if (!FTitle.empty() || !FAuthor.empty() || !FOtherInfo.empty()) {
-        const std::size_t listAt = BeginChunk(out, ListId);
-        out.append(InfoListId.data(), InfoListId.size());
-        if (!FTitle.empty())
-            AppendTextChunk(out, TitleId, FTitle);
-        if (!FAuthor.empty())
-            AppendTextChunk(out, AuthorId, FAuthor);
-        for (const TRiffChunk& entry : FOtherInfo)
-            AppendChunk(out, entry.Id, entry.Data);
-        EndChunk(out, listAt);
-    }
-
+    // The header comes first and chunks of other kinds after the frames:
+    // GdkPixbuf's reader refuses an information list before the header and
+    // gives up at a chunk it does not know before the frames.
     const std::size_t headerAt = BeginChunk(out, HeaderId);
     for (const std::size_t value : {AniHeaderSize, FFrames.size(), StepCount()})
         AppendU32(out, static_cast<std::uint32_t>(value));
@@ -344,14 +335,25 @@ std::string TAnimatedCursor::SaveToBytes() const
         AppendTableChunk(out, RateId, FRates);
     if (!FSequence.empty())
         AppendTableChunk(out, SequenceId, FSequence);
-    for (const TRiffChunk& chunk : FOtherChunks)
-        AppendChunk(out, chunk.Id, chunk.Data);
+    if (!FTitle.empty() || !FAuthor.empty() || !FOtherInfo.empty()) {
+        const std::size_t listAt = BeginChunk(out, ListId);
+        out.append(InfoListId.data(), InfoListId.size());
+        if (!FTitle.empty())
+            AppendTextChunk(out, TitleId, FTitle);
+        if (!FAuthor.empty())
+            AppendTextChunk(out, AuthorId, FAuthor);
+        for (const TRiffChunk& entry : FOtherInfo)
+            AppendChunk(out, entry.Id, entry.Data);
+        EndChunk(out, listAt);
+    }
 
     const std::size_t framesAt = BeginChunk(out, ListId);
     out.append(FrameListId.data(), FrameListId.size());
     for (const TFrame& frame : FFrames)
         AppendChunk(out, FrameId, frame.Bytes);
     EndChunk(out, framesAt);
+    for (const TRiffChunk& chunk : FOtherChunks)
+        AppendChunk(out, chunk.Id, chunk.Data);
 
     EndChunk(out, riffSizeAt);
     return out;

@@ -89,7 +89,8 @@ public:
     void SetAuthor(std::string author) { FAuthor = std::move(author); }
 
     // Chunks this program does not use, kept in file order: top-level ones
-    // and the other entries of the information list.
+    // (written back after the frames) and the other entries of the
+    // information list.
     const std::vector<TRiffChunk>& OtherChunks() const { return FOtherChunks; }
     const std::vector<TRiffChunk>& OtherInfo() const { return FOtherInfo; }
 
