@@ -23,14 +23,19 @@ struct TCliCommand {
 };
 
 const TCliCommand Commands[] = {
-    {"info", "info FILE[,N]... [--json]", "list the icons and formats of icons, icon libraries and programs",
+    {"info", "info FILE[,N]... [--json]",
+     "list the icons and formats of icons, icon libraries and programs, and the frames of animated cursors",
      CommandInfo, CliNeeds::Nothing},
-    {"extract", "extract FILE[,N] -o DIR [--ico]", "write every format as a PNG file, or every icon as an .ico file",
-     CommandExtract, CliNeeds::Identity},
+    {"extract", "extract FILE[,N] -o DIR [--ico]",
+     "write every format as a PNG file, or every icon (or frame) as an .ico or .cur file", CommandExtract,
+     CliNeeds::Identity},
     {"create", "create -o OUT.ico IMAGE[:BITS]...", "make an icon with one format per image", CommandCreate,
      CliNeeds::Identity},
     {"icl", "icl list FILE | icl pack -o OUT.icl ICO... | icl unpack FILE -o DIR",
      "list, pack and unpack icon libraries", CommandIcl, CliNeeds::Identity},
+    {"ani", "ani pack -o OUT.ani FRAME.cur... [--rate JIFFIES]",
+     "make an animated cursor, one frame per cursor or icon file, each shown for JIFFIES/60 s (default 10)",
+     CommandAni, CliNeeds::Nothing},
     {"image", "image IN -o OUT [--resize WxH] [--filter NAME|INDEX] [--colors 2|16|256] [--dither NAME|INDEX]",
      "convert an image file, optionally resampled and reduced in colours", CommandImage, CliNeeds::Identity},
     {"convert",
