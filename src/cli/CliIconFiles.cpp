@@ -46,6 +46,17 @@ void LoadLibraryFile(TIconSource& source, TByteSpan bytes)
     source.Icons = std::move(reader->Icons());
 }
 
+void LoadAnimationFile(TIconSource& source, TByteSpan bytes)
+{
+    TAnimatedCursor& cursor = source.Animation.emplace();
+    try {
+        cursor.LoadFromBytes(bytes);
+    } catch (const EIconError& error) {
+        throw ECliError(source.Path + ": " + error.what());
+    }
+    source.Icons = AnimatedCursorFrameList(cursor);
+}
+
 void Select(TIconSource& source, std::optional<std::size_t> index)
 {
     const std::size_t count = source.Icons.Count();
@@ -89,11 +100,16 @@ TIconSource LoadIconSource(const std::string& argument)
     TIconSource source;
     source.Path = name.File;
     const TByteSpan view = file.Bytes();
-    const auto kind = IconContainerKindOfBytes(view, source.Path);
+    auto kind = IconContainerKindOfBytes(view, source.Path);
+    // The reader of animated cursors says what is wrong with a damaged one.
+    if (!kind && IconContainerKindOfName(source.Path) == TIconContainerKind::Ani)
+        kind = TIconContainerKind::Ani;
     if (!kind)
         throw ECliError(source.Path + " is not an icon, cursor, icon library or program");
     source.Kind = *kind;
-    if (HoldsManyIcons(source.Kind))
+    if (source.Kind == TIconContainerKind::Ani)
+        LoadAnimationFile(source, view);
+    else if (HoldsManyIcons(source.Kind))
         LoadLibraryFile(source, view);
     else
         LoadIconFile(source, view);
@@ -187,6 +203,7 @@ std::size_t WriteIconFiles(const TIconSource& source, TOutputFolder& folder, std
                            TCliOutput& warnings)
 {
     TUniqueNames names;
+    const std::string fileStem = fs::path(source.Path).stem().string();
     std::size_t written = 0;
     for (const std::size_t i : source.Selected) {
         const TMultiResIcon& icon = *source.Icons.Icons(i);
@@ -197,7 +214,9 @@ std::size_t WriteIconFiles(const TIconSource& source, TOutputFolder& folder, std
         }
         const TByteBlock bytes = icon.SaveToBytes();
         const char* extension = icon.ResourceType() == CursorResourceType ? ".cur" : ".ico";
-        folder.Write(names.Take(SafeFileName(source.Icons.Names(i)), i) + extension,
+        // A frame's name tells its rate, which makes a poor file name.
+        const std::string name = source.Animation ? fileStem + "-" + std::to_string(i) : source.Icons.Names(i);
+        folder.Write(names.Take(SafeFileName(name), i) + extension,
                      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         ++written;
     }

@@ -2,6 +2,7 @@
 
 #include "core/base/FileServices.h"
 #include "core/base/TextCase.h"
+#include "core/icons/AnimatedCursor.h"
 #include "core/icons/IconProcessingMultiResIcon.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
 
@@ -11,12 +12,13 @@ namespace gs {
 
 namespace {
 
-constexpr std::array<TIconContainerKindInfo, 5> Kinds = {{
+constexpr std::array<TIconContainerKindInfo, 6> Kinds = {{
     {TIconContainerKind::Ico, "ico", {".ico", nullptr}, false},
     {TIconContainerKind::Cur, "cur", {".cur", nullptr}, false},
     {TIconContainerKind::Icl, "icl", {".icl", nullptr}, true},
     {TIconContainerKind::Pe, "pe", {".exe", ".dll"}, true},
     {TIconContainerKind::Ne, "ne", {nullptr, nullptr}, true},
+    {TIconContainerKind::Ani, "ani", {".ani", nullptr}, true},
 }};
 
 // The 6-byte header of an icon or cursor file: reserved 0, type 1 or 2.
@@ -52,6 +54,8 @@ std::optional<TIconContainerKind> IconContainerKindOfBytes(TByteSpan bytes, cons
 {
     if (const auto kind = IconFileKindOfBytes(bytes))
         return kind;
+    if (IsAnimatedCursorData(bytes))
+        return TIconContainerKind::Ani;
     switch (DetectLibraryKind(bytes)) {
     case TLibraryFileKind::NE:
         return IconContainerKindOfName(fileName) == TIconContainerKind::Icl ? TIconContainerKind::Icl

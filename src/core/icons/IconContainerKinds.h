@@ -10,7 +10,7 @@
 // contents make an icon, a cursor, an icon library or a program.
 namespace gs {
 
-enum class TIconContainerKind { Ico, Cur, Icl, Pe, Ne };
+enum class TIconContainerKind { Ico, Cur, Icl, Pe, Ne, Ani };
 
 struct TIconContainerKindInfo {
     TIconContainerKind Kind;
@@ -21,7 +21,8 @@ struct TIconContainerKindInfo {
     // program's name does not say whether it is a 16- or a 32-bit one, so
     // by name every program counts as Pe.
     const char* Extensions[2];
-    // An icon library or a program, whose icons are numbered ("FILE,N").
+    // An icon library, a program or an animated cursor, whose icons (or
+    // frames) are numbered ("FILE,N").
     bool HoldsManyIcons;
 };
 
@@ -32,8 +33,8 @@ const TIconContainerKindInfo& IconContainerKindInfo(TIconContainerKind kind);
 // ignoring a trailing ",N" icon number. Nothing for other names.
 std::optional<TIconContainerKind> IconContainerKindOfName(const std::string& fileName);
 
-// The kind of a file by its bytes: the header of an icon or cursor file,
-// or an executable's NE or PE header. An NE file is an icon library when its
+// The kind of a file by its bytes: the header of an icon, cursor or
+// animated cursor file, or an executable's NE or PE header. An NE file is an icon library when its
 // name says so (".icl"), else a 16-bit program. Nothing for other bytes.
 std::optional<TIconContainerKind> IconContainerKindOfBytes(TByteSpan bytes, const std::string& fileName);
 
