@@ -74,7 +74,10 @@ void PrintText(const TIconSource& source, TCliOutput& out)
         for (std::size_t k = 0; k < icon.Count(); ++k) {
             const TIconImage& image = *icon.Images().Items(k);
             out << "    format " << k << ": " << image.PixelWidth() << 'x' << image.PixelHeight() << ", "
-                << image.BitCount() << (image.BitCount() == 1 ? " bit, " : " bits, ") << (image.IsPng() ? "PNG, " : "") << image.Size() << " bytes\n";
+                << image.BitCount() << (image.BitCount() == 1 ? " bit, " : " bits, ") << (image.IsPng() ? "PNG, " : "");
+            if (icon.ResourceType() == CursorResourceType)
+                out << "hot spot " << image.HotspotX() << ',' << image.HotspotY() << ", ";
+            out << image.Size() << " bytes\n";
         }
     }
     if (source.Animation)
@@ -94,7 +97,10 @@ void PrintJson(const TIconSource& source, TCliOutput& out)
             const TIconImage& image = *icon.Images().Items(k);
             out << (k == 0 ? "" : ", ") << "{\"index\": " << k << ", \"width\": " << image.PixelWidth()
                 << ", \"height\": " << image.PixelHeight() << ", \"bits\": " << image.BitCount()
-                << ", \"png\": " << (image.IsPng() ? "true" : "false") << ", \"bytes\": " << image.Size() << '}';
+                << ", \"png\": " << (image.IsPng() ? "true" : "false");
+            if (icon.ResourceType() == CursorResourceType)
+                out << ", \"hotspot\": [" << image.HotspotX() << ", " << image.HotspotY() << ']';
+            out << ", \"bytes\": " << image.Size() << '}';
         }
         out << "]}";
         iconSeparator = ", ";

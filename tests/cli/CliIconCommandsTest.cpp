@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -358,6 +359,34 @@ TEST(CliIconCommands, CreateStoresLargeFormatsAsPngFromTheChosenSize)
                            home);
     EXPECT_EQ(wrong.ExitCode, 1);
     EXPECT_NE(wrong.Err.find("--png-from"), std::string::npos) << wrong.Err;
+}
+
+TEST(CliIconCommands, CreateWritesCursorsWithTheirHotSpotAsIcotoolReadsThem)
+{
+    test::TempDir home;
+    const fs::path image = home.Path() / "arrow.png";
+    test::WriteFileBytes(image, EncodePng(TBitmap(32, 32, pf32bit), {}));
+    const fs::path cursor = home.Path() / "arrow.cur";
+    const TRun run = Cli({"create", "--cursor", "--hotspot", "5,6", "-o", Q(cursor), Q(image)}, home);
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const TRun info = Cli({"info", Q(cursor)}, home);
+    EXPECT_NE(info.Out.find("hot spot 5,6"), std::string::npos) << info.Out;
+    const TRun json = Cli({"info", "--json", Q(cursor)}, home);
+    EXPECT_NE(json.Out.find("\"hotspot\": [5, 6]"), std::string::npos) << json.Out;
+
+    for (const QStringList& wrong : {QStringList{"--cursor", "-o", Q(home.Path() / "x.ico")},
+                                     QStringList{"--hotspot", "5", "-o", Q(cursor)}}) {
+        const TRun refused = Cli(QStringList{"create"} + wrong + QStringList{Q(image)}, home);
+        EXPECT_EQ(refused.ExitCode, 1) << wrong.join(' ').toStdString();
+    }
+
+    QProcess icotool;
+    icotool.start("icotool", {"-l", Q(cursor)});
+    if (!icotool.waitForFinished() || icotool.exitCode() != 0)
+        GTEST_SKIP() << "icotool (Debian package icoutils) is not installed";
+    const std::string listed = icotool.readAllStandardOutput().toStdString();
+    EXPECT_NE(listed.find("--cursor"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("--hotspot-x=5 --hotspot-y=6"), std::string::npos) << listed;
 }
 
 TEST(CliIconCommands, IclPackListAndUnpackRoundTrip)
