@@ -65,9 +65,8 @@ TCreateOptions ParseCreateOptions(const std::vector<std::string>& arguments)
     if (options.Output.empty() || options.Images.empty())
         throw ECliError("usage: create -o OUT.ico IMAGE[:BITS]...");
     // An icon number ("out.ico,2") names no file that can be written.
-    if (IconContainerKindOfName(options.Output) != TIconContainerKind::Ico ||
-        TIconSourceName::Parse(options.Output).Index)
-        throw ECliError("the output " + options.Output + " must be an .ico file");
+    if (!IsWritableIconFileName(options.Output))
+        throw ECliError("the output " + options.Output + " must be an .ico or .cur file");
     return options;
 }
 

@@ -203,24 +203,7 @@ std::unique_ptr<TMultiResIcon> TBitmapList::BuildIcon() const
 
 void TBitmapList::SaveToFile(const std::string& fileName) const
 {
-    const auto kind = IconContainerKindOfName(fileName);
-    const TIconSourceName source = TIconSourceName::Parse(fileName);
-    if (kind == TIconContainerKind::Ico && !source.Index) {
-        BuildIcon()->SaveToFile(fileName);
-        return;
-    }
-    if (kind != TIconContainerKind::Icl)
-        return;
-    TIconLibrary library = OpenLibrary(source.File);
-    const int index = IconNumber(source);
-    TIconList& icons = library.Icons();
-    if (index < 0 || static_cast<std::size_t>(index) >= icons.Count())
-        return;
-    const auto slot = static_cast<std::size_t>(index);
-    std::string name = icons.Names(slot);
-    icons.Delete(slot);
-    icons.InsertObject(slot, std::move(name), BuildIcon());
-    library.SaveToFile(source.File);
+    SaveIconToContainer(fileName, BuildIcon());
 }
 
 } // namespace gs

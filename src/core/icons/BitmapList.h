@@ -65,11 +65,12 @@ public:
     // and sorted by size. A format that cannot be encoded is left out and
     // noted in the debug log.
     std::unique_ptr<TMultiResIcon> BuildIcon() const;
-    // Writes the entries as an .ico file, or over icon N of the library named
-    // "library.icl,N" (nothing for a number outside the library). Other
-    // names, programs included, and an empty list write nothing. Throws
-    // EFileError when the file cannot be written, EIconError when the
-    // library cannot be read or written.
+    // Writes the entries as an .ico or .cur file, or over icon N of the
+    // library named "library.icl,N", by the writer of the name's container
+    // kind; an empty list writes nothing. Throws EIconError, writing nothing,
+    // for names that cannot be written (programs, pictures, a number outside
+    // the library) and when the library cannot be read or written,
+    // EFileError when the file cannot be written.
     void SaveToFile(const std::string& fileName) const;
 
     // The number in a label: the text from its first digit or minus sign to
