@@ -3,6 +3,7 @@
 #include "core/base/FileReading.h"
 #include "core/base/FileServices.h"
 #include "core/base/SafeSave.h"
+#include "core/base/TextCase.h"
 #include "core/base/TextEncoding.h"
 
 #include <algorithm>
@@ -18,33 +19,6 @@ namespace fs = std::filesystem;
 // Room left after a name made from an icon's name for "-<number>-<counter>"
 // and an extension, within the 255 bytes a file name may have.
 constexpr std::size_t LongestSafeName = 200;
-
-void LoadIconFile(TIconSource& source, TByteSpan bytes)
-{
-    auto icon = std::make_unique<TMultiResIcon>();
-    try {
-        icon->LoadFromBytes(bytes);
-    } catch (const EIconError& error) {
-        throw ECliError(source.Path + ": " + error.what());
-    }
-    source.Problems = icon->Problems();
-    source.Icons.AddIcon(fs::path(source.Path).stem().string(), std::move(icon));
-}
-
-void LoadLibraryFile(TIconSource& source, TByteSpan bytes)
-{
-    std::unique_ptr<TIconLibraryParser> reader;
-    if (source.Kind == TIconContainerKind::Pe)
-        reader = std::make_unique<T32BitReader>(source.Path);
-    else
-        reader = std::make_unique<T16BitReader>(source.Path);
-    try {
-        reader->ReadBytes(bytes);
-    } catch (const EIconError& error) {
-        throw ECliError(source.Path + ": " + error.what());
-    }
-    source.Icons = std::move(reader->Icons());
-}
 
 void LoadAnimationFile(TIconSource& source, TByteSpan bytes)
 {
@@ -107,12 +81,21 @@ TIconSource LoadIconSource(const std::string& argument)
     if (!kind)
         throw ECliError(source.Path + " is not an icon, cursor, icon library or program");
     source.Kind = *kind;
-    if (source.Kind == TIconContainerKind::Ani)
+    const TIconContainerKindInfo& info = IconContainerKindInfo(source.Kind);
+    if (!info.CanRead())
+        throw ECliError(source.Path + ": " + AsciiLowerCase(info.CaptionWords) + " cannot be read");
+    if (source.Kind == TIconContainerKind::Ani) {
+        // The animation itself is kept too, for its rates and sequence.
         LoadAnimationFile(source, view);
-    else if (HoldsManyIcons(source.Kind))
-        LoadLibraryFile(source, view);
-    else
-        LoadIconFile(source, view);
+    } else {
+        try {
+            source.Icons = info.Read(source.Path, view);
+        } catch (const EIconError& failure) {
+            throw ECliError(source.Path + ": " + failure.what());
+        }
+        if (!info.HoldsManyIcons())
+            source.Problems = source.Icons.Icons(0)->Problems();
+    }
     Select(source, name.Index);
     return source;
 }

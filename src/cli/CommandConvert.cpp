@@ -35,8 +35,8 @@ int CommandConvert(const std::vector<std::string>& arguments, TCliOutput&, TCliO
     const TConvertOptions options = ParseConvertOptions(arguments);
     if (options.Inputs.size() != 1 || options.Output.empty())
         throw ECliError("usage: convert IMAGE -o OUT.ico [--format WxHxBITS]...");
-    if (ImageKindOfFileName(options.Output) != ikOther || !options.Output.ends_with(".ico"))
-        throw ECliError("the output must be an .ico file: " + options.Output);
+    if (!IsWritableIconFileName(options.Output))
+        throw ECliError("the output must be an .ico or .cur file: " + options.Output);
     // A picture without alpha takes fuchsia as transparent unless told otherwise.
     const TBitmap picture = ReadConvertPicture(options.Inputs[0], options.TransparentColour.value_or(clFuchsia));
     CreateIconFromPicture(picture, options.Choices, std::filesystem::absolute(options.Output).string(),

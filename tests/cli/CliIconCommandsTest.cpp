@@ -334,6 +334,12 @@ TEST(CliIconCommands, CreateEncodesEachImageAtItsBitCount)
     const std::vector<QJsonObject> files = JsonLines(info.Out);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(Describe(files[0]), "ico 0:several[20x12x8/1352 48x48x32/9640]");
+
+    // A name ending in .cur makes a cursor.
+    const fs::path cursor = home.Path() / "pointer.CUR";
+    ASSERT_EQ(Cli({"create", "-o", Q(cursor), Q(image) + ":8"}, home).ExitCode, 0);
+    const TRun cursorInfo = Cli({"info", Q(cursor)}, home);
+    EXPECT_EQ(cursorInfo.Out.substr(0, cursor.string().size() + 6), cursor.string() + ": cur,") << cursorInfo.Out;
 }
 
 TEST(CliIconCommands, CreateStoresLargeFormatsAsPngFromTheChosenSize)
@@ -469,7 +475,8 @@ TEST(CliIconCommands, ErrorsGiveOneLineAndLeaveNothingBehind)
         {"CreateMissingImage", {"create", "-o", "OUT.ico", "/nonexistent/a.png"}, "a.png"},
         {"CreateNotAnImage", {"create", "-o", "OUT.ico", Q(text) + ":8"}, "notes.txt"},
         {"CreateTooLarge", {"create", "-o", "OUT.ico", Q(tooLarge)}, "is 257x8 pixels"},
-        {"CreateNotIco", {"create", "-o", "OUT.png", picture}, "must be an .ico file"},
+        {"CreateNotIco", {"create", "-o", "OUT.png", picture}, "must be an .ico or .cur file"},
+        {"CreateLibraryIcon", {"create", "-o", "OUT.icl,0", picture}, "must be an .ico or .cur file"},
         {"IclUnknownAction", {"icl", "merge", python}, "unknown action 'merge'"},
         {"IclPackCursor", {"icl", "pack", "-o", "OUT.icl", python, cursor}, "is a cursor"},
         {"IclPackProgram", {"icl", "pack", "-o", "OUT.icl", Q(program)}, "is not an .ico file"},

@@ -182,16 +182,17 @@ private:
 std::string CanonicalDocumentName(const std::string& name);
 
 // Whether `name` is opened as an icon document: its extension, after cutting
-// a ",N" icon number, is .ico, .icl, .exe or .dll (any case).
+// a ",N" icon number, is that of an icon container (.ico, .cur, .icl, .exe,
+// .dll, ...; any case).
 bool IsIconDocumentName(const std::string& name);
 
 // The sections Icon0 to Icon100 whose picture is named but cannot be read
 // now (an outside editor still writing it, a deleted file), in order.
 std::vector<std::string> UnreadableFormats(TSkinFile& document);
 
-// The name Save As writes: the chosen name when it is an .ico file or icon
-// N of a library ("tools.icl,3"); otherwise the chosen name with ".ico"
-// added, since nothing else can be written.
+// The name Save As writes: the chosen name when it is an .ico or .cur file
+// or icon N of a library ("tools.icl,3"); otherwise the chosen name with
+// ".ico" added, since nothing else can be written.
 std::string IconSaveName(const std::string& chosenName);
 
 } // namespace gs
