@@ -1,7 +1,7 @@
+#include "cli/CliTestSupport.h"
 #include "core/icons/AnimatedCursor.h"
 #include "core/imaging/PngUnit.h"
 #include "support/IconTestSupport.h"
-#include "support/ProgramRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 #include <sstream>
 
 // glyphsmith-cli on animated cursors: ani pack, info and extract end to end,
@@ -20,18 +19,11 @@ namespace gs {
 namespace {
 
 namespace fs = std::filesystem;
-using test::RunProgram;
+using test::Cli;
+using test::FileNames;
+using test::LineCount;
+using test::Q;
 using test::TRun;
-
-QString Q(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
-
-TRun Cli(const QStringList& arguments, const test::TempDir& home)
-{
-    return RunProgram("glyphsmith-cli", arguments, home);
-}
 
 // A cursor (or icon) of one 32-bit image in one opaque colour, hotspot 1,2.
 TMultiResIcon OneColour(int size, TRGBQuad colour, std::uint16_t type = CursorResourceType)
@@ -52,14 +44,6 @@ fs::path WriteIcon(const test::TempDir& home, const std::string& name, const TMu
 std::string Text(const TByteBlock& bytes)
 {
     return std::string(bytes.begin(), bytes.end());
-}
-
-std::set<std::string> FileNames(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
 }
 
 constexpr TRGBQuad Red{0, 0, 255, 255};
@@ -206,7 +190,7 @@ TEST(CliAnimatedCursor, ErrorsGiveOneLineAndWriteNothing)
         arguments.replaceInStrings(QStringLiteral("OUT"), Q(out));
         const TRun run = Cli(arguments, home);
         EXPECT_EQ(run.ExitCode, 1);
-        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+        EXPECT_EQ(LineCount(run.Err), 1u) << run.Err;
         EXPECT_NE(run.Err.find(row.Message), std::string::npos) << run.Err;
         EXPECT_FALSE(fs::exists(out));
         EXPECT_FALSE(fs::exists(out.string() + ".ani"));

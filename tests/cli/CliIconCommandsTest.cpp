@@ -1,8 +1,8 @@
+#include "cli/CliTestSupport.h"
 #include "core/icons/IconProcessingMultiResIcon.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
 #include "core/icons/PeTestBuilder.h"
 #include "core/imaging/PngUnit.h"
-#include "support/ProgramRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,23 +22,11 @@ namespace gs {
 namespace {
 
 namespace fs = std::filesystem;
-using test::RunProgram;
+using test::Cli;
+using test::FileNames;
+using test::LineCount;
+using test::Q;
 using test::TRun;
-
-QString Q(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
-
-TRun Cli(const QStringList& arguments, const test::TempDir& home)
-{
-    return RunProgram("glyphsmith-cli", arguments, home);
-}
-
-std::size_t LineCount(const std::string& text)
-{
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-}
 
 std::string Text(const TByteBlock& bytes)
 {
@@ -121,14 +109,6 @@ std::vector<std::uint32_t> Pixels(const TBitmap& bitmap)
 TBitmap ReadPng(const fs::path& path)
 {
     return DecodePng(AsBytes(test::ReadFileBytes(path)));
-}
-
-std::set<std::string> FileNames(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
 }
 
 TMultiResIcon LoadIcon(const fs::path& path)
