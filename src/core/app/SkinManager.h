@@ -185,7 +185,8 @@ private:
 std::string CanonicalDocumentName(const std::string& name);
 
 // Whether `name` is opened as an icon document: its extension, after cutting
-// a ",N" icon number, is .ico, .icl, .exe or .dll (any case).
+// a ",N" icon number, is that of an icon container (.ico, .cur, .icl, .exe,
+// .dll, ...; any case).
 bool IsIconDocumentName(const std::string& name);
 
 // For "FILE,N" naming an icon that the library or program does not have:
@@ -198,9 +199,9 @@ std::string MissingLibraryIconText(const std::string& name);
 // now (an outside editor still writing it, a deleted file), in order.
 std::vector<std::string> UnreadableFormats(TSkinFile& document);
 
-// The name Save As writes: the chosen name when it is an .ico file or icon
-// N of a library ("tools.icl,3"); otherwise the chosen name with ".ico"
-// added, since nothing else can be written.
+// The name Save As writes: the chosen name when it is an .ico or .cur file
+// or icon N of a library ("tools.icl,3"); otherwise the chosen name with
+// ".ico" added, since nothing else can be written.
 std::string IconSaveName(const std::string& chosenName);
 
 } // namespace gs
