@@ -12,6 +12,7 @@
 #include "core/base/UserPrompt.h"
 #include "core/document/AcceleratedSkinFile.h"
 #include "core/document/IconDocument.h"
+#include "core/icons/IconContainerKinds.h"
 #include "core/operations/IconRecolouring.h"
 
 #include <algorithm>
@@ -23,8 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The name of the template new untitled icons are made from.
+// The templates new untitled icons and cursors are made from.
 constexpr const char* EmptyIconTemplate = "empty.ico";
+constexpr const char* EmptyCursorTemplate = "empty.cur";
 
 std::string NotListedMessage(const TSkinFile& document)
 {
@@ -59,7 +61,8 @@ std::string CanonicalDocumentName(const std::string& name)
 bool IsIconDocumentName(const std::string& name)
 {
     const std::string extension = AsciiLowerCase(ExtractFileExt(name));
-    return extension == ".ico" || extension == ".icl" || extension == ".exe" || extension == ".dll";
+    return extension == ".ico" || extension == ".cur" || extension == ".icl" || extension == ".exe" ||
+           extension == ".dll";
 }
 
 std::vector<std::string> UnreadableFormats(TSkinFile& document)
@@ -77,7 +80,7 @@ std::string IconSaveName(const std::string& chosenName)
 {
     const std::string extension = AsciiLowerCase(ExtractFileExt(chosenName));
     const bool libraryIcon = extension == ".icl" && TIconSourceName::Parse(chosenName).Index;
-    return extension == ".ico" || libraryIcon ? chosenName : chosenName + ".ico";
+    return extension == ".ico" || extension == ".cur" || libraryIcon ? chosenName : chosenName + ".ico";
 }
 
 TSkinManager::TSkinManager(TCustomIniFile& settings, const TFolderTable& folders, UserPrompt& prompt,
@@ -194,7 +197,9 @@ TSkinFile* TSkinManager::Open(const std::string& name)
 std::string TSkinManager::ConvertForOpening(const std::string& name) const
 {
     const bool untitled = ExtractFilePath(name).empty();
-    const std::string source = untitled ? JoinPath(FFolders.Path(Folder::TEMPLATES), EmptyIconTemplate) : name;
+    const bool cursor = IconContainerKindOfName(name) == TIconContainerKind::Cur;
+    const char* emptyTemplate = cursor ? EmptyCursorTemplate : EmptyIconTemplate;
+    const std::string source = untitled ? JoinPath(FFolders.Path(Folder::TEMPLATES), emptyTemplate) : name;
     return IconToDocument(source, false, FFolders.Path(Folder::TEMP), CurrentImageWriteOptions());
 }
 

@@ -57,7 +57,7 @@ public:
     // The settings file, folder table, prompt, window factory, listener and
     // dialogs must outlive the list; the last two may be missing. The TEMP
     // folder holds the work folders; new untitled icons start from
-    // "empty.ico" in the TEMPLATES folder.
+    // "empty.ico" in the TEMPLATES folder, new untitled cursors from "empty.cur".
     TSkinManager(TCustomIniFile& settings, const TFolderTable& folders, UserPrompt& prompt,
                  TDocumentWindowFactory& windows, TDocumentListener* listener = nullptr,
                  TDocumentDialogs* dialogs = nullptr);
@@ -71,8 +71,9 @@ public:
     // without a sender.
     void SetTextMessageSender(std::function<void(const std::string&)> sender);
 
-    // Opens a document under `name`: an .ico path, "library.icl,N" or
-    // "program.exe,N", or an untitled name without a folder ("Undefined1.ico").
+    // Opens a document under `name`: an .ico or .cur path, "library.icl,N" or
+    // "program.exe,N", or an untitled name without a folder ("Undefined1.ico",
+    // "Undefined2.cur").
     // A name that is open already brings its window to the front. Asks
     // whether to recover a work folder that an earlier run left for the same
     // file. Failures are told to the user and give nullptr; a failure after
@@ -110,7 +111,7 @@ public:
     // failure are told to the user. True when the document is saved.
     bool Save(TSkinFile& document);
     // Writes the document under a new name chosen by the user (".ico" added
-    // when the name is neither an .ico file nor "library.icl,N"): renames it
+    // when the name is neither an .ico or .cur file nor "library.icl,N"): renames it
     // and writes the icon. False, telling the user why, when a format cannot
     // be read or the file cannot be written; the document keeps its old name
     // when nothing was written.
@@ -182,16 +183,16 @@ private:
 std::string CanonicalDocumentName(const std::string& name);
 
 // Whether `name` is opened as an icon document: its extension, after cutting
-// a ",N" icon number, is .ico, .icl, .exe or .dll (any case).
+// a ",N" icon number, is .ico, .cur, .icl, .exe or .dll (any case).
 bool IsIconDocumentName(const std::string& name);
 
 // The sections Icon0 to Icon100 whose picture is named but cannot be read
 // now (an outside editor still writing it, a deleted file), in order.
 std::vector<std::string> UnreadableFormats(TSkinFile& document);
 
-// The name Save As writes: the chosen name when it is an .ico file or icon
-// N of a library ("tools.icl,3"); otherwise the chosen name with ".ico"
-// added, since nothing else can be written.
+// The name Save As writes: the chosen name when it is an .ico or .cur file
+// or icon N of a library ("tools.icl,3"); otherwise the chosen name with
+// ".ico" added, since nothing else can be written.
 std::string IconSaveName(const std::string& chosenName);
 
 } // namespace gs

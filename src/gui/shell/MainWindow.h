@@ -178,6 +178,7 @@ private:
     void LoadRecentList();
     void RebuildTabs();
     void FileNewIcon();
+    void FileNewCursor();
     void FileNewIconFromImage();
     void FileNewIconFromClipboard();
     void FileOpenTemplateImage();

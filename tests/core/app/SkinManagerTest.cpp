@@ -336,7 +336,7 @@ TEST(IconSaveNameTest, NamesThatCannotBeWrittenGetIco)
     } const rows[] = {
         {"/d/a.ico", "/d/a.ico"},        {"/d/a.ICO", "/d/a.ICO"},   {"/d/a", "/d/a.ico"},
         {"/d/a.png", "/d/a.png.ico"},    {"/d/lib.icl,3", "/d/lib.icl,3"},
-        {"/d/lib.icl", "/d/lib.icl.ico"}, {"/d/a.b/c", "/d/a.b/c.ico"},
+        {"/d/lib.icl", "/d/lib.icl.ico"}, {"/d/a.b/c", "/d/a.b/c.ico"},   {"/d/a.Cur", "/d/a.Cur"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(IconSaveName(row.Chosen), row.Written) << row.Chosen;
