@@ -106,11 +106,11 @@ TEST_F(CursorEditingTest, AClickInHotspotModeMovesTheHotspotAndSavingKeepsIt)
     EXPECT_EQ(grid->Marker(), QPoint(20, 11));
     EXPECT_EQ(Boxes(*window), (TPoint{20, 11}));
     EXPECT_TRUE(window->Skin().Modified());
-    // The cross: black arms on a white halo, the pixel itself left clear.
+    // The cross: four arms around the pixel, which is left clear.
     const QPoint centre = grid->PixelCentre({20, 11});
     const QImage shown = grid->grab().toImage();
-    EXPECT_EQ(QColor(shown.pixel(centre + QPoint(12, 0))), QColor(Qt::black));
-    EXPECT_EQ(QColor(shown.pixel(centre + QPoint(0, -12))), QColor(Qt::black));
+    EXPECT_EQ(QColor(shown.pixel(centre + QPoint(12, 0))), ScalableImageGrid::MarkerColour);
+    EXPECT_EQ(QColor(shown.pixel(centre + QPoint(0, -12))), ScalableImageGrid::MarkerColour);
     EXPECT_EQ(QColor(shown.pixel(centre)), QColor(200, 90, 0));
 
     // The keyboard path: a number typed into a box.

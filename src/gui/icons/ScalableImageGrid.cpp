@@ -28,6 +28,8 @@ const QPixmap& CheckerTile()
 
 } // namespace
 
+const QColor ScalableImageGrid::MarkerColour(220, 0, 0);
+
 ScalableImageGrid::ScalableImageGrid(QWidget* parent) : QWidget(parent)
 {
     setObjectName("ImageGrid");
@@ -134,11 +136,11 @@ void ScalableImageGrid::paintEvent(QPaintEvent* event)
 
 void ScalableImageGrid::PaintMarker(QPainter& painter, const QRect& area) const
 {
-    // Four arms around the marked pixel, which itself stays visible; black
-    // on a white halo reads on any picture and background.
+    // Four arms around the marked pixel, which itself stays visible; red on
+    // a white halo stands out from the pixel grid and from any picture.
     const QPoint centre = PixelCentre(*FMarker);
     const int gap = FFactor / 2 + 2;
-    const int arm = std::max(2 * FFactor, 6);
+    const int arm = std::max(3 * FFactor, 10);
     const QLine arms[] = {
         {centre.x() - gap - arm, centre.y(), centre.x() - gap, centre.y()},
         {centre.x() + gap, centre.y(), centre.x() + gap + arm, centre.y()},
@@ -146,9 +148,9 @@ void ScalableImageGrid::PaintMarker(QPainter& painter, const QRect& area) const
         {centre.x(), centre.y() + gap, centre.x(), centre.y() + gap + arm},
     };
     painter.setClipRect(area);
-    painter.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::SquareCap));
+    painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::SquareCap));
     painter.drawLines(arms, 4);
-    painter.setPen(QPen(Qt::black, 1));
+    painter.setPen(QPen(MarkerColour, 2, Qt::SolidLine, Qt::FlatCap));
     painter.drawLines(arms, 4);
 }
 

@@ -34,7 +34,9 @@ public:
     // A background of TGridBackground and the colour it stands for.
     void SetBackground(int type, const QColor& colour);
     int BorderWidth() const { return FBorder; }
-    // The pixel marked with a cross through its centre; none shows no cross.
+    // The colour of the cross that marks a pixel.
+    static const QColor MarkerColour;
+    // The pixel marked with a cross around it; none shows no cross.
     void SetMarker(std::optional<QPoint> pixel);
     std::optional<QPoint> Marker() const { return FMarker; }
     // The widget position of a pixel's centre.
