@@ -54,6 +54,16 @@ TColor ParseHtmlColour(const std::string& text)
     throw ECliError("invalid colour '" + text + "': expected #RRGGBB");
 }
 
+TIconEncodingRules ParsePngFrom(const std::string& text)
+{
+    if (text == "never")
+        return PngFromSetting(0);
+    const auto side = ParseInteger(text);
+    if (!side || *side < 1 || *side > 256)
+        throw ECliError("invalid --png-from '" + text + "': expected a size of 1 to 256 pixels or 'never'");
+    return PngFromSetting(*side);
+}
+
 TConvertOptions ParseConvertOptions(const std::vector<std::string>& arguments)
 {
     TConvertOptions options;
@@ -67,6 +77,8 @@ TConvertOptions ParseConvertOptions(const std::vector<std::string>& arguments)
             if (std::find(options.Choices.Formats.begin(), options.Choices.Formats.end(), item) ==
                 options.Choices.Formats.end())
                 InsertSorted(options.Choices.Formats, item);
+        } else if (argument == "--png-from") {
+            options.Encoding = ParsePngFrom(reader.Value());
         } else if (argument == "--keep-aspect") {
             options.Choices.ConstrainProportions = true;
         } else if (argument == "--resample") {

@@ -20,12 +20,17 @@ struct TConvertOptions {
     std::string Output;
     TImportChoices Choices;
     std::optional<TColor> TransparentColour;
+    TIconEncodingRules Encoding;
 };
 
 // Reads the convert options from `arguments`, leaving positional arguments in
 // Inputs. Without --format the default formats (48, 32, 16 at 32 and then at
 // 8 bits). Throws ECliError for an unknown or malformed option.
 TConvertOptions ParseConvertOptions(const std::vector<std::string>& arguments);
+
+// The value of --png-from: a side of 1 to 256 pixels, or "never". Throws
+// ECliError for anything else.
+TIconEncodingRules ParsePngFrom(const std::string& text);
 
 // "#RRGGBB" as a colour; throws ECliError for anything else.
 TColor ParseHtmlColour(const std::string& text);
@@ -51,6 +56,7 @@ public:
     TCliBatch& operator=(const TCliBatch&) = delete;
 
     const TBatchEnvironment& Environment() const { return FEnvironment; }
+    void SetIconEncoding(const TIconEncodingRules& rules) { FEnvironment.IconEncoding = rules; }
 
 private:
     CliReplacePrompt FPrompt;

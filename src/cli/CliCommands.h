@@ -49,12 +49,14 @@ int CommandVersion(TCliOutput& out);
 // "--help": lists the commands; returns 0.
 int CommandHelp(TCliOutput& out);
 
-// "info FILE[,N]... [--json]": lists the icons of each file and the width,
-// height, bit count, kind (PNG or not) and byte size of their formats.
+// "info FILE[,N]... [--json]": lists the icons (or frames) of each file and
+// the width, height, bit count, kind (PNG or not) and byte size of their
+// formats; for an animated cursor also its rates and sequence.
 int CommandInfo(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err);
 
 // "extract FILE[,N] -o DIR [--ico]": writes every format as a 32-bit PNG file,
-// or every icon as an .ico file holding its images byte for byte.
+// or every icon (or frame) as an .ico or .cur file holding its images byte
+// for byte.
 int CommandExtract(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err);
 
 // "create -o OUT.ico IMAGE[:BITS]...": makes an icon with one format per image.
@@ -62,6 +64,10 @@ int CommandCreate(const std::vector<std::string>& arguments, TCliOutput& out, TC
 
 // "icl list|pack|unpack ...": lists, builds and takes apart icon libraries.
 int CommandIcl(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err);
+
+// "ani pack -o OUT.ani FRAME.cur... [--rate JIFFIES]": makes an animated
+// cursor of one frame per cursor (or icon) file, each shown for the rate.
+int CommandAni(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err);
 
 // "image IN -o OUT ...": loads a BMP, TGA, JPEG or PNG file, optionally
 // resamples it and reduces its colours, and saves it in the kind of OUT.

@@ -3,6 +3,7 @@
 #include "core/base/FileReading.h"
 #include "core/base/FileServices.h"
 #include "core/base/SafeSave.h"
+#include "core/base/TextCase.h"
 #include "core/base/TextEncoding.h"
 
 #include <algorithm>
@@ -19,31 +20,15 @@ namespace fs = std::filesystem;
 // and an extension, within the 255 bytes a file name may have.
 constexpr std::size_t LongestSafeName = 200;
 
-void LoadIconFile(TIconSource& source, TByteSpan bytes)
+void LoadAnimationFile(TIconSource& source, TByteSpan bytes)
 {
-    auto icon = std::make_unique<TMultiResIcon>();
+    TAnimatedCursor& cursor = source.Animation.emplace();
     try {
-        icon->LoadFromBytes(bytes);
+        cursor.LoadFromBytes(bytes);
     } catch (const EIconError& error) {
         throw ECliError(source.Path + ": " + error.what());
     }
-    source.Problems = icon->Problems();
-    source.Icons.AddIcon(fs::path(source.Path).stem().string(), std::move(icon));
-}
-
-void LoadLibraryFile(TIconSource& source, TByteSpan bytes)
-{
-    std::unique_ptr<TIconLibraryParser> reader;
-    if (source.Kind == TIconContainerKind::Pe)
-        reader = std::make_unique<T32BitReader>(source.Path);
-    else
-        reader = std::make_unique<T16BitReader>(source.Path);
-    try {
-        reader->ReadBytes(bytes);
-    } catch (const EIconError& error) {
-        throw ECliError(source.Path + ": " + error.what());
-    }
-    source.Icons = std::move(reader->Icons());
+    source.Icons = AnimatedCursorFrameList(cursor);
 }
 
 void Select(TIconSource& source, std::optional<std::size_t> index)
@@ -89,14 +74,28 @@ TIconSource LoadIconSource(const std::string& argument)
     TIconSource source;
     source.Path = name.File;
     const TByteSpan view = file.Bytes();
-    const auto kind = IconContainerKindOfBytes(view, source.Path);
+    auto kind = IconContainerKindOfBytes(view, source.Path);
+    // The reader of animated cursors says what is wrong with a damaged one.
+    if (!kind && IconContainerKindOfName(source.Path) == TIconContainerKind::Ani)
+        kind = TIconContainerKind::Ani;
     if (!kind)
         throw ECliError(source.Path + " is not an icon, cursor, icon library or program");
     source.Kind = *kind;
-    if (HoldsManyIcons(source.Kind))
-        LoadLibraryFile(source, view);
-    else
-        LoadIconFile(source, view);
+    const TIconContainerKindInfo& info = IconContainerKindInfo(source.Kind);
+    if (!info.CanRead())
+        throw ECliError(source.Path + ": " + AsciiLowerCase(info.CaptionWords) + " cannot be read");
+    if (source.Kind == TIconContainerKind::Ani) {
+        // The animation itself is kept too, for its rates and sequence.
+        LoadAnimationFile(source, view);
+    } else {
+        try {
+            source.Icons = info.Read(source.Path, view);
+        } catch (const EIconError& failure) {
+            throw ECliError(source.Path + ": " + failure.what());
+        }
+        if (!info.HoldsManyIcons())
+            source.Problems = source.Icons.Icons(0)->Problems();
+    }
     Select(source, name.Index);
     return source;
 }
@@ -187,6 +186,7 @@ std::size_t WriteIconFiles(const TIconSource& source, TOutputFolder& folder, std
                            TCliOutput& warnings)
 {
     TUniqueNames names;
+    const std::string fileStem = fs::path(source.Path).stem().string();
     std::size_t written = 0;
     for (const std::size_t i : source.Selected) {
         const TMultiResIcon& icon = *source.Icons.Icons(i);
@@ -197,7 +197,9 @@ std::size_t WriteIconFiles(const TIconSource& source, TOutputFolder& folder, std
         }
         const TByteBlock bytes = icon.SaveToBytes();
         const char* extension = icon.ResourceType() == CursorResourceType ? ".cur" : ".ico";
-        folder.Write(names.Take(SafeFileName(source.Icons.Names(i)), i) + extension,
+        // A frame's name tells its rate, which makes a poor file name.
+        const std::string name = source.Animation ? fileStem + "-" + std::to_string(i) : source.Icons.Names(i);
+        folder.Write(names.Take(SafeFileName(name), i) + extension,
                      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         ++written;
     }

@@ -2,12 +2,14 @@
 
 #include "cli/CliOutput.h"
 #include "core/base/Exceptions.h"
+#include "core/icons/AnimatedCursor.h"
 #include "core/icons/IconContainerKinds.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
 
 #include <cstddef>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -38,8 +40,11 @@ struct TIconSource {
     std::string Path;
     TIconContainerKind Kind = TIconContainerKind::Ico;
     // Every icon of the file in file order: one for an icon or cursor file
-    // (named after the file), every group icon of a library or program.
+    // (named after the file), every group icon of a library or program,
+    // every frame of an animated cursor.
     TIconList Icons;
+    // The whole file when it is an animated cursor: its rates and sequence.
+    std::optional<TAnimatedCursor> Animation;
     // Positions in Icons that the argument asks for: all, or the one of ",N".
     std::vector<std::size_t> Selected;
     // Images of an icon or cursor file that could not be read and were left out.
@@ -47,8 +52,10 @@ struct TIconSource {
 };
 
 // Reads FILE or FILE,N (a name whose ",N" ending is part of an existing
-// file's name, with no file of the shorter name, stays whole). Throws ECliError when the file cannot be read, is not
-// an icon, cursor, icon library or program, is damaged, or has no icon N.
+// file's name, with no file of the shorter name, stays whole); a file named
+// ".ani" is read as an animated cursor whatever its bytes. Throws ECliError
+// when the file cannot be read, is not an icon, cursor, animated cursor,
+// icon library or program, is damaged, or has no icon N.
 TIconSource LoadIconSource(const std::string& argument);
 
 // An icon's name made safe as a file name: '/', NUL and other control
@@ -96,7 +103,7 @@ private:
 
 // Writes each selected icon that has images as "<name>.ico" (".cur" for a
 // cursor) into `folder`, its images byte for byte (names made safe and
-// unique); icons without
+// unique; frame N of an animated cursor is "<file name>-N"); icons without
 // images are skipped with a warning on `warnings`. Returns the number of
 // files written; throws ECliError when there is nothing to write and
 // EFileError when a file cannot be written.

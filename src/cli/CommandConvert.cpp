@@ -35,12 +35,12 @@ int CommandConvert(const std::vector<std::string>& arguments, TCliOutput&, TCliO
     const TConvertOptions options = ParseConvertOptions(arguments);
     if (options.Inputs.size() != 1 || options.Output.empty())
         throw ECliError("usage: convert IMAGE -o OUT.ico [--format WxHxBITS]...");
-    if (ImageKindOfFileName(options.Output) != ikOther || !options.Output.ends_with(".ico"))
-        throw ECliError("the output must be an .ico file: " + options.Output);
+    if (!IsWritableIconFileName(options.Output))
+        throw ECliError("the output must be an .ico or .cur file: " + options.Output);
     // A picture without alpha takes fuchsia as transparent unless told otherwise.
     const TBitmap picture = ReadConvertPicture(options.Inputs[0], options.TransparentColour.value_or(clFuchsia));
     CreateIconFromPicture(picture, options.Choices, std::filesystem::absolute(options.Output).string(),
-                          CliTemporaryFolder(), CurrentImageWriteOptions());
+                          CliTemporaryFolder(), CurrentImageWriteOptions(), options.Encoding);
     return 0;
 }
 
@@ -57,7 +57,8 @@ int CommandBatch(const std::vector<std::string>& arguments, TCliOutput& out, TCl
         throw ECliError("no such folder: " + options.Inputs[0]);
     std::filesystem::create_directories(options.Inputs[1]);
 
-    const TCliBatch batch(overwrite);
+    TCliBatch batch(overwrite);
+    batch.SetIconEncoding(options.Encoding);
     const TBatchReport report = CreateIconsFromImages(options.Inputs[0], options.Inputs[1], options.Choices,
                                                       batch.Environment(), options.TransparentColour);
     out << IconsCreatedMessage(report.Written) << '\n';

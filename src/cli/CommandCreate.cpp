@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 
+#include "cli/CliBatchOptions.h"
 #include "cli/CliIconFiles.h"
 #include "cli/CliOptionReader.h"
 #include "core/base/FileServices.h"
@@ -27,7 +28,26 @@ struct TCreateImage {
 struct TCreateOptions {
     std::string Output;
     std::vector<TCreateImage> Images;
+    TIconEncodingRules Encoding;
+    bool Cursor = false;
+    std::uint16_t HotspotX = 0;
+    std::uint16_t HotspotY = 0;
 };
+
+constexpr const char* CreateUsage =
+    "usage: create -o OUT.ico IMAGE[:BITS]... [--png-from N|never] | create --cursor [--hotspot X,Y] -o OUT.cur IMAGE[:BITS]...";
+
+// "X,Y" with both within a cursor's 16-bit fields.
+void ParseHotspot(const std::string& text, TCreateOptions& options)
+{
+    const auto comma = text.find(',');
+    const auto x = comma == std::string::npos ? std::nullopt : ParseInteger(std::string_view(text).substr(0, comma));
+    const auto y = comma == std::string::npos ? std::nullopt : ParseInteger(std::string_view(text).substr(comma + 1));
+    if (!x || !y || *x < 0 || *y < 0 || *x > 0xFFFF || *y > 0xFFFF)
+        throw ECliError("invalid hot spot '" + text + "': expected X,Y in pixels from the top left");
+    options.HotspotX = static_cast<std::uint16_t>(*x);
+    options.HotspotY = static_cast<std::uint16_t>(*y);
+}
 
 bool IsSupportedBitCount(const std::string& text)
 {
@@ -57,17 +77,26 @@ TCreateOptions ParseCreateOptions(const std::vector<std::string>& arguments)
     while (reader.Next()) {
         if (reader.Is("-o"))
             options.Output = reader.Value("a file name");
+        else if (reader.Is("--png-from"))
+            options.Encoding = ParsePngFrom(reader.Value("a size or 'never'"));
+        else if (reader.Is("--cursor"))
+            options.Cursor = true;
+        else if (reader.Is("--hotspot"))
+            ParseHotspot(reader.Value("X,Y"), options);
         else if (reader.IsOption())
             reader.RefuseOption();
         else
             options.Images.push_back(ParseImageArgument(reader.Argument()));
     }
     if (options.Output.empty() || options.Images.empty())
-        throw ECliError("usage: create -o OUT.ico IMAGE[:BITS]...");
+        throw ECliError(CreateUsage);
     // An icon number ("out.ico,2") names no file that can be written.
-    if (IconContainerKindOfName(options.Output) != TIconContainerKind::Ico ||
-        TIconSourceName::Parse(options.Output).Index)
-        throw ECliError("the output " + options.Output + " must be an .ico file");
+    const auto kind = IconContainerKindOfName(options.Output);
+    if (kind == TIconContainerKind::Cur)
+        options.Cursor = true;
+    const auto wanted = options.Cursor ? TIconContainerKind::Cur : TIconContainerKind::Ico;
+    if (kind != wanted || TIconSourceName::Parse(options.Output).Index)
+        throw ECliError("the output " + options.Output + " must be " + (options.Cursor ? "a .cur" : "an .ico") + " file");
     return options;
 }
 
@@ -90,9 +119,13 @@ int CommandCreate(const std::vector<std::string>& arguments, TCliOutput&, TCliOu
 {
     const TCreateOptions options = ParseCreateOptions(arguments);
     TBitmapList formats;
-    for (const TCreateImage& image : options.Images)
-        formats.AddBitmap(std::to_string(image.BitCount), ReadFormatImage(image));
-    formats.SaveToFile(options.Output);
+    for (const TCreateImage& image : options.Images) {
+        TFormatStorage storage;
+        storage.HotspotX = options.HotspotX;
+        storage.HotspotY = options.HotspotY;
+        formats.AddBitmap(std::to_string(image.BitCount), ReadFormatImage(image), storage);
+    }
+    formats.SaveToFile(options.Output, options.Encoding);
     return 0;
 }
 

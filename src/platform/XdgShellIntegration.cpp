@@ -1,5 +1,6 @@
 #include "platform/XdgShellIntegration.h"
 
+#include "core/app/DesktopFileTypes.h"
 #include "core/app/ShellAssociations.h"
 #include "core/base/DebugLog.h"
 #include "core/base/Exceptions.h"
@@ -32,42 +33,10 @@ constexpr std::string_view DesktopIdPrefix = "glyphsmith-";
 // files through its own thumbnailers, not through the entry's icon.
 constexpr std::string_view ProgramIconName = "glyphsmith";
 
-struct TExtensionTypes {
-    std::string_view Extension;
-    std::vector<std::string> MimeTypes;
-    // True for types that no shared MIME database defines, so we declare them.
-    bool OwnType;
-};
-
-const std::vector<TExtensionTypes>& ExtensionTable()
-{
-    static const std::vector<TExtensionTypes> table{
-        {".ico", {"image/vnd.microsoft.icon", "image/x-icon"}, false},
-        {".icl", {"application/x-glyphsmith-icl"}, true},
-        {".gctheme", {"application/x-glyphsmith-gctheme"}, true},
-        {".gc", {"application/x-glyphsmith-gc"}, true},
-        {".bmp", {"image/bmp"}, false},
-        {".png", {"image/png"}, false},
-        {".jpg", {"image/jpeg"}, false},
-        {".tga", {"image/x-tga"}, false},
-    };
-    return table;
-}
-
-const TExtensionTypes* FindExtension(std::string_view extension)
-{
-    const std::string lower = AsciiLowerCase(extension);
-    for (const TExtensionTypes& entry : ExtensionTable()) {
-        if (entry.Extension == lower)
-            return &entry;
-    }
-    return nullptr;
-}
-
 bool HasOwnType(const AssociationRow& row)
 {
-    const TExtensionTypes* entry = FindExtension(row.Extension);
-    return entry && entry->OwnType;
+    const TDesktopFileType* type = FindDesktopFileType(row.Extension);
+    return type && type->Declared;
 }
 
 // The first desktop id of a "a.desktop;b.desktop;" list.
@@ -119,21 +88,6 @@ std::string QuoteExecArgument(std::string_view argument)
             quoted += '%';
     }
     return quoted + "\"";
-}
-
-std::string EscapeXml(std::string_view text)
-{
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        default: escaped += c;
-        }
-    }
-    return escaped;
 }
 
 std::filesystem::path XdgFolder(const char* variable, const char* fallback)
@@ -189,8 +143,8 @@ XdgShellIntegration::XdgShellIntegration(const std::filesystem::path& programPat
 
 std::vector<std::string> XdgShellIntegration::MimeTypesOf(const std::string& extension)
 {
-    const TExtensionTypes* entry = FindExtension(extension);
-    return entry ? entry->MimeTypes : std::vector<std::string>{};
+    const TDesktopFileType* type = FindDesktopFileType(extension);
+    return type ? type->MimeTypes : std::vector<std::string>{};
 }
 
 std::string XdgShellIntegration::DesktopIdOf(const AssociationRow& row)
@@ -363,29 +317,20 @@ void XdgShellIntegration::WriteDesktopEntry(const std::filesystem::path& path, c
 // when the declaration changed, so the guard at every start costs nothing.
 void XdgShellIntegration::UpdateMimePackage() const
 {
-    std::string types;
+    std::vector<std::string> associated;
     for (const AssociationRow& row : AssociableRows()) {
-        if (!HasOwnType(row) || !std::filesystem::exists(DesktopEntryPath(row)))
-            continue;
-        for (const std::string& type : MimeTypesOf(row.Extension)) {
-            types += "  <mime-type type=\"" + EscapeXml(type) + "\">\n"
-                     "    <comment>" + EscapeXml(row.Description) + "</comment>\n"
-                     "    <glob pattern=\"*" + EscapeXml(AsciiLowerCase(row.Extension)) + "\"/>\n"
-                     "  </mime-type>\n";
-        }
+        if (std::filesystem::exists(DesktopEntryPath(row)))
+            associated.push_back(row.Extension);
     }
+    const std::string text = MimePackageText(associated);
 
     const std::filesystem::path path = MimePackagePath();
     const std::optional<std::string> existing = ReadSmallFile(path);
-    if (types.empty()) {
+    if (text.empty()) {
         if (!existing)
             return;
         RemoveFile(path);
     } else {
-        const std::string text =
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n" +
-            types + "</mime-info>\n";
         if (existing == text)
             return;
         std::filesystem::create_directories(path.parent_path());

@@ -1,12 +1,13 @@
+#include "cli/CliTestSupport.h"
 #include "core/icons/IconProcessingMultiResIcon.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
 #include "core/icons/PeTestBuilder.h"
 #include "core/imaging/PngUnit.h"
-#include "support/ProgramRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -21,23 +22,11 @@ namespace gs {
 namespace {
 
 namespace fs = std::filesystem;
-using test::RunProgram;
+using test::Cli;
+using test::FileNames;
+using test::LineCount;
+using test::Q;
 using test::TRun;
-
-QString Q(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
-
-TRun Cli(const QStringList& arguments, const test::TempDir& home)
-{
-    return RunProgram("glyphsmith-cli", arguments, home);
-}
-
-std::size_t LineCount(const std::string& text)
-{
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-}
 
 std::string Text(const TByteBlock& bytes)
 {
@@ -120,14 +109,6 @@ std::vector<std::uint32_t> Pixels(const TBitmap& bitmap)
 TBitmap ReadPng(const fs::path& path)
 {
     return DecodePng(AsBytes(test::ReadFileBytes(path)));
-}
-
-std::set<std::string> FileNames(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
 }
 
 TMultiResIcon LoadIcon(const fs::path& path)
@@ -314,8 +295,11 @@ TEST(CliIconCommands, CreateEncodesEachImageAtItsBitCount)
         // The left half is transparent at every depth, the right half opaque.
         EXPECT_EQ(decoded.Pixel(3, 5).Reserved, 0);
         EXPECT_EQ(decoded.Pixel(15, 5).Reserved, 255);
-        if (row.Bits >= 24) {
-            EXPECT_EQ(Pixels(decoded)[5 * 20 + 15], Pixels(picture)[5 * 20 + 15]);
+        // The 120 colours of the opaque half fit 8 bits: every pixel is kept.
+        if (row.Bits >= 8) {
+            for (int y = 0; y < 12; ++y)
+                for (int x = 10; x < 20; ++x)
+                    ASSERT_EQ(Pixels(decoded)[y * 20 + x], Pixels(picture)[y * 20 + x]) << x << "," << y;
         }
     }
 
@@ -330,6 +314,65 @@ TEST(CliIconCommands, CreateEncodesEachImageAtItsBitCount)
     const std::vector<QJsonObject> files = JsonLines(info.Out);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(Describe(files[0]), "ico 0:several[20x12x8/1352 48x48x32/9640]");
+
+    // A name ending in .cur makes a cursor.
+    const fs::path cursor = home.Path() / "pointer.CUR";
+    ASSERT_EQ(Cli({"create", "-o", Q(cursor), Q(image) + ":8"}, home).ExitCode, 0);
+    const TRun cursorInfo = Cli({"info", Q(cursor)}, home);
+    EXPECT_EQ(cursorInfo.Out.substr(0, cursor.string().size() + 6), cursor.string() + ": cur,") << cursorInfo.Out;
+}
+
+TEST(CliIconCommands, CreateStoresLargeFormatsAsPngFromTheChosenSize)
+{
+    test::TempDir home;
+    struct Case {
+        int Size;
+        QStringList Options;
+        bool Png;
+    };
+    const Case cases[] = {
+        {256, {}, true}, {128, {}, false}, {128, {"--png-from", "128"}, true}, {256, {"--png-from", "never"}, false},
+    };
+    for (const Case& row : cases) {
+        const fs::path image = home.Path() / "picture.png";
+        test::WriteFileBytes(image, EncodePng(TBitmap(row.Size, row.Size, pf32bit), {}));
+        const fs::path output = home.Path() / "out.ico";
+        const TRun run = Cli(QStringList{"create", "-o", Q(output), Q(image)} + row.Options, home);
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(LoadIcon(output).Images()[0]->IsPng(), row.Png) << row.Size << " " << row.Options.join(' ').toStdString();
+    }
+    const TRun wrong = Cli({"create", "-o", Q(home.Path() / "x.ico"), Q(home.Path() / "picture.png"), "--png-from", "0"},
+                           home);
+    EXPECT_EQ(wrong.ExitCode, 1);
+    EXPECT_NE(wrong.Err.find("--png-from"), std::string::npos) << wrong.Err;
+}
+
+TEST(CliIconCommands, CreateWritesCursorsWithTheirHotSpotAsIcotoolReadsThem)
+{
+    test::TempDir home;
+    const fs::path image = home.Path() / "arrow.png";
+    test::WriteFileBytes(image, EncodePng(TBitmap(32, 32, pf32bit), {}));
+    const fs::path cursor = home.Path() / "arrow.cur";
+    const TRun run = Cli({"create", "--cursor", "--hotspot", "5,6", "-o", Q(cursor), Q(image)}, home);
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const TRun info = Cli({"info", Q(cursor)}, home);
+    EXPECT_NE(info.Out.find("hot spot 5,6"), std::string::npos) << info.Out;
+    const TRun json = Cli({"info", "--json", Q(cursor)}, home);
+    EXPECT_NE(json.Out.find("\"hotspot\": [5, 6]"), std::string::npos) << json.Out;
+
+    for (const QStringList& wrong : {QStringList{"--cursor", "-o", Q(home.Path() / "x.ico")},
+                                     QStringList{"--hotspot", "5", "-o", Q(cursor)}}) {
+        const TRun refused = Cli(QStringList{"create"} + wrong + QStringList{Q(image)}, home);
+        EXPECT_EQ(refused.ExitCode, 1) << wrong.join(' ').toStdString();
+    }
+
+    QProcess icotool;
+    icotool.start("icotool", {"-l", Q(cursor)});
+    if (!icotool.waitForFinished() || icotool.exitCode() != 0)
+        GTEST_SKIP() << "icotool (Debian package icoutils) is not installed";
+    const std::string listed = icotool.readAllStandardOutput().toStdString();
+    EXPECT_NE(listed.find("--cursor"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("--hotspot-x=5 --hotspot-y=6"), std::string::npos) << listed;
 }
 
 TEST(CliIconCommands, IclPackListAndUnpackRoundTrip)
@@ -412,7 +455,8 @@ TEST(CliIconCommands, ErrorsGiveOneLineAndLeaveNothingBehind)
         {"CreateMissingImage", {"create", "-o", "OUT.ico", "/nonexistent/a.png"}, "a.png"},
         {"CreateNotAnImage", {"create", "-o", "OUT.ico", Q(text) + ":8"}, "notes.txt"},
         {"CreateTooLarge", {"create", "-o", "OUT.ico", Q(tooLarge)}, "is 257x8 pixels"},
-        {"CreateNotIco", {"create", "-o", "OUT.png", picture}, "must be an .ico file"},
+        {"CreateNotIco", {"create", "-o", "OUT.png", picture}, "must be an .ico or .cur file"},
+        {"CreateLibraryIcon", {"create", "-o", "OUT.icl,0", picture}, "must be an .ico or .cur file"},
         {"IclUnknownAction", {"icl", "merge", python}, "unknown action 'merge'"},
         {"IclPackCursor", {"icl", "pack", "-o", "OUT.icl", python, cursor}, "is a cursor"},
         {"IclPackProgram", {"icl", "pack", "-o", "OUT.icl", Q(program)}, "is not an .ico file"},

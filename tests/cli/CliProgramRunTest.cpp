@@ -75,7 +75,7 @@ TEST(CliProgramRunTest, HelpListsEveryCommand)
     test::TempDir home;
     const TRun run = RunProgram("glyphsmith-cli", {"--help"}, home);
     EXPECT_EQ(run.ExitCode, 0);
-    for (const char* command : {"info", "extract", "create", "icl", "image", "convert", "batch", "recolor", "skin"})
+    for (const char* command : {"info", "extract", "create", "icl", "ani", "image", "convert", "batch", "recolor", "skin"})
         EXPECT_NE(run.Out.find(std::string("  ") + command + " "), std::string::npos) << command;
 }
 

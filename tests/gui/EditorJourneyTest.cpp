@@ -2,6 +2,7 @@
 // formats, delete, export and copy formats, save, work on several icons.
 
 #include "EditorTestSupport.h"
+#include "core/app/MainCommands.h"
 #include "core/base/LocalStrings.h"
 #include "core/icons/BitmapList.h"
 #include "core/icons/IconProcessingMultiResIcon.h"
@@ -94,7 +95,7 @@ TEST_F(EditorJourneyTest, ARealIconListsItsFormatsLosesOneAndSavesWithOneFewer)
 
     OpenWithTheDialog({icon});
     ASSERT_NE(Active(), nullptr);
-    EXPECT_EQ(FDialogs.Requests.back().Filter.substr(0, 34), "Icons (*.ico, *.icl, *.exe, *.dll)");
+    EXPECT_EQ(FDialogs.Requests.back().Filter, OpenDialogFilter());
     EXPECT_EQ(AccessibleRows(), captions);
     EXPECT_EQ(OpenedSkins(), std::vector<std::string>{icon});
     EXPECT_TRUE(Action("FileSaveItem")->isEnabled()) << "icons can always be saved";

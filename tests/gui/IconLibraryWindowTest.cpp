@@ -226,7 +226,7 @@ TEST_F(IconLibraryWindowTest, ALibraryFromAProgramIsReadOnlyAndSavesAsAnIcl)
     LibraryAction("SaveLibraryAsMenuItem")->trigger();
     ASSERT_EQ(FDialogs.Requests.size(), 1u);
     EXPECT_EQ(FDialogs.Requests[0].FileName, FDir.File("stub.icl"));
-    EXPECT_EQ(FDialogs.Requests[0].Filter, "ICL Library (*.icl)|*.icl|All files (*.*)|*.*");
+    EXPECT_EQ(FDialogs.Requests[0].Filter, "Icon library files (*.icl)|*.icl|All files (*.*)|*.*");
     ASSERT_TRUE(fs::exists(saved));
     EXPECT_EQ(Library().Library().FileName(), saved);
     EXPECT_EQ(Library().Caption().toStdString(), "stub.icl - library contents");
@@ -281,7 +281,7 @@ TEST_F(IconLibraryWindowTest, AddNamesEveryFileItCouldNotReadAfterAddingTheOther
     Button("AddToolButton")->click();
 
     ASSERT_EQ(FDialogs.Requests.size(), 1u);
-    EXPECT_EQ(FDialogs.Requests[0].Filter, "Icons (*.ico)|*.ico|All files (*.*)|*.*");
+    EXPECT_EQ(FDialogs.Requests[0].Filter, "Icon files (*.ico)|*.ico|All files (*.*)|*.*");
     EXPECT_EQ(Rows(), std::vector<std::string>{"Folder, 2 Formats"});
     EXPECT_EQ(Library().NameEdit()->text(), "Folder") << "the first new row is selected";
     const std::vector<std::string> told = FPrompt.TakeTexts();

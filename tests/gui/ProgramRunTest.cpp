@@ -30,7 +30,7 @@ TEST(ProgramRunTest, InstallLeavesASettingsFileWithEverySetting)
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
 
     const TAcceleratedIniFile settings(home.File("gsm.ini"), IniOptions::Settings);
-    EXPECT_EQ(KeyCount(settings, "GENERAL"), 33u);
+    EXPECT_EQ(KeyCount(settings, "GENERAL"), 34u);
     EXPECT_EQ(KeyCount(settings, "Paths"), 4u);
     for (const char* key : {"Debug", "SectionBehaviour", "RemeberGrouping", "WMPKPXPaint", "WMPNoThumbs"})
         EXPECT_TRUE(settings.KeyExists("GENERAL", key)) << key;

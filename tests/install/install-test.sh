@@ -7,6 +7,8 @@
 #     its version, an icon opened and one of its keys read, then Shutdown;
 #   - the data folder is made read-only first, so the settings must land in
 #     the user's configuration folder and nothing may be written under the prefix;
+#   - the installed desktop entry, metainfo file and MIME package hold the file
+#     types of the program's tables, and update-mime-database takes the package;
 #   - desktop-file-validate and appstreamcli validate on the installed desktop
 #     entry and metainfo file, and the manual pages through groff's checks
 #     (each skipped with a message when its tool is missing).
@@ -157,6 +159,44 @@ fi
 grep -q '^\[GENERAL\]' "$settings" || fail "the settings file was lost"
 
 echo "== installed desktop files"
+# The file types in the desktop entry, the AppStream file and the MIME package
+# are filled in from the program's tables at build time; what is installed
+# must be what the tables give now.
+app=org.example.tegument.Glyphsmith
+make_files=$build/bin/glyphsmith-desktop-files
+if ! [ -x "$make_files" ]; then
+    fail "$make_files was not built"
+elif ! { "$make_files" "$source/packaging/$app.desktop.in" "$work/expected.desktop" &&
+    "$make_files" "$build/packaging/$app.metainfo.xml.in" "$work/expected.metainfo.xml" &&
+    "$make_files" --mime-package "$work/expected-mime.xml"; }; then
+    fail "glyphsmith-desktop-files failed"
+else
+    for pair in "applications/$app.desktop expected.desktop" "metainfo/$app.metainfo.xml expected.metainfo.xml" \
+        "mime/packages/glyphsmith.xml expected-mime.xml"; do
+        read -r installed expected <<<"$pair"
+        cmp -s "$prefix/share/$installed" "$work/$expected" ||
+            fail "share/$installed is not what the program's tables give:"$'\n'"$(diff "$work/$expected" "$prefix/share/$installed")"
+    done
+fi
+claimed=";$(sed -n 's/^MimeType=//p' "$prefix/share/applications/$app.desktop")"
+for type in image/vnd.microsoft.icon image/x-win-bitmap application/x-ms-dos-executable; do
+    [[ $claimed == *";$type;"* ]] || fail "the desktop entry does not claim $type"
+done
+# The desktop's own tool takes the MIME package, and an icon library's name
+# then has a type that the desktop entry claims.
+if command -v update-mime-database >/dev/null; then
+    mkdir -p "$work/mime/packages"
+    cp "$prefix/share/mime/packages/glyphsmith.xml" "$work/mime/packages/"
+    if update-mime-database "$work/mime" 2>"$work/mime.log"; then
+        library_type=$(awk -F: '$3 == "*.icl" { print $2 }' "$work/mime/globs2")
+        [ -n "$library_type" ] && [[ $claimed == *";$library_type;"* ]] ||
+            fail "*.icl has the type '$library_type', which the desktop entry does not claim"
+    else
+        fail "update-mime-database refused the MIME package: $(cat "$work/mime.log")"
+    fi
+else
+    echo "update-mime-database not found (Debian package shared-mime-info); MIME package not checked"
+fi
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$prefix/share/applications/org.example.tegument.Glyphsmith.desktop" ||
         fail "desktop-file-validate"

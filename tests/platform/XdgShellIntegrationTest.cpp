@@ -145,7 +145,7 @@ TEST_F(XdgShellIntegrationTest, RemoveRestoresThePreviousDefaultsAndTheFile)
     EXPECT_FALSE(FShell.BelongsToProgram(Row(".ico")));
     EXPECT_FALSE(fs::exists(FShell.DesktopEntryPath(Row(".ico"))));
     EXPECT_TRUE(FShell.BelongsToProgram(Row(".icl")));
-    EXPECT_EQ(Previous(), "[Previous Defaults]\napplication/x-glyphsmith-icl=\n");
+    EXPECT_EQ(Previous(), "[Previous Defaults]\napplication/x-icl=\n");
 
     FShell.RemoveAssociation(Row(".icl"));
     EXPECT_EQ(MimeApps(), UserMimeApps);
@@ -224,7 +224,7 @@ TEST_F(XdgShellIntegrationTest, DeclaresOurOwnMimeTypesWhileTheirRowsAreAssociat
     EXPECT_EQ(test::ReadFileBytes(FShell.MimePackagePath()),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-              "  <mime-type type=\"application/x-glyphsmith-icl\">\n"
+              "  <mime-type type=\"application/x-icl\">\n"
               "    <comment>Icon Library</comment>\n"
               "    <glob pattern=\"*.icl\"/>\n"
               "  </mime-type>\n"
@@ -236,7 +236,7 @@ TEST_F(XdgShellIntegrationTest, DeclaresOurOwnMimeTypesWhileTheirRowsAreAssociat
 
     FShell.RemoveAssociation(Row(".icl"));
     const std::string package = test::ReadFileBytes(FShell.MimePackagePath());
-    EXPECT_EQ(package.find("x-glyphsmith-icl"), std::string::npos);
+    EXPECT_EQ(package.find("application/x-icl"), std::string::npos);
     EXPECT_NE(package.find("x-glyphsmith-gc"), std::string::npos);
 
     FShell.RemoveAssociation(Row(".gc"));

@@ -11,6 +11,7 @@
 #include "core/base/LocalStrings.h"
 #include "core/base/TextCase.h"
 #include "core/base/UserPrompt.h"
+#include "core/icons/IconContainerKinds.h"
 #include "core/ini/AcceleratedIniFile.h"
 
 #include <algorithm>
@@ -63,7 +64,8 @@ TFileToOpen ClassifyFileToOpen(const std::string& path)
     const std::string extension = AsciiLowerCase(ExtractFileExt(path));
     if (IsOneOf(extension, {".zip", ".vpa", ".gc", ".usz"}))
         return TFileToOpen::Archive;
-    if (IsOneOf(extension, {".icl", ".exe", ".dll"}) && !TIconSourceName::Parse(path).Index)
+    const std::optional<TIconContainerKind> container = IconContainerKindOfName(path);
+    if (container && HoldsManyIcons(*container) && !TIconSourceName::Parse(path).Index)
         return TFileToOpen::Library;
     return TFileToOpen::Document;
 }

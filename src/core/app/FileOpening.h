@@ -17,7 +17,7 @@ class UserPrompt;
 enum class TFileToOpen {
     Picture,  // ".bmp", ".jpg", ".jpeg", ".jpe", ".jif", ".jfif", ".png", ".tga" (any case): a new icon from it
     Archive,  // ".zip", ".vpa", ".gc", ".usz": a package to install
-    Library,  // ".icl", ".exe", ".dll" without an icon number: the icon library window
+    Library,  // numbered icons (".icl", ".exe", ".dll", ".ani") without an icon number: the library window
     Document, // everything else: the list of open documents
 };
 

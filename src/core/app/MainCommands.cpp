@@ -7,6 +7,7 @@
 #include "core/document/AcceleratedDefinitionFile.h"
 #include "core/document/AcceleratedSkinFile.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace gs {
@@ -14,6 +15,7 @@ namespace gs {
 namespace {
 
 const std::string Absent(AbsenceMarker);
+constexpr const char* AllFilesFilter = "All files (*.*)|*.*";
 
 std::vector<std::string> SplitText(const std::string& text, char delimiter)
 {
@@ -26,6 +28,28 @@ std::vector<std::string> SplitText(const std::string& text, char delimiter)
             return parts;
         start = end + 1;
     }
+}
+
+// "Icons (*.ico, *.cur)|*.ico;*.cur".
+std::string DialogFilterOf(const std::string& words, const std::vector<std::string>& patterns)
+{
+    std::string shown;
+    std::string matched;
+    for (const std::string& pattern : patterns) {
+        shown += (shown.empty() ? "" : ", ") + pattern;
+        matched += (matched.empty() ? "" : ";") + pattern;
+    }
+    return words + " (" + shown + ")|" + matched;
+}
+
+// The kinds an icon document is saved as: files of one icon that can be written.
+std::vector<TIconContainerKind> SavedIconKinds()
+{
+    std::vector<TIconContainerKind> kinds;
+    for (const TIconContainerKindInfo& kind : IconContainerKinds())
+        if (kind.View == TIconContainerView::IconDocument && kind.CanWrite())
+            kinds.push_back(kind.Kind);
+    return kinds;
 }
 
 } // namespace
@@ -70,19 +94,44 @@ std::string SaveAsProposal(const TSkinFile& document)
 
 const std::string& OpenDialogFilter()
 {
-    static const std::string filter =
-        "Icons (*.ico, *.icl, *.exe, *.dll)|*.ico;*.icl;*.exe;*.dll|Icon Theme (*.gctheme, *.gc)|*.gctheme;*.gc|"
-        "Image files (*.bmp, *.jpg, *.jpeg, *.jpe, *.jif, *.jfif,*.png)|*.bmp;*.jpg;*.jpeg;*.jpe;*.jif;*.jfif;*.png|"
-        "All suported types (*.ico, *.icl, *.exe, *.dll, *.gctheme, *.gc, *.bmp, *.jpg, *.jpeg, *.jpe, *.jif, "
-        "*.jfif,*.png)|*.ico;*.icl;*.exe;*.dll;*.gctheme;*.gc;*.bmp;*.jpg;*.jpeg;*.jpe;*.jif;*.jfif;*.png|"
-        "All files (*.*)|*.*";
+    static const std::string filter = [] {
+        std::vector<std::string> icons;
+        for (const TIconContainerKindInfo& kind : IconContainerKinds())
+            for (const std::string& extension : kind.Extensions)
+                icons.push_back("*" + extension);
+        const std::vector<std::string> themes = {"*.gctheme", "*.gc"};
+        const std::vector<std::string> images = {"*.bmp", "*.jpg", "*.jpeg", "*.jpe", "*.jif", "*.jfif", "*.png"};
+        std::vector<std::string> all = icons;
+        all.insert(all.end(), themes.begin(), themes.end());
+        all.insert(all.end(), images.begin(), images.end());
+        return DialogFilterOf("Icons", icons) + "|" + DialogFilterOf("Icon Theme", themes) + "|" +
+               DialogFilterOf("Image files", images) + "|" + DialogFilterOf("All suported types", all) + "|" +
+               AllFilesFilter;
+    }();
     return filter;
 }
 
 const std::string& SaveIconDialogFilter()
 {
-    static const std::string filter = "Icons (*.ico)|*.ico|All Files (*.*)|*.*";
+    static const std::string filter = [] {
+        std::string text;
+        for (const TIconContainerKind kind : SavedIconKinds())
+            text += IconContainerKindInfo(kind).DialogFilter() + "|";
+        return text + "All Files (*.*)|*.*";
+    }();
     return filter;
+}
+
+int SaveIconDialogFilterIndex(const std::string& fileName)
+{
+    const std::vector<TIconContainerKind> kinds = SavedIconKinds();
+    const auto found = std::find(kinds.begin(), kinds.end(), IconContainerKindOfName(fileName));
+    return found == kinds.end() ? 1 : static_cast<int>(found - kinds.begin()) + 1;
+}
+
+std::string IconContainerDialogFilter(TIconContainerKind kind)
+{
+    return IconContainerKindInfo(kind).DialogFilter() + "|" + AllFilesFilter;
 }
 
 std::vector<TDialogFilter> SplitDialogFilter(const std::string& filter)

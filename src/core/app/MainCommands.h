@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/icons/IconContainerKinds.h"
+
 #include <string>
 #include <vector>
 
@@ -48,9 +50,16 @@ std::string TabHint(const TSkinFile& document);
 std::string SaveAsProposal(const TSkinFile& document);
 
 // The filter of the main window's Open dialog and of the Save As dialog,
-// as "description|patterns" pairs joined by "|".
+// as "description|patterns" pairs joined by "|". Open lists every icon
+// container; Save As the files of one icon that can be written (.ico, .cur).
 const std::string& OpenDialogFilter();
 const std::string& SaveIconDialogFilter();
+// The 1-based filter of SaveIconDialogFilter that matches a name's kind; 1
+// for other names.
+int SaveIconDialogFilterIndex(const std::string& fileName);
+// The filter of a dialog for files of one container kind, then all files:
+// "Icon files (*.ico)|*.ico|All files (*.*)|*.*".
+std::string IconContainerDialogFilter(TIconContainerKind kind);
 
 // One filter of a file dialog: its text and its patterns ("*.ico").
 struct TDialogFilter {

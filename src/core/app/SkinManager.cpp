@@ -8,7 +8,6 @@
 #include "core/base/Exceptions.h"
 #include "core/base/FileServices.h"
 #include "core/base/LocalStrings.h"
-#include "core/base/TextCase.h"
 #include "core/base/UserPrompt.h"
 #include "core/document/AcceleratedSkinFile.h"
 #include "core/document/IconDocument.h"
@@ -60,9 +59,7 @@ std::string CanonicalDocumentName(const std::string& name)
 
 bool IsIconDocumentName(const std::string& name)
 {
-    const std::string extension = AsciiLowerCase(ExtractFileExt(name));
-    return extension == ".ico" || extension == ".cur" || extension == ".icl" || extension == ".exe" ||
-           extension == ".dll";
+    return IconContainerKindOfName(name).has_value();
 }
 
 std::vector<std::string> UnreadableFormats(TSkinFile& document)
@@ -78,9 +75,10 @@ std::vector<std::string> UnreadableFormats(TSkinFile& document)
 
 std::string IconSaveName(const std::string& chosenName)
 {
-    const std::string extension = AsciiLowerCase(ExtractFileExt(chosenName));
-    const bool libraryIcon = extension == ".icl" && TIconSourceName::Parse(chosenName).Index;
-    return extension == ".ico" || extension == ".cur" || libraryIcon ? chosenName : chosenName + ".ico";
+    const std::optional<TIconContainerKind> kind = IconContainerKindOfName(chosenName);
+    const bool libraryIcon = kind && HoldsManyIcons(*kind) && IconContainerKindInfo(*kind).CanWrite() &&
+                             TIconSourceName::Parse(chosenName).Index;
+    return IsWritableIconFileName(chosenName) || libraryIcon ? chosenName : chosenName + ".ico";
 }
 
 TSkinManager::TSkinManager(TCustomIniFile& settings, const TFolderTable& folders, UserPrompt& prompt,

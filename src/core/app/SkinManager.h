@@ -111,10 +111,10 @@ public:
     // failure are told to the user. True when the document is saved.
     bool Save(TSkinFile& document);
     // Writes the document under a new name chosen by the user (".ico" added
-    // when the name is neither an .ico or .cur file nor "library.icl,N"): renames it
-    // and writes the icon. False, telling the user why, when a format cannot
-    // be read or the file cannot be written; the document keeps its old name
-    // when nothing was written.
+    // when the name is neither an .ico or .cur file nor "library.icl,N"):
+    // renames it and writes the icon. False, telling the user why, when a
+    // format cannot be read or the file cannot be written; the document keeps
+    // its old name when nothing was written.
     bool WriteUnderNewName(TSkinFile& document, const std::string& chosenName);
     // The Save As command: WriteUnderNewName, after which the document counts
     // as saved. A cancelled Save As never gets here and keeps it modified.
@@ -183,7 +183,8 @@ private:
 std::string CanonicalDocumentName(const std::string& name);
 
 // Whether `name` is opened as an icon document: its extension, after cutting
-// a ",N" icon number, is .ico, .cur, .icl, .exe or .dll (any case).
+// a ",N" icon number, is that of an icon container (.ico, .cur, .icl, .exe,
+// .dll, ...; any case).
 bool IsIconDocumentName(const std::string& name);
 
 // The sections Icon0 to Icon100 whose picture is named but cannot be read

@@ -123,11 +123,8 @@ TFormatStorage StorageOfSection(TSkinFile& document, const std::string& section,
 
 TIconEncodingRules EncodingRulesOf(const TSkinFile& document)
 {
-    TIconEncodingRules rules;
-    if (const TDocumentPreferences* preferences = document.Preferences())
-        rules.PngFromSide = preferences->IconPngFromSide > 0 ? std::optional<int>(preferences->IconPngFromSide)
-                                                             : std::nullopt;
-    return rules;
+    const TDocumentPreferences* preferences = document.Preferences();
+    return preferences != nullptr ? PngFromSetting(preferences->IconPngFromSide) : TIconEncodingRules{};
 }
 
 } // namespace
@@ -212,6 +209,19 @@ void DocumentToIcon(TSkinFile& document)
     }
     if (!formats.Empty())
         formats.SaveToFile(document.SourceFileName(), EncodingRulesOf(document));
+}
+
+void SetFormatEncodings(TSkinFile& document, const TIconEncodingRules& rules)
+{
+    for (int number = 0; number <= MaxIconFormatSection; ++number) {
+        const std::string section = SectionName(static_cast<std::size_t>(number));
+        if (!document.SectionExists(section) || EncodingNamed(document.ReadString(section, "Encoding", "")))
+            continue;
+        const TFormatEncoding encoding =
+            rules.EncodingFor(document.ReadInteger(section, "Width", 0), document.ReadInteger(section, "Height", 0),
+                              document.ReadInteger(section, "PixelFormat", 24));
+        document.WriteString(section, "Encoding", EncodingName(encoding));
+    }
 }
 
 bool CanWriteIconFile(const std::string& fileName)

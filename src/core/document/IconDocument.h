@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/icons/IconFormatStorage.h"
 #include "core/imaging/ImageWriteOptions.h"
 
 #include <string>
@@ -46,6 +47,9 @@ std::string NewWorkDocument(const std::string& iconFileName, const std::string& 
 // the others are encoded as they were stored, new ones by the preference for
 // PNG. A document without formats writes nothing.
 void DocumentToIcon(TSkinFile& document);
+// Gives every format without an Encoding the one `rules` choose for its size
+// and depth, for documents that are saved without the user's preferences.
+void SetFormatEncodings(TSkinFile& document, const TIconEncodingRules& rules);
 // Whether DocumentToIcon can write into the file: one with a folder that is
 // not a program (.exe, .dll), whose icons are only ever read.
 bool CanWriteIconFile(const std::string& fileName);

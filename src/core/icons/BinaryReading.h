@@ -57,6 +57,12 @@ inline void PokeU16(std::string& out, std::size_t offset, std::uint16_t value)
     out[offset + 1] = static_cast<char>(value >> 8);
 }
 
+inline void PokeU32(std::string& out, std::size_t offset, std::uint32_t value)
+{
+    PokeU16(out, offset, static_cast<std::uint16_t>(value & 0xFFFF));
+    PokeU16(out, offset + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
 // Text of UTF-16LE code units (resource names and version strings) as UTF-8;
 // unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(TByteSpan utf16le);

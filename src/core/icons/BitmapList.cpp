@@ -244,27 +244,7 @@ std::unique_ptr<TMultiResIcon> TBitmapList::BuildIcon(const TIconEncodingRules& 
 
 void TBitmapList::SaveToFile(const std::string& fileName, const TIconEncodingRules& rules) const
 {
-    const auto kind = IconContainerKindOfName(fileName);
-    const TIconSourceName source = TIconSourceName::Parse(fileName);
-    if ((kind == TIconContainerKind::Ico || kind == TIconContainerKind::Cur) && !source.Index) {
-        std::unique_ptr<TMultiResIcon> icon = BuildIcon(rules);
-        icon->SetResourceType(kind == TIconContainerKind::Cur ? CursorResourceType : IconResourceType);
-        icon->SaveToFile(fileName);
-        return;
-    }
-    if (kind != TIconContainerKind::Icl)
-        throw EIconError("Icons cannot be written into " + ExtractFileName(source.File) +
-                         ": only icon (.ico), cursor (.cur) and icon library (.icl) files can be saved");
-    TIconLibrary library = OpenLibrary(source.File);
-    const int index = IconNumber(source);
-    TIconList& icons = library.Icons();
-    if (index < 0 || static_cast<std::size_t>(index) >= icons.Count())
-        return;
-    const auto slot = static_cast<std::size_t>(index);
-    std::string name = icons.Names(slot);
-    icons.Delete(slot);
-    icons.InsertObject(slot, std::move(name), BuildIcon(rules));
-    library.SaveToFile(source.File);
+    SaveIconToContainer(fileName, BuildIcon(rules));
 }
 
 } // namespace gs

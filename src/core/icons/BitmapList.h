@@ -80,11 +80,12 @@ public:
     // `rules` give its size. A format that cannot be encoded is left out and
     // noted in the debug log.
     std::unique_ptr<TMultiResIcon> BuildIcon(const TIconEncodingRules& rules = {}) const;
-    // Writes the entries as an .ico or .cur file (by its extension), or over
-    // icon N of the library named "library.icl,N" (nothing for a number
-    // outside the library). An empty list writes nothing. Throws EIconError
-    // for a name of another kind (programs are never written), when the
-    // library cannot be read or written; EFileError when the file cannot be
+    // Writes the entries as an .ico or .cur file, or over icon N of the
+    // library named "library.icl,N", by the writer of the name's container
+    // kind, new formats encoded by `rules`; an empty list writes nothing.
+    // Throws EIconError, writing nothing, for names that cannot be written
+    // (programs, pictures, a number outside the library) and when the
+    // library cannot be read or written, EFileError when the file cannot be
     // written.
     void SaveToFile(const std::string& fileName, const TIconEncodingRules& rules = {}) const;
 

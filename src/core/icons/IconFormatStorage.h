@@ -37,6 +37,13 @@ struct TIconEncodingRules {
     }
 };
 
+// The rules of a setting that holds the side from which formats become PNG,
+// 0 or less for never.
+inline TIconEncodingRules PngFromSetting(int side)
+{
+    return {side > 0 ? std::optional<int>(side) : std::nullopt};
+}
+
 // How an image read from a file is stored.
 inline TFormatStorage StorageOf(const TIconImage& image)
 {

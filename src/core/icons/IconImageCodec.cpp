@@ -137,7 +137,7 @@ std::optional<TBitmap> ExactPaletteBitmap(const TBitmap& source, const std::vect
 
 std::unique_ptr<TIconImage> EncodePngImage(const TBitmap& source)
 {
-    const std::string png = EncodePng(source, {});
+    const std::string png = EncodePng(source, {}, TPngPacking::Small);
     const TIconDirEntry entry{static_cast<std::uint8_t>(source.Width() % 256),
                               static_cast<std::uint8_t>(source.Height() % 256), 0, 0, 1, 32};
     return std::make_unique<TIconImage>(entry, TByteBlock(png.begin(), png.end()));

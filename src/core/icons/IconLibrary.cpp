@@ -2,6 +2,7 @@
 
 #include "core/base/DebugLog.h"
 #include "core/base/FileReading.h"
+#include "core/base/TextCase.h"
 
 #include <algorithm>
 
@@ -43,21 +44,7 @@ void TIconList::Delete(std::size_t index)
         FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-// Kinds and the common reader -----------------------------------------------------
-
-TLibraryFileKind DetectLibraryKind(TByteSpan bytes)
-{
-    if (bytes.size() < 64 || bytes[0] != 'M' || bytes[1] != 'Z')
-        return TLibraryFileKind::None;
-    const std::uint32_t header = PeekU32(bytes, 60);
-    if (!RangeInside(header, 2, bytes.size()))
-        return TLibraryFileKind::None;
-    if (bytes[header] == 'N' && bytes[header + 1] == 'E')
-        return TLibraryFileKind::NE;
-    if (bytes[header] == 'P' && bytes[header + 1] == 'E')
-        return TLibraryFileKind::PE;
-    return TLibraryFileKind::None;
-}
+// The common reader ---------------------------------------------------------------
 
 void TIconLibraryParser::Read()
 {
@@ -82,27 +69,22 @@ void TIconLibrary::LoadFromFile(const std::filesystem::path& fileName)
 void TIconLibrary::LoadFromBytes(const std::filesystem::path& fileName, TByteSpan bytes)
 {
     FIcons.Clear();
-    FKind = DetectLibraryKind(bytes);
-    std::unique_ptr<TIconLibraryParser> reader;
-    switch (FKind) {
-    case TLibraryFileKind::NE:
-        reader = std::make_unique<T16BitReader>(fileName);
-        break;
-    case TLibraryFileKind::PE:
-        reader = std::make_unique<T32BitReader>(fileName);
-        break;
-    case TLibraryFileKind::None:
+    FKind = IconContainerKindOfBytes(bytes, fileName.string());
+    if (!FKind || !HoldsManyIcons(*FKind))
         throw EIconError(fileName.string() + " is neither an icon library nor a program");
-    }
+    const TIconContainerKindInfo& kind = IconContainerKindInfo(*FKind);
+    if (!kind.CanRead())
+        throw EIconError(fileName.string() + ": " + AsciiLowerCase(kind.CaptionWords) + " cannot be read");
     FFileName = fileName;
+    TIconList icons;
     try {
-        reader->ReadBytes(bytes);
+        icons = kind.Read(fileName, bytes);
     } catch (const EIconError& error) {
         throw EIconError(fileName.string() + ": " + error.what());
     }
-    if (reader->Icons().Empty())
+    if (icons.Empty())
         throw EIconError(fileName.string() + " holds no icons");
-    FIcons = std::move(reader->Icons());
+    FIcons = std::move(icons);
 }
 
 void TIconLibrary::SaveToFile(const std::filesystem::path& fileName,

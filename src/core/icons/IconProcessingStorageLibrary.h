@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/icons/BinaryReading.h"
+#include "core/icons/IconContainerKinds.h"
 #include "core/icons/IconLibraryErrors.h"
 #include "core/icons/IconProcessingMultiResIcon.h"
 #include "core/icons/NeResourceReader.h"
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,13 +84,6 @@ private:
     };
     std::vector<TItem> FItems;
 };
-
-// The two kinds of executable that hold icon libraries.
-enum class TLibraryFileKind { None, NE, PE };
-
-// Tells the kind from the file's first bytes: "MZ", then "NE" or "PE" at the
-// offset stored at 60. None for anything else, including a file too short.
-TLibraryFileKind DetectLibraryKind(TByteSpan bytes);
 
 // Common base of the readers: the file name, and the names and icons read.
 class TIconLibraryParser {
@@ -171,13 +166,14 @@ private:
     std::uint16_t FAlignmentShift = 0;
 };
 
-// A named, ordered list of icons read from an .icl, .exe or .dll file and
-// written as an .icl file.
+// A named, ordered list of icons read from a file of numbered icons (an
+// .icl, .exe or .dll file, any kind the library panel shows) and written as
+// an .icl file.
 class TIconLibrary {
 public:
-    // Replaces the list with the icons of a 16-bit library or NE file, or the
-    // group icons of a PE file. Throws EIconError, with the list empty and a
-    // message naming the file, when the file cannot be read, is of neither
+    // Replaces the list with the icons of the file, read by the reader of
+    // its container kind. Throws EIconError, with the list empty and a
+    // message naming the file, when the file cannot be read, is of no such
     // kind, holds no icons or is damaged.
     void LoadFromFile(const std::filesystem::path& fileName);
     // The same on a file already in memory.
@@ -187,13 +183,14 @@ public:
                     const TIconLibraryProgress& progress = {}) const;
 
     const std::filesystem::path& FileName() const { return FFileName; }
-    TLibraryFileKind Kind() const { return FKind; }
+    // The container kind read last (Icl, Ne, Pe, ...); nothing before a read.
+    std::optional<TIconContainerKind> Kind() const { return FKind; }
     TIconList& Icons() { return FIcons; }
     const TIconList& Icons() const { return FIcons; }
 
 private:
     std::filesystem::path FFileName;
-    TLibraryFileKind FKind = TLibraryFileKind::None;
+    std::optional<TIconContainerKind> FKind;
     TIconList FIcons;
 };
 

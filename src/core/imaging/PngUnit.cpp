@@ -152,7 +152,7 @@ void ReadPngEnd(TPngReadState* state)
 }
 
 bool WritePng(TPngWriteState* state, png_uint_32 width, png_uint_32 height, int colourType, png_textp text,
-              png_bytepp rows)
+              png_bytepp rows, TPngPacking packing)
 {
     if (setjmp(JumpBuffer(state->Png)))
         return false;
@@ -161,7 +161,7 @@ bool WritePng(TPngWriteState* state, png_uint_32 width, png_uint_32 height, int 
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (text != nullptr)
         Png().SetText(state->Png, state->Info, text, 1);
-    if (width <= SmallPictureSide && height <= SmallPictureSide) {
+    if (packing == TPngPacking::Quick && width <= SmallPictureSide && height <= SmallPictureSide) {
         Png().SetFilter(state->Png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
         Png().SetCompressionLevel(state->Png, Z_BEST_SPEED);
         Png().SetCompressionMemLevel(state->Png, SmallPictureMemLevel);
@@ -234,7 +234,7 @@ TBitmap DecodePng(std::span<const std::uint8_t> bytes, const TImageLimits& limit
     return bitmap;
 }
 
-std::string EncodePng(const TBitmap& bitmap, const std::string& software)
+std::string EncodePng(const TBitmap& bitmap, const std::string& software, TPngPacking packing)
 {
     if (bitmap.Empty())
         throw EImageFileError("cannot write an empty image as PNG");
@@ -272,7 +272,7 @@ std::string EncodePng(const TBitmap& bitmap, const std::string& software)
         throw EImageFileError("cannot write PNG: libpng could not be set up");
     if (!WritePng(&state, static_cast<png_uint_32>(source->Width()), static_cast<png_uint_32>(source->Height()),
                   alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, software.empty() ? nullptr : &text,
-                  rows.data()))
+                  rows.data(), packing))
         throw EImageFileError(std::string("Error Writing PNG File! (") + state.Message + ")");
     return out;
 }

@@ -22,7 +22,11 @@ TBitmap DecodePng(std::span<const std::uint8_t> bytes, const TImageLimits& limit
 // Encodes a bitmap as an 8-bit PNG: 32-bit bitmaps as RGBA, all others as RGB,
 // with a "Software" text chunk holding `software` (the program writes its
 // about line there; an empty text writes no chunk, as inside icon files).
-// Throws EImageFileError for an empty bitmap or a libpng failure.
-std::string EncodePng(const TBitmap& bitmap, const std::string& software);
+// Quick packing writes pictures up to 256 pixels fast, at the price of some
+// size (work files); Small packing takes libpng's own filters and level, for
+// pictures that stay inside files the user keeps. Throws EImageFileError for
+// an empty bitmap or a libpng failure.
+enum class TPngPacking { Quick, Small };
+std::string EncodePng(const TBitmap& bitmap, const std::string& software, TPngPacking packing = TPngPacking::Quick);
 
 } // namespace gs

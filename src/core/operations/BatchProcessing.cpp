@@ -280,7 +280,8 @@ std::string BatchSummary(const std::string& headline, const TBatchReport& report
 }
 
 void CreateIconFromPicture(const TBitmap& picture, const TImportChoices& choices, const std::string& iconFileName,
-                           const std::string& temporaryFolder, const TImageWriteOptions& writeOptions)
+                           const std::string& temporaryFolder, const TImageWriteOptions& writeOptions,
+                           const TIconEncodingRules& encoding)
 {
     const std::string documentPath = NewWorkDocument(iconFileName, temporaryFolder);
     try {
@@ -288,6 +289,7 @@ void CreateIconFromPicture(const TBitmap& picture, const TImportChoices& choices
         document.WriteString("Source", "File", iconFileName);
         document.SetSourceFileName(iconFileName);
         StoreFormats(document, picture, choices, writeOptions);
+        SetFormatEncodings(document, encoding);
         document.SaveDocument();
     } catch (...) {
         DeleteFolderTree(ExtractFilePath(documentPath));
@@ -325,7 +327,7 @@ TBatchReport CreateIconsFromImages(const std::string& sourceFolder, const std::s
         tasks.push_back({picture, target + FileNameWithoutExtension(picture) + ".ico"});
     return RunBatch(tasks, [&](const TBatchTask& task) {
         CreateIconFromPicture(ReadIconPicture(task.Source, transparentColour), choices, fs::absolute(task.Target).string(),
-                              environment.TemporaryFolder, environment.WriteOptions);
+                              environment.TemporaryFolder, environment.WriteOptions, environment.IconEncoding);
     }, environment);
 }
 

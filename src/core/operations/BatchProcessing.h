@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/icons/IconFormatStorage.h"
 #include "core/imaging/ImageOverlaying.h"
 #include "core/imaging/ImageProcessingRecolour.h"
 #include "core/imaging/ImageWriteOptions.h"
@@ -44,6 +45,8 @@ struct TBatchEnvironment {
     TBatchProgress Progress;
     // Pictures and work files are written with these (the program's own).
     TImageWriteOptions WriteOptions;
+    // How the formats of new icons are stored.
+    TIconEncodingRules IconEncoding;
     // How the replacer and the progress are reached from the batch's
     // threads; nullptr when the thread that runs the batch owns them.
     TMainThreadPoster* Poster = nullptr;
@@ -68,9 +71,11 @@ std::string FilesWrittenMessage(std::size_t count);
 // Makes one icon file from a picture the way the icon commands do: a work
 // document receives the formats the choices name (written with
 // `writeOptions`) and is saved into `iconFileName`; the work folder is
-// removed afterwards. Throws what making or writing the formats throws.
+// removed afterwards; `encoding` says which formats are stored as PNG. Throws
+// what making or writing the formats throws.
 void CreateIconFromPicture(const TBitmap& picture, const TImportChoices& choices, const std::string& iconFileName,
-                           const std::string& temporaryFolder, const TImageWriteOptions& writeOptions);
+                           const std::string& temporaryFolder, const TImageWriteOptions& writeOptions,
+                           const TIconEncodingRules& encoding);
 
 // Reads a picture to make an icon from. A picture without alpha takes it from
 // the transparent colour when one is given (those pixels become fully

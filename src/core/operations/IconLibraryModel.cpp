@@ -4,8 +4,8 @@
 #include "core/base/Exceptions.h"
 #include "core/base/FileServices.h"
 #include "core/base/LocalStrings.h"
-#include "core/base/TextCase.h"
 #include "core/base/UserPrompt.h"
+#include "core/icons/IconContainerKinds.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
 #include "core/imaging/ImageProcessingResampling.h"
 
@@ -17,11 +17,11 @@ namespace gs {
 
 namespace {
 
-bool HasExtension(const std::string& fileName, std::initializer_list<const char*> extensions)
+// A file of one icon, as the library takes them in (.ico, .cur).
+bool IsIconFileName(const std::string& fileName)
 {
-    const std::string extension = AsciiLowerCase(ExtractFileExt(fileName));
-    return std::any_of(extensions.begin(), extensions.end(),
-                       [&](const char* candidate) { return extension == candidate; });
+    const std::optional<TIconContainerKind> kind = IconContainerKindOfName(fileName);
+    return kind && IconContainerKindInfo(*kind).View == TIconContainerView::IconDocument;
 }
 
 bool SamePath(const std::string& a, const std::string& b)
@@ -90,7 +90,11 @@ void TIconLibraryModel::Load(const std::string& fileName, const TLibraryProgress
 
 void TIconLibraryModel::Clear() { FEntries.clear(); }
 
-bool TIconLibraryModel::Editable() const { return FFileName.empty() || HasExtension(FFileName, {".icl"}); }
+// The library is written as an .icl file, so only one can be edited in place.
+bool TIconLibraryModel::Editable() const
+{
+    return FFileName.empty() || IconContainerKindOfName(FFileName) == TIconContainerKind::Icl;
+}
 
 void TIconLibraryModel::RequireEditable() const
 {
@@ -144,7 +148,7 @@ TLibraryAddResult TIconLibraryModel::Add(const std::vector<std::string>& files)
     TLibraryAddResult result;
     result.FirstAdded = FEntries.size();
     for (const std::string& file : files) {
-        if (!HasExtension(file, {".ico", ".cur"})) {
+        if (!IsIconFileName(file)) {
             result.Failed.emplace_back(file, "not an icon file");
             continue;
         }

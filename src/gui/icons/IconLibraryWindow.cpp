@@ -2,6 +2,7 @@
 
 #include "core/app/Application.h"
 #include "core/app/FolderTable.h"
+#include "core/app/MainCommands.h"
 #include "core/app/RecentFiles.h"
 #include "core/base/FileServices.h"
 #include "core/base/FilesCopyRoutines.h"
@@ -37,8 +38,6 @@ namespace {
 
 constexpr const char* WindowClass = "TIconLibraryIconSelectorForm";
 constexpr const char* DesignCaption = "library contents";
-constexpr const char* IconFilter = "Icons (*.ico)|*.ico|All files (*.*)|*.*";
-constexpr const char* LibraryFilter = "ICL Library (*.icl)|*.icl|All files (*.*)|*.*";
 
 // A modal progress window for work done on this thread; each step lets the
 // window paint.
@@ -357,7 +356,7 @@ void IconLibraryWindow::AddIcons()
     request.Caption = Text("AddDialogCaption", "Add icons to library").toStdString();
     request.Folder =
         PrepareOpenDialog(settings, FApplication.Folders(), "ico", QDir::currentPath().toStdString()).Folder;
-    request.Filter = IconFilter;
+    request.Filter = IconContainerDialogFilter(TIconContainerKind::Ico);
     request.DefaultSuffix = "ico";
     const FileDialogAnswer answer = FDialogs.OpenFiles(this, request);
     if (answer.Files.empty())
@@ -415,14 +414,15 @@ void IconLibraryWindow::SaveLibraryAs()
         FPrompt.Tell(LocalText(GeneralText::tgNoIconsInLibraryCannotSave), title, PromptIcon::Information);
         return;
     }
-    const std::string fileName = ChooseSaveTarget(Text("SaveDialogCaption", "Save library as"), "icl",
-                                                  FLibrary.ProposedLibraryName(), LibraryFilter);
+    const std::string fileName =
+        ChooseSaveTarget(Text("SaveDialogCaption", "Save library as"), "icl", FLibrary.ProposedLibraryName(),
+                         IconContainerDialogFilter(TIconContainerKind::Icl));
     if (!fileName.empty())
         WriteLibrary(fileName);
 }
 
 std::string IconLibraryWindow::ChooseSaveTarget(const QString& caption, const char* kind, std::string proposedName,
-                                                const char* filter)
+                                                const std::string& filter)
 {
     TCustomIniFile& settings = FApplication.Settings();
     FileDialogRequest request;
@@ -463,7 +463,7 @@ void IconLibraryWindow::ExportIcon()
         return;
     const std::string fileName = ChooseSaveTarget(Text("ExportDialogCaption", "Export icon"), "ico",
                                                   FLibrary.ProposedExportName(static_cast<std::size_t>(row)),
-                                                  IconFilter);
+                                                  IconContainerDialogFilter(TIconContainerKind::Ico));
     if (fileName.empty())
         return;
     try {

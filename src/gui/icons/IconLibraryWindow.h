@@ -95,7 +95,7 @@ private:
     // remembered folder and the extension added to a bare name), once the
     // user agreed to replace it when it exists; empty when either was declined.
     std::string ChooseSaveTarget(const QString& caption, const char* kind, std::string proposedName,
-                                 const char* filter);
+                                 const std::string& filter);
     void WriteLibrary(const std::string& fileName);
     // After a dialog changed the entries' formats in place.
     void FormatsChanged(int changed);

@@ -66,6 +66,7 @@ TBatchReport BatchCommands::RunWithProgress(const QString& caption, TBackgroundB
     environment.TemporaryFolder = FApplication.Folders().Path(Folder::TEMP);
     environment.Replacer = &FReplacer;
     environment.WriteOptions = CurrentImageWriteOptions();
+    environment.IconEncoding = PngFromSetting(FApplication.AppSettings().IconPngFromSide);
     FReplacer.ResetReplaceAnswers();
     BatchProgressDialog progress(caption, FParent);
     if (FWatcher)

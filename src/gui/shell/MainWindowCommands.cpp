@@ -143,8 +143,9 @@ std::string MainWindow::AskIconSaveName(const TSkinFile& document)
     std::string folder = ExtractFilePath(TIconSourceName::Parse(proposal).File);
     if (folder.empty())
         folder = PrepareOpenDialog(settings, FApplication.Folders(), "ico", QDir::currentPath().toStdString()).Folder;
-    const FileDialogAnswer answer = FDialogs->SaveFile(
-        this, {"Save As", folder, ExtractFileName(proposal), SaveIconDialogFilter(), 1, "ico"});
+    const FileDialogAnswer answer =
+        FDialogs->SaveFile(this, {"Save As", folder, ExtractFileName(proposal), SaveIconDialogFilter(),
+                                  SaveIconDialogFilterIndex(proposal), "ico"});
     if (answer.Files.empty())
         return {};
     const std::string name = IconSaveName(answer.Files.front());

@@ -24,7 +24,8 @@ TEST(FileOpeningTest, TheNameDecidesWhereAFileGoes)
         {"/p/tools.icl", TFileToOpen::Library},   {"/p/prog.EXE", TFileToOpen::Library},
         {"/p/tools.icl,3", TFileToOpen::Document}, {"/p/prog.dll,0", TFileToOpen::Document},
         {"/p/app.ico", TFileToOpen::Document},    {"Undefined4.ico", TFileToOpen::Document},
-        {"/p/theme.gctheme", TFileToOpen::Document},
+        {"/p/theme.gctheme", TFileToOpen::Document}, {"/p/pointer.CUR", TFileToOpen::Document},
+        {"/p/busy.ani", TFileToOpen::Library},    {"/p/busy.ani,2", TFileToOpen::Document},
     };
     for (const auto& row : rows)
         EXPECT_EQ(ClassifyFileToOpen(row.Path), row.Kind) << row.Path;

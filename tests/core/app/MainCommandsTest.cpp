@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,10 +55,38 @@ TEST(DialogFilterTest, PairsOfTextAndPatterns)
 {
     const std::vector<TDialogFilter> filters = SplitDialogFilter(OpenDialogFilter());
     ASSERT_EQ(filters.size(), 5u);
-    EXPECT_EQ(filters[0], (TDialogFilter{"Icons (*.ico, *.icl, *.exe, *.dll)", {"*.ico", "*.icl", "*.exe", "*.dll"}}));
+    EXPECT_EQ(filters[0], (TDialogFilter{"Icons (*.ico, *.cur, *.ani, *.icl, *.exe, *.dll)",
+                                         {"*.ico", "*.cur", "*.ani", "*.icl", "*.exe", "*.dll"}}));
+    EXPECT_EQ(filters[1], (TDialogFilter{"Icon Theme (*.gctheme, *.gc)", {"*.gctheme", "*.gc"}}));
     EXPECT_EQ(filters[4], (TDialogFilter{"All files (*.*)", {"*.*"}}));
-    EXPECT_EQ(SplitDialogFilter(SaveIconDialogFilter()).front().Patterns, std::vector<std::string>{"*.ico"});
     EXPECT_TRUE(SplitDialogFilter("").empty());
+}
+
+TEST(DialogFilterTest, OpenListsEveryContainerAndSaveAsTheWritableIconFiles)
+{
+    const std::vector<TDialogFilter> open = SplitDialogFilter(OpenDialogFilter());
+    ASSERT_EQ(open.size(), 5u);
+    const auto lists = [](const TDialogFilter& filter, const std::string& pattern) {
+        return std::find(filter.Patterns.begin(), filter.Patterns.end(), pattern) != filter.Patterns.end() &&
+               filter.Description.find(pattern) != std::string::npos;
+    };
+    for (const TIconContainerKindInfo& kind : IconContainerKinds()) {
+        for (const std::string& extension : kind.Extensions) {
+            EXPECT_TRUE(lists(open[0], "*" + extension)) << extension;
+            EXPECT_TRUE(lists(open[3], "*" + extension)) << "all supported types: " << extension;
+        }
+    }
+    EXPECT_TRUE(lists(open[3], "*.gctheme") && lists(open[3], "*.png"));
+
+    EXPECT_EQ(SplitDialogFilter(SaveIconDialogFilter()),
+              (std::vector<TDialogFilter>{{"Icon files (*.ico)", {"*.ico"}},
+                                          {"Cursor files (*.cur)", {"*.cur"}},
+                                          {"All Files (*.*)", {"*.*"}}}));
+    EXPECT_EQ(SaveIconDialogFilterIndex("/d/pointer.CUR"), 2);
+    EXPECT_EQ(SaveIconDialogFilterIndex("/d/app.ico"), 1);
+    EXPECT_EQ(SaveIconDialogFilterIndex("/d/tools(Icon 2).ico"), 1);
+    EXPECT_EQ(SaveIconDialogFilterIndex("/d/tools.icl,2"), 1);
+    EXPECT_EQ(IconContainerDialogFilter(TIconContainerKind::Icl), "Icon library files (*.icl)|*.icl|All files (*.*)|*.*");
 }
 
 TEST(ToolbarChoiceTest, SizesAndToggles)

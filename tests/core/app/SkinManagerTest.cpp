@@ -283,6 +283,27 @@ TEST_F(SkinManagerTest, SavingWritesTheIconAndSaveAllOnlyTheModifiedOnes)
     EXPECT_EQ(fs::last_write_time(b), stampOfB);
 }
 
+TEST_F(SkinManagerTest, ACursorOpensAsAnIconDocumentAndStaysACursor)
+{
+    const std::string cursor = FDir.File("pointer.cur");
+    test::WriteSolidIcon(cursor, {{16, 8}, {16, 32}, {32, 32}});
+    std::string bytes = test::ReadFileBytes(cursor);
+    bytes[2] = CursorResourceType;
+    test::WriteFileBytes(cursor, bytes);
+
+    TSkinFile* document = FManager->Open(cursor);
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(FPrompt.Asked.empty());
+    EXPECT_EQ(IconFormatSections(*document).size(), 3u);
+    ASSERT_TRUE(DeleteIconFormat(*document, "Icon1"));
+    ASSERT_TRUE(FManager->Save(*document));
+
+    const std::string saved = test::ReadFileBytes(cursor);
+    ASSERT_GE(saved.size(), 6u);
+    EXPECT_EQ(saved[2], CursorResourceType) << "saved as a cursor";
+    EXPECT_EQ(FormatCount(cursor), 2u);
+}
+
 TEST_F(SkinManagerTest, AFormatWhosePictureCannotBeReadStopsTheSave)
 {
     const std::string icon = MakeIcon("app.ico");
@@ -336,7 +357,9 @@ TEST(IconSaveNameTest, NamesThatCannotBeWrittenGetIco)
     } const rows[] = {
         {"/d/a.ico", "/d/a.ico"},        {"/d/a.ICO", "/d/a.ICO"},   {"/d/a", "/d/a.ico"},
         {"/d/a.png", "/d/a.png.ico"},    {"/d/lib.icl,3", "/d/lib.icl,3"},
-        {"/d/lib.icl", "/d/lib.icl.ico"}, {"/d/a.b/c", "/d/a.b/c.ico"},   {"/d/a.Cur", "/d/a.Cur"},
+        {"/d/lib.icl", "/d/lib.icl.ico"}, {"/d/a.b/c", "/d/a.b/c.ico"},
+        {"/d/p.Cur", "/d/p.Cur"},         {"/d/p.cur,1", "/d/p.cur,1.ico"},
+        {"/d/prog.exe,1", "/d/prog.exe,1.ico"}, {"/d/busy.ani", "/d/busy.ani.ico"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(IconSaveName(row.Chosen), row.Written) << row.Chosen;

@@ -145,7 +145,7 @@ TEST(BitmapList, KeptBitmapsOutliveTheList)
     EXPECT_EQ(owned.Width(), 2); // still alive; ASan would report a free of a stack object
 }
 
-TEST(BitmapList, SavesIconsAndRefusesOtherKinds)
+TEST(BitmapList, SavesIconsAndRefusesProgramsAndOtherNames)
 {
     test::TempDir dir;
     auto icon = MixedIcon();
@@ -177,7 +177,9 @@ TEST(BitmapList, ReplacesOneIconOfALibrary)
     EXPECT_EQ(FormatsOf(list), (std::vector<TFormat>{{16, 8}}));
     list.AddBitmap("32", std::make_unique<TBitmap>(48, 48));
     list.SaveToFile(library + ",1");
-    list.SaveToFile(library + ",7"); // outside the library: nothing changes
+    const std::string written = test::ReadFileBytes(library);
+    EXPECT_THROW(list.SaveToFile(library + ",7"), EIconError) << "outside the library";
+    EXPECT_EQ(test::ReadFileBytes(library), written);
 
     TIconLibrary reread;
     ASSERT_NO_THROW(reread.LoadFromFile(library));

@@ -157,7 +157,7 @@ TEST(IclWriter, RoundTripKeepsNamesImagesAndBytes)
 
     TIconLibrary read;
     ASSERT_NO_THROW(read.LoadFromFile(dir.File("pair.icl")));
-    EXPECT_EQ(read.Kind(), TLibraryFileKind::NE);
+    EXPECT_EQ(read.Kind(), TIconContainerKind::Icl);
     ASSERT_EQ(read.Icons().Count(), 2u);
     const std::vector<std::vector<TBytes>> expected{source.First, source.Second};
     for (std::size_t i = 0; i < 2; ++i) {
@@ -431,11 +431,11 @@ TEST(IconLibrary, DetectsTheKindFromTheFirstBytes)
     pe[128] = 'P';
     std::string farOffset = ne;
     farOffset[63] = 1;
-    EXPECT_EQ(DetectLibraryKind(Span(ne)), TLibraryFileKind::NE);
-    EXPECT_EQ(DetectLibraryKind(Span(pe)), TLibraryFileKind::PE);
-    EXPECT_EQ(DetectLibraryKind(Span(farOffset)), TLibraryFileKind::None);
-    EXPECT_EQ(DetectLibraryKind(Span(ne.substr(0, 129))), TLibraryFileKind::None);
-    EXPECT_EQ(DetectLibraryKind(Span(std::string("MZ"))), TLibraryFileKind::None);
+    EXPECT_EQ(IconContainerKindOfBytes(Span(ne), "x.exe"), TIconContainerKind::Ne);
+    EXPECT_EQ(IconContainerKindOfBytes(Span(pe), "x.exe"), TIconContainerKind::Pe);
+    EXPECT_EQ(IconContainerKindOfBytes(Span(farOffset), "x.exe"), std::nullopt);
+    EXPECT_EQ(IconContainerKindOfBytes(Span(ne.substr(0, 129)), "x.exe"), std::nullopt);
+    EXPECT_EQ(IconContainerKindOfBytes(Span(std::string("MZ")), "x.exe"), std::nullopt);
 
     TIconLibrary library;
     try {

@@ -1,14 +1,24 @@
 #include "core/icons/IconContainerKinds.h"
 
+#include "IconTestBuilders.h"
+#include "core/icons/IconProcessingStorageLibrary.h"
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace gs {
 namespace {
+
+namespace fs = std::filesystem;
 
 using TKind = std::optional<TIconContainerKind>;
 
@@ -24,6 +34,105 @@ std::vector<std::uint8_t> Executable(const char* magic)
     return bytes;
 }
 
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+TEST(IconContainerKindsTest, Rows)
+{
+    struct TRow {
+        TIconContainerKind Kind;
+        const char* Name;
+        std::vector<std::string> Extensions;
+        const char* MimeType;
+        const char* Filter;
+        TIconContainerView View;
+    };
+    using enum TIconContainerView;
+    const TRow rows[] = {
+        {TIconContainerKind::Ico, "ico", {".ico"}, "image/vnd.microsoft.icon", "Icon files (*.ico)|*.ico",
+         IconDocument},
+        {TIconContainerKind::Cur, "cur", {".cur"}, "image/x-win-bitmap", "Cursor files (*.cur)|*.cur", IconDocument},
+        {TIconContainerKind::Ani, "ani", {".ani"}, "application/x-navi-animation",
+         "Animated cursor files (*.ani)|*.ani", LibraryPanel},
+        {TIconContainerKind::Icl, "icl", {".icl"}, "application/x-icl", "Icon library files (*.icl)|*.icl",
+         LibraryPanel},
+        {TIconContainerKind::Pe, "pe", {".exe", ".dll"}, "application/x-ms-dos-executable",
+         "Program files (*.exe, *.dll)|*.exe;*.dll", LibraryPanel},
+        {TIconContainerKind::Ne, "ne", {}, "application/x-ms-dos-executable", nullptr, LibraryPanel},
+    };
+    ASSERT_EQ(IconContainerKinds().size(), std::size(rows));
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const TIconContainerKindInfo& info = IconContainerKindInfo(row.Kind);
+        EXPECT_STREQ(info.Name, row.Name);
+        EXPECT_EQ(info.Extensions, row.Extensions);
+        ASSERT_FALSE(info.MimeTypes.empty());
+        EXPECT_EQ(info.MimeTypes.front(), row.MimeType);
+        if (row.Filter != nullptr) {
+            EXPECT_EQ(info.DialogFilter(), row.Filter);
+        }
+        EXPECT_EQ(info.View, row.View);
+        EXPECT_EQ(HoldsManyIcons(row.Kind), row.View == LibraryPanel);
+        for (const std::string& extension : row.Extensions)
+            EXPECT_EQ(IconContainerKindOfName("a" + extension), row.Kind) << extension;
+    }
+    // Programs are only ever read.
+    EXPECT_FALSE(IconContainerKindInfo(TIconContainerKind::Pe).CanWrite());
+    EXPECT_FALSE(IconContainerKindInfo(TIconContainerKind::Ne).CanWrite());
+}
+
+// The types the shared MIME database of this system gives to names and the
+// names it defines (types and aliases); nothing where it is not installed.
+struct TSharedMimeDatabase {
+    std::map<std::string, std::string> TypeOfGlob;
+    std::set<std::string> Names;
+};
+
+std::optional<TSharedMimeDatabase> ReadSharedMimeDatabase()
+{
+    const fs::path file = "/usr/share/mime/packages/freedesktop.org.xml";
+    if (!fs::exists(file))
+        return std::nullopt;
+    const std::string xml = test::ReadFileBytes(file);
+    const auto attribute = [&xml](std::size_t from, const std::string& name) {
+        const std::size_t begin = xml.find(name + "=\"", from) + name.size() + 2;
+        return xml.substr(begin, xml.find('"', begin) - begin);
+    };
+    TSharedMimeDatabase database;
+    const std::string open = "<mime-type type=\"";
+    for (std::size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at + 1)) {
+        const std::string type = attribute(at, "type");
+        const std::size_t end = xml.find("</mime-type>", at);
+        database.Names.insert(type);
+        for (std::size_t alias = xml.find("<alias ", at); alias < end; alias = xml.find("<alias ", alias + 1))
+            database.Names.insert(attribute(alias, "type"));
+        for (std::size_t glob = xml.find("<glob ", at); glob < end; glob = xml.find("<glob ", glob + 1))
+            database.TypeOfGlob.emplace(attribute(glob, "pattern"), type);
+    }
+    return database;
+}
+
+TEST(IconContainerKindsTest, MimeTypesAreThoseOfTheSharedDatabase)
+{
+    const std::optional<TSharedMimeDatabase> database = ReadSharedMimeDatabase();
+    if (!database)
+        GTEST_SKIP() << "no shared MIME database on this system (package shared-mime-info)";
+    for (const TIconContainerKindInfo& info : IconContainerKinds()) {
+        SCOPED_TRACE(info.Name);
+        const std::string& type = info.MimeTypes.front();
+        // A type of our own must not be one the database defines, and the
+        // type the database gives an extension must be among the kind's.
+        EXPECT_EQ(database->Names.contains(type), !info.DeclaresMimeType) << type;
+        for (const std::string& extension : info.Extensions) {
+            const auto known = database->TypeOfGlob.find("*" + extension);
+            if (known == database->TypeOfGlob.end())
+                continue;
+            EXPECT_FALSE(info.DeclaresMimeType) << extension << " has the type " << known->second;
+            EXPECT_NE(std::find(info.MimeTypes.begin(), info.MimeTypes.end(), known->second), info.MimeTypes.end())
+                << extension << " has the type " << known->second;
+        }
+    }
+}
+
 TEST(IconContainerKindsTest, ByName)
 {
     struct TCase {
@@ -32,8 +141,8 @@ TEST(IconContainerKindsTest, ByName)
     };
     const TCase cases[] = {
         {"a.ico", TIconContainerKind::Ico},     {"A.ICO", TIconContainerKind::Ico},
-        {"pointer.Cur", TIconContainerKind::Cur}, {"lib.icl", TIconContainerKind::Icl},
-        {"lib.icl,12", TIconContainerKind::Icl}, // the icon number is not part of the extension
+        {"pointer.Cur", TIconContainerKind::Cur}, {"busy.ANI", TIconContainerKind::Ani},
+        {"lib.icl", TIconContainerKind::Icl},   {"lib.icl,12", TIconContainerKind::Icl}, // the icon number is not part of the extension
         {"prog.EXE", TIconContainerKind::Pe},   {"lib.dll,3", TIconContainerKind::Pe},
         {"a,b.ico", TIconContainerKind::Ico},   {"picture.png", std::nullopt},
         {"icl", std::nullopt},                  {"dir.ico/readme", std::nullopt},
@@ -45,51 +154,165 @@ TEST(IconContainerKindsTest, ByName)
 
 TEST(IconContainerKindsTest, ByContentWhateverTheName)
 {
-    const std::vector<std::uint8_t> icon{0, 0, 1, 0, 0, 0};
-    const std::vector<std::uint8_t> cursor{0, 0, 2, 0, 0, 0};
-    const std::vector<std::uint8_t> other{0, 0, 3, 0, 0, 0};
     const std::vector<std::uint8_t> ne = Executable("NE");
     const std::vector<std::uint8_t> pe = Executable("PE");
-    const std::vector<std::uint8_t> shortMz{'M', 'Z', 0, 0};
     struct TCase {
         const char* Label;
-        const std::vector<std::uint8_t>& Bytes;
+        std::vector<std::uint8_t> Bytes;
         const char* Name;
         TKind Kind;
     };
     const TCase cases[] = {
-        {"icon named .cur", icon, "a.cur", TIconContainerKind::Ico},
-        {"cursor named .ico", cursor, "a.ico", TIconContainerKind::Cur},
-        {"unknown resource type", other, "a.ico", std::nullopt},
+        {"icon named .cur", {0, 0, 1, 0, 0, 0}, "a.cur", TIconContainerKind::Ico},
+        {"cursor named .ico", {0, 0, 2, 0, 0, 0}, "a.ico", TIconContainerKind::Cur},
+        {"unknown resource type", {0, 0, 3, 0, 0, 0}, "a.ico", std::nullopt},
+        {"reserved word not 0", {1, 0, 1, 0, 0, 0}, "a.ico", std::nullopt},
+        {"animated cursor", Bytes(std::string("RIFF\x20\0\0\0ACONanih", 16)), "busy.png", TIconContainerKind::Ani},
+        {"RIFF of another form", Bytes(std::string("RIFF\x20\0\0\0AVI LIST", 16)), "busy.ani", std::nullopt},
+        {"big-endian RIFX", Bytes(std::string("RIFX\0\0\0\x20" "ACON", 12)), "busy.ani", std::nullopt},
+        {"RIFF cut before its form", Bytes(std::string("RIFF\x20\0\0\0ACO", 11)), "busy.ani", std::nullopt},
         // Only an NE file's name tells an icon library from a 16-bit program.
         {"NE named .icl", ne, "lib.ICL", TIconContainerKind::Icl},
+        {"NE named .icl,2", ne, "lib.icl,2", TIconContainerKind::Icl},
         {"NE named .exe", ne, "prog.exe", TIconContainerKind::Ne},
         {"NE named .ico", ne, "a.ico", TIconContainerKind::Ne},
         {"PE named .icl", pe, "lib.icl", TIconContainerKind::Pe},
         {"PE named .png", pe, "x.png", TIconContainerKind::Pe},
-        {"MZ too short", shortMz, "prog.exe", std::nullopt},
+        {"MZ too short", {'M', 'Z', 0, 0}, "prog.exe", std::nullopt},
         {"nothing", {}, "a.ico", std::nullopt},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(IconContainerKindOfBytes(c.Bytes, c.Name), c.Kind) << c.Label;
 }
 
-TEST(IconContainerKindsTest, NamesAndNumberedIcons)
+// Two images, the cursor hotspot set on the second, as an icon of type 1.
+std::unique_ptr<TMultiResIcon> SampleIcon()
 {
+    auto icon = std::make_unique<TMultiResIcon>();
+    icon->Images().Add(std::make_unique<TIconImage>(TIconDirEntry{}, test::MakeSolidDib(16, 16, 8)));
+    TIconImage* second =
+        icon->Images().Add(std::make_unique<TIconImage>(TIconDirEntry{}, test::MakeSolidDib(32, 32, 32, 0xFF102030)));
+    second->SetHotspot(7, 9);
+    return icon;
+}
+
+// An existing file to write into, for the kinds whose writer replaces one
+// numbered icon: an icon library of three icons.
+void WriteFileToReplaceIn(const TIconContainerKindInfo& info, const fs::path& path)
+{
+    ASSERT_EQ(info.Kind, TIconContainerKind::Icl) << "give the test a file of this kind to write into";
+    TIconList icons;
+    for (const char* name : {"first", "second", "third"}) {
+        auto icon = std::make_unique<TMultiResIcon>();
+        icon->Images().Add(std::make_unique<TIconImage>(TIconDirEntry{}, test::MakeSolidDib(16, 16, 4)));
+        icons.AddIcon(name, std::move(icon));
+    }
+    T16BitWriter(icons).SaveToFile(path);
+}
+
+TEST(IconContainerKindsTest, EveryWriterRoundTripsThroughItsReader)
+{
+    test::TempDir dir;
+    const std::unique_ptr<TMultiResIcon> sample = SampleIcon();
+    for (const TIconContainerKindInfo& info : IconContainerKinds()) {
+        if (!info.CanWrite())
+            continue;
+        SCOPED_TRACE(info.Name);
+        ASSERT_TRUE(info.CanRead());
+        const fs::path path = dir.Path() / ("file" + info.Extensions.front());
+        std::optional<std::size_t> index;
+        std::string before;
+        if (info.HoldsManyIcons()) {
+            WriteFileToReplaceIn(info, path);
+            index = 1;
+            before = test::ReadFileBytes(path);
+        }
+
+        info.Write(path, index, std::make_unique<TMultiResIcon>(*sample));
+
+        const std::string bytes = test::ReadFileBytes(path);
+        EXPECT_EQ(IconContainerKindOfBytes(AsBytes(bytes), path.string()), info.Kind);
+        TIconList icons = info.Read(path, AsBytes(bytes));
+        ASSERT_GT(icons.Count(), index.value_or(0));
+        const TMultiResIcon& read = *icons.Icons(index.value_or(0));
+        ASSERT_EQ(read.Count(), sample->Count());
+        for (std::size_t i = 0; i < read.Count(); ++i)
+            EXPECT_EQ(read.Images()[i]->Data(), sample->Images()[i]->Data()) << "image " << i;
+        if (info.Kind == TIconContainerKind::Cur) {
+            EXPECT_EQ(read.ResourceType(), CursorResourceType);
+            EXPECT_EQ(read.Images()[1]->HotspotX(), 7);
+            EXPECT_EQ(read.Images()[1]->HotspotY(), 9);
+        }
+        if (info.Kind == TIconContainerKind::Ico) {
+            EXPECT_EQ(read.ResourceType(), IconResourceType);
+        }
+        if (index) {
+            // The other icons and every name stay as they were.
+            const TIconList old = info.Read(path, AsBytes(before));
+            ASSERT_EQ(icons.Count(), old.Count());
+            for (std::size_t i = 0; i < icons.Count(); ++i) {
+                EXPECT_EQ(icons.Names(i), old.Names(i));
+                if (i != *index) {
+                    EXPECT_EQ(icons.Icons(i)->Images()[0]->Data(), old.Icons(i)->Images()[0]->Data());
+                }
+            }
+        } else {
+            EXPECT_EQ(icons.Names(0), "file");
+        }
+    }
+}
+
+TEST(IconContainerKindsTest, SavingRefusesWhatCannotBeWrittenAndWritesNothing)
+{
+    test::TempDir dir;
+    const auto path = [&](const char* name) { return (dir.Path() / name).string(); };
+    TIconList three;
+    for (int i = 0; i < 3; ++i)
+        three.AddIcon({}, SampleIcon());
+    T16BitWriter(three).SaveToFile(path("set.icl"));
+    const std::string library = test::ReadFileBytes(path("set.icl"));
+    const std::vector<std::uint8_t> pe = Executable("PE");
+    const std::string program(pe.begin(), pe.end());
+    test::WriteFileBytes(path("program.icl"), program);
+
     struct TCase {
-        TIconContainerKind Kind;
         const char* Name;
-        bool ManyIcons;
+        const char* Message; // a part of it
     };
     const TCase cases[] = {
-        {TIconContainerKind::Ico, "ico", false}, {TIconContainerKind::Cur, "cur", false},
-        {TIconContainerKind::Icl, "icl", true},  {TIconContainerKind::Pe, "pe", true},
-        {TIconContainerKind::Ne, "ne", true},
+        {"prog.exe", "program files are read only"},
+        {"prog.dll,0", "program files are read only"},
+        {"picture.png", "icons are saved as .ico, .cur or .icl files"},
+        {"a.ico,1", "icon files hold one icon"},
+        {"pointer.cur,0", "cursor files hold one icon"},
+        {"set.icl", "name the icon of the library to replace"},
+        {"set.icl,3", "set.icl has 3 icons, numbered from 0; there is no icon 3"},
+        {"program.icl,0", "program.icl is not an icon library"},
     };
     for (const TCase& c : cases) {
-        EXPECT_STREQ(IconContainerKindInfo(c.Kind).Name, c.Name);
-        EXPECT_EQ(HoldsManyIcons(c.Kind), c.ManyIcons) << c.Name;
+        SCOPED_TRACE(c.Name);
+        try {
+            SaveIconToContainer(path(c.Name), SampleIcon());
+            ADD_FAILURE() << "saved";
+        } catch (const EIconError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.Message), std::string::npos) << error.what();
+        }
     }
+    EXPECT_EQ(test::ReadFileBytes(path("set.icl")), library);
+    EXPECT_EQ(test::ReadFileBytes(path("program.icl")), program);
+    for (const char* name : {"prog.exe", "prog.dll", "picture.png", "a.ico", "pointer.cur"})
+        EXPECT_FALSE(fs::exists(path(name))) << name;
+
+    SaveIconToContainer(path("empty.ico"), std::make_unique<TMultiResIcon>());
+    EXPECT_FALSE(fs::exists(path("empty.ico"))) << "an icon without images writes nothing";
+}
+
+TEST(IconContainerKindsTest, WritableIconFileNames)
+{
+    for (const char* name : {"a.ico", "A.CUR", "/d/b.Ico"})
+        EXPECT_TRUE(IsWritableIconFileName(name)) << name;
+    for (const char* name : {"a.ico,1", "lib.icl", "lib.icl,1", "prog.exe", "busy.ani", "a.png", "ico"})
+        EXPECT_FALSE(IsWritableIconFileName(name)) << name;
 }
 
 } // namespace

@@ -42,7 +42,7 @@ TEST(RealIconFiles, InstallerStubsGiveTheirGroupIconByteForByte)
 
         TIconLibrary library;
         ASSERT_NO_THROW(library.LoadFromFile(test::TestDataPath(fixture.File)));
-        EXPECT_EQ(library.Kind(), TLibraryFileKind::PE);
+        EXPECT_EQ(library.Kind(), TIconContainerKind::Pe);
         ASSERT_EQ(library.Icons().Count(), 1u);
         EXPECT_EQ(library.Icons().Names(0), "103");
         const TMultiResIcon* icon = library.Icons().Icons(0);
