@@ -22,6 +22,7 @@ constexpr double Pi = std::numbers::pi;
 // pictures do not change with every version number.
 constexpr const char* Software = "Glyphsmith artwork";
 constexpr const char* EmptyIconFile = "Template/empty.ico";
+constexpr const char* EmptyCursorFile = "Template/empty.cur";
 
 const TRgba White = Hex(0xFFFFFF);
 const TRgba ShadowColour = Hex(0x000000, 0.35);
@@ -276,13 +277,27 @@ constexpr TPicture Pictures[] = {
 };
 
 // The icon of a new untitled document: blank, fully transparent formats.
+std::string Bytes(const TMultiResIcon& icon)
+{
+    const TByteBlock bytes = icon.SaveToBytes();
+    return std::string(bytes.begin(), bytes.end());
+}
+
 std::string EmptyIcon()
 {
     TMultiResIcon icon;
     for (int size : {16, 32, 48})
         icon.Images().Add(EncodeIconImage(TBitmap(size, size, pf32bit), 32));
-    const TByteBlock bytes = icon.SaveToBytes();
-    return std::string(bytes.begin(), bytes.end());
+    return Bytes(icon);
+}
+
+// New cursors: one transparent 32 x 32 format pointing with its top-left pixel.
+std::string EmptyCursor()
+{
+    TMultiResIcon cursor;
+    cursor.SetResourceType(CursorResourceType);
+    cursor.Images().Add(EncodeIconImage(TBitmap(32, 32, pf32bit), 32));
+    return Bytes(cursor);
 }
 
 // The program's icon in every size, 32 bits; the 256-pixel image is stored
@@ -300,8 +315,7 @@ std::string ProgramIconIco()
             icon.Images().Add(EncodeIconImage(picture, 32));
         }
     }
-    const TByteBlock bytes = icon.SaveToBytes();
-    return std::string(bytes.begin(), bytes.end());
+    return Bytes(icon);
 }
 
 } // namespace
@@ -318,6 +332,7 @@ std::vector<std::string> ArtworkFiles()
 {
     std::vector<std::string> paths = ArtworkPictures();
     paths.emplace_back(EmptyIconFile);
+    paths.emplace_back(EmptyCursorFile);
     for (const std::string& name : GlyphNames())
         for (int size : {SmallGlyphSize, BigGlyphSize})
             paths.push_back(GlyphFile(name, size));
@@ -349,6 +364,8 @@ std::string MakeArtworkFile(const std::string& relativePath)
 {
     if (relativePath == EmptyIconFile)
         return EmptyIcon();
+    if (relativePath == EmptyCursorFile)
+        return EmptyCursor();
     if (relativePath == ProgramIconFile)
         return ProgramIconIco();
     return EncodePng(PaintArtwork(relativePath), Software);

@@ -8,8 +8,8 @@
 
 namespace gs::artwork {
 
-// The pictures installed with the program: the "none" picture and the
-// empty icon in Template/, the overlays in IconOverlays/ and the backgrounds
+// The pictures installed with the program: the "none" picture, the empty
+// icon and the empty cursor in Template/, the overlays in IconOverlays/ and the backgrounds
 // in IconBackgrounds/ (256 x 256 PNG files with alpha); the command glyphs
 // in Glyphs/<size>/<theme name>.png; the program's icon as "glyphsmith.ico"
 // and as the PNG files of the desktop's icon theme under icons/hicolor/; the

@@ -1,6 +1,7 @@
-// Paints the stock pictures and the empty icon into the data folder (by
-// default the source tree's data/, whose files are committed). Run it after
-// changing a picture; a test checks that the committed files match.
+// Paints the stock pictures, the empty icon and the empty cursor into the
+// data folder (by default the source tree's data/, whose files are
+// committed). Run it after changing a picture; a test checks that the
+// committed files match.
 
 #include "artwork/Artwork.h"
 

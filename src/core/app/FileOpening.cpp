@@ -80,6 +80,8 @@ bool FileToOpenExists(const std::string& path)
 
 std::string UntitledIconName(int number) { return "Undefined" + std::to_string(number) + ".ico"; }
 
+std::string UntitledCursorName(int number) { return "Undefined" + std::to_string(number) + ".cur"; }
+
 TFileOpener::TFileOpener(TSkinManager& manager, UserPrompt& prompt) : FManager(manager), FPrompt(prompt) {}
 
 bool TFileOpener::OpenFile(const std::string& path, bool mustExist)
@@ -112,6 +114,8 @@ bool TFileOpener::OpenNamedFile(const std::string& path)
 }
 
 bool TFileOpener::OpenUntitledIcon() { return OpenFile(UntitledIconName(NextUntitledNumber()), false); }
+
+bool TFileOpener::OpenUntitledCursor() { return OpenFile(UntitledCursorName(NextUntitledNumber()), false); }
 
 void OpenStartupDocuments(TFileOpener& opener, const std::vector<std::string>& arguments,
                           const TCustomIniFile& settings, UserPrompt& prompt)

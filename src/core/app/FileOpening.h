@@ -30,8 +30,10 @@ TFileToOpen ClassifyFileToOpen(const std::string& path);
 // without its ",3".
 bool FileToOpenExists(const std::string& path);
 
-// The name of a new untitled icon: "Undefined" + number + ".ico".
+// The name of a new untitled icon: "Undefined" + number + ".ico"; of a
+// new untitled cursor the same with ".cur".
 std::string UntitledIconName(int number);
+std::string UntitledCursorName(int number);
 
 // The main window's OpenFile: one door for every way of opening a file
 // (menus, recent entries, dropped files, start-up). Icons, library icons
@@ -57,8 +59,9 @@ public:
     // program's text command): OpenFile with the existence check, and a
     // missing file is told to the user by its name. False when it did not open.
     bool OpenNamedFile(const std::string& path);
-    // Opens a new untitled icon under the next untitled number.
+    // Opens a new untitled icon or cursor under the next untitled number.
     bool OpenUntitledIcon();
+    bool OpenUntitledCursor();
     // Where pictures go (see NewIconFromImageFile); nullptr tells the user
     // that pictures cannot be opened. The host must outlive the opener.
     void SetPictureImportHost(TPictureImportHost* host) { FPictures = host; }

@@ -25,8 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The name of the template new untitled icons are made from.
+// The templates new untitled icons and cursors are made from.
 constexpr const char* EmptyIconTemplate = "empty.ico";
+constexpr const char* EmptyCursorTemplate = "empty.cur";
 
 std::string NotListedMessage(const TSkinFile& document)
 {
@@ -240,7 +241,9 @@ TSkinFile* TSkinManager::Open(const std::string& name)
 std::string TSkinManager::ConvertForOpening(const std::string& name, std::vector<std::string>& leftOut) const
 {
     const bool untitled = ExtractFilePath(name).empty();
-    const std::string source = untitled ? JoinPath(FFolders.Path(Folder::TEMPLATES), EmptyIconTemplate) : name;
+    const bool cursor = IconContainerKindOfName(name) == TIconContainerKind::Cur;
+    const char* emptyTemplate = cursor ? EmptyCursorTemplate : EmptyIconTemplate;
+    const std::string source = untitled ? JoinPath(FFolders.Path(Folder::TEMPLATES), emptyTemplate) : name;
     return IconToDocument(source, false, FFolders.Path(Folder::TEMP), CurrentImageWriteOptions(), &leftOut);
 }
 

@@ -57,7 +57,7 @@ public:
     // The settings file, folder table, prompt, window factory, listener and
     // dialogs must outlive the list; the last two may be missing. The TEMP
     // folder holds the work folders; new untitled icons start from
-    // "empty.ico" in the TEMPLATES folder.
+    // "empty.ico" in the TEMPLATES folder, new untitled cursors from "empty.cur".
     TSkinManager(TCustomIniFile& settings, const TFolderTable& folders, UserPrompt& prompt,
                  TDocumentWindowFactory& windows, TDocumentListener* listener = nullptr,
                  TDocumentDialogs* dialogs = nullptr);
@@ -71,8 +71,9 @@ public:
     // without a sender.
     void SetTextMessageSender(std::function<void(const std::string&)> sender);
 
-    // Opens a document under `name`: an .ico path, "library.icl,N" or
-    // "program.exe,N", or an untitled name without a folder ("Undefined1.ico").
+    // Opens a document under `name`: an .ico or .cur path, "library.icl,N" or
+    // "program.exe,N", or an untitled name without a folder ("Undefined1.ico",
+    // "Undefined2.cur").
     // A name that is open already brings its window to the front. Asks
     // whether to recover a work folder that an earlier run left for the same
     // file. Formats that cannot be read are left out, and once the window
@@ -112,10 +113,10 @@ public:
     // failure are told to the user. True when the document is saved.
     bool Save(TSkinFile& document);
     // Writes the document under a new name chosen by the user (".ico" added
-    // when the name is neither an .ico file nor "library.icl,N"): renames it
-    // and writes the icon. False, telling the user why, when a format cannot
-    // be read or the file cannot be written; the document keeps its old name
-    // when nothing was written.
+    // when the name is neither an .ico or .cur file nor "library.icl,N"):
+    // renames it and writes the icon. False, telling the user why, when a
+    // format cannot be read or the file cannot be written; the document keeps
+    // its old name when nothing was written.
     bool WriteUnderNewName(TSkinFile& document, const std::string& chosenName);
     // The Save As command: WriteUnderNewName, after which the document counts
     // as saved. A cancelled Save As never gets here and keeps it modified.

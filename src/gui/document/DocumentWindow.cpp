@@ -3,6 +3,7 @@
 #include "core/app/AppSettings.h"
 #include "core/app/ApplicationIdentity.h"
 #include "core/app/Application.h"
+#include "core/app/CursorHotspots.h"
 #include "core/app/DocumentLayout.h"
 #include "core/app/PictureImport.h"
 #include "core/app/SkinManager.h"
@@ -73,6 +74,7 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Text(document.GetTitle(TitleCaption)));
     setAccessibleName(windowTitle());
+    FShowsCursor = IsCursorDocument(document);
 
     auto* frame = new QWidget;
     frame->setObjectName("DocumentFrame");
@@ -261,11 +263,22 @@ void DocumentWindow::FolderChanged()
         return;
     DebugMessage("Skin's directory contents changed. Image cache dirty!");
     cache->MarkStale();
+    // A picture made smaller outside keeps its hot spot inside it.
+    SettleHotspots(FDocument);
     Dispatch(veImagesChanged);
     // The panels have read the pictures again; a changed one is a change of
     // the icon that the next save writes.
     if (cache->TakeReplacedImages())
         FDocument.SetModified();
+}
+
+void DocumentWindow::NameChanged()
+{
+    setWindowTitle(Text(FDocument.GetTitle(TitleCaption)));
+    if (IsCursorDocument(FDocument) == FShowsCursor)
+        return;
+    FShowsCursor = !FShowsCursor;
+    Dispatch(veRedrawPreviews);
 }
 
 void DocumentWindow::RefreshFormats() { FFormats->FillFromDocument(); }
@@ -276,6 +289,8 @@ void DocumentWindow::ImageImported()
 {
     if (TImageCache* cache = FDocument.ImageCache())
         cache->AcceptOwnWrites();
+    // New formats of a cursor point where the largest one does.
+    SettleHotspots(FDocument);
     FFormats->FillFromDocument();
     Dispatch(veImagesChanged);
 }

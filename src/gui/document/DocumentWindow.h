@@ -66,6 +66,10 @@ public:
     // The watch on the work folder, started when the window is first shown;
     // nullptr before, and when the folder cannot be watched.
     FolderWatch* Watch() const { return FWatch.get(); }
+    // The document's name changed (Save As, the list's renaming): the title
+    // follows it, and the panels show or hide the hot spot when the document
+    // became a cursor or stopped being one.
+    void NameChanged();
     // The document's formats changed: the panel reads them again.
     void RefreshFormats();
     void ReloadPreviews();
@@ -171,6 +175,7 @@ private:
     int FSavedTopHeight = 0;
     int FSavedLeftWidth = 0;
     bool FSizesApplied = false;
+    bool FShowsCursor = false;
     std::unique_ptr<FolderWatch> FWatch;
 };
 

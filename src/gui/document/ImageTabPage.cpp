@@ -1,8 +1,9 @@
 #include "gui/document/ImageTabPage.h"
 
+#include "core/app/CursorHotspots.h"
+#include "core/app/PictureImport.h"
 #include "core/document/AcceleratedSkinFile.h"
 #include "gui/app/Glyphs.h"
-#include "core/app/PictureImport.h"
 #include "gui/icons/BitmapImages.h"
 #include "gui/operations/ImportMenu.h"
 
@@ -12,8 +13,12 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace gs {
 
@@ -31,11 +36,24 @@ QToolButton* ImageButton(QWidget* parent, const char* name, const QString& text,
     return button;
 }
 
+QSpinBox* HotspotBox(QWidget* parent, const char* name, const QString& text)
+{
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(name);
+    box->setAccessibleName(text);
+    box->setToolTip(text);
+    // A typed number counts once it is complete (Enter or leaving the box).
+    box->setKeyboardTracking(false);
+    return box;
+}
+
 } // namespace
 
 ImageTabPage::ImageTabPage(TSkinFile& document, QWidget* parent)
     : QWidget(parent), FDocument(document), FFileName(new QComboBox(this)), FPicture(new QLabel),
-      FEdit(ImageButton(this, "FileActionToolButton", "Edit", Glyph::Edit))
+      FEdit(ImageButton(this, "FileActionToolButton", "Edit", Glyph::Edit)), FHotspotRow(new QWidget(this)),
+      FHotspotX(HotspotBox(FHotspotRow, "HotspotXSpinEdit", "Hot spot X")),
+      FHotspotY(HotspotBox(FHotspotRow, "HotspotYSpinEdit", "Hot spot Y"))
 {
     setObjectName("TabSheetImagePanel");
     setAccessibleName("Image");
@@ -66,6 +84,21 @@ ImageTabPage::ImageTabPage(TSkinFile& document, QWidget* parent)
     bar->addWidget(FFileName, 1);
     layout->addLayout(bar);
 
+    FHotspotRow->setObjectName("HotspotPanel");
+    auto* hotspotLayout = new QHBoxLayout(FHotspotRow);
+    hotspotLayout->setContentsMargins(0, 0, 0, 0);
+    auto* hotspotLabel = new QLabel("&Hot spot:", FHotspotRow);
+    hotspotLabel->setObjectName("HotspotLabel");
+    hotspotLabel->setBuddy(FHotspotX);
+    hotspotLayout->addWidget(hotspotLabel);
+    hotspotLayout->addWidget(FHotspotX);
+    hotspotLayout->addWidget(FHotspotY);
+    hotspotLayout->addStretch(1);
+    for (QSpinBox* box : {FHotspotX, FHotspotY})
+        connect(box, &QSpinBox::valueChanged, this, &ImageTabPage::HotspotEdited);
+    FHotspotRow->hide();
+    layout->addWidget(FHotspotRow);
+
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName("ImagePreviewScrollBox");
     scroll->setAccessibleName("Image preview");
@@ -88,6 +121,7 @@ void ImageTabPage::Refresh()
     FFileName->clear();
     FPicture->clear();
     FPicture->setAccessibleName({});
+    ShowHotspot();
     if (FSection.empty())
         return;
     FFileName->addItem(QString::fromStdString(FDocument.ReadString(FSection, FKey, {})));
@@ -98,6 +132,28 @@ void ImageTabPage::Refresh()
     const TBitmap& shown = FDocument.Recolour(*picture, recoloured, false) ? recoloured : *picture;
     FPicture->setPixmap(QPixmap::fromImage(ImageOfBitmap(shown)));
     FPicture->setAccessibleName(QString("%1 x %2").arg(picture->Width()).arg(picture->Height()));
+}
+
+void ImageTabPage::ShowHotspot()
+{
+    const bool cursor = !FSection.empty() && IsCursorDocument(FDocument);
+    FHotspotRow->setVisible(cursor);
+    if (!cursor)
+        return;
+    const TFormatHotspot shown = FormatHotspot(FDocument, FSection);
+    const QSignalBlocker quietX(FHotspotX);
+    const QSignalBlocker quietY(FHotspotY);
+    FHotspotX->setRange(0, std::max(shown.Width - 1, 0));
+    FHotspotY->setRange(0, std::max(shown.Height - 1, 0));
+    FHotspotX->setValue(shown.Hotspot.X);
+    FHotspotY->setValue(shown.Hotspot.Y);
+}
+
+void ImageTabPage::HotspotEdited()
+{
+    // The move redraws the views, this page among them.
+    if (!FSection.empty())
+        MoveHotspot(FDocument, FSection, {FHotspotX->value(), FHotspotY->value()});
 }
 
 } // namespace gs

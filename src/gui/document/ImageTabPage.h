@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QLabel;
+class QSpinBox;
 class QToolButton;
 
 namespace gs {
@@ -17,6 +18,7 @@ class TSkinFile;
 // Paste, Import and Recolor. Paste and Import go to the window through
 // ImageCommandRequested; Edit starts the image editors; Recolor asks for the
 // coloring panel. The picture is shown with the document's live colouring.
+// A format of a cursor also shows its hot spot in two number boxes that move it.
 class ImageTabPage : public QWidget {
     Q_OBJECT
 
@@ -31,6 +33,9 @@ public:
     const QLabel* Picture() const { return FPicture; }
     // The Edit button, disabled until the window gives it the outside editors.
     QToolButton* EditButton() const { return FEdit; }
+    // The hot spot's boxes, shown for cursors only.
+    QSpinBox* HotspotX() const { return FHotspotX; }
+    QSpinBox* HotspotY() const { return FHotspotY; }
 
 signals:
     // An import command (TImageCommandNumber) for the window to run.
@@ -39,12 +44,18 @@ signals:
     void ColoringRequested();
 
 private:
+    void ShowHotspot();
+    void HotspotEdited();
+
     TSkinFile& FDocument;
     std::string FSection;
     std::string FKey;
     QComboBox* FFileName;
     QLabel* FPicture;
     QToolButton* FEdit;
+    QWidget* FHotspotRow;
+    QSpinBox* FHotspotX;
+    QSpinBox* FHotspotY;
 };
 
 } // namespace gs

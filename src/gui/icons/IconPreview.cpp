@@ -1,6 +1,7 @@
 #include "gui/icons/IconPreview.h"
 
 #include "core/app/Application.h"
+#include "core/app/CursorHotspots.h"
 #include "core/document/AcceleratedSkinFile.h"
 #include "gui/app/Glyphs.h"
 #include "gui/app/PanelToolButtons.h"
@@ -55,6 +56,7 @@ IconPreview::IconPreview(TSkinFile& document, DocumentServices& services, QWidge
     FScrollBox->setWidget(FGrid);
     FScrollBox->setWidgetResizable(false);
     layout->addWidget(FScrollBox, 1);
+    connect(FGrid, &ScalableImageGrid::PixelClicked, this, &IconPreview::PixelClicked);
     FSettings = ReadPreviewSettings(services.App.Settings(), clFuchsia);
     ApplySettings();
 }
@@ -113,7 +115,14 @@ void IconPreview::CreateToolBar(QVBoxLayout* panelLayout)
         FZoom->addItem(zoom == 0 ? QString("Fit") : QString("%1x").arg(zoom), zoom);
     connect(FZoom, &QComboBox::activated, this, [this](int index) { SetZoom(FZoom->itemData(index).toInt()); });
 
-    for (QToolButton* button : {edit, save, background, FShowGrid})
+    FHotspot = AddPanelToolButton(this, "HotspotToolButton", texts("HotspotToolButton", "Set hot spot"),
+                                  "Click the picture to place the cursor's hot spot");
+    FHotspot->setCheckable(true);
+    FHotspot->hide();
+    connect(FHotspot, &QToolButton::toggled, this,
+            [this] { ShowHotspot(FDocument.Selection().CurrentSection()); });
+
+    for (QToolButton* button : {edit, save, background, FShowGrid, FHotspot})
         bar->addWidget(button);
     bar->addWidget(FZoom);
     bar->addStretch(1);
@@ -186,6 +195,7 @@ void IconPreview::ApplyBackground()
 void IconPreview::ConstructPreview()
 {
     const std::string& section = FDocument.Selection().CurrentSection();
+    ShowHotspot(section);
     const TBitmap* picture = section.empty() ? nullptr : FDocument.GetImage(section, "Image");
     if (picture == nullptr || picture->Empty()) {
         FGrid->hide();
@@ -196,6 +206,31 @@ void IconPreview::ConstructPreview()
     if (FSettings.Zoom == 0)
         FitToPanel();
     FGrid->show();
+}
+
+void IconPreview::ShowHotspot(const std::string& section)
+{
+    const bool cursor = IsCursorDocument(FDocument);
+    FHotspot->setVisible(cursor);
+    if (!cursor)
+        FHotspot->setChecked(false);
+    const bool marking = FHotspot->isChecked() && !section.empty();
+    if (marking) {
+        const TPoint hotspot = FormatHotspot(FDocument, section).Hotspot;
+        FGrid->SetMarker(QPoint(hotspot.X, hotspot.Y));
+        FGrid->setCursor(Qt::CrossCursor);
+    } else {
+        FGrid->SetMarker(std::nullopt);
+        FGrid->unsetCursor();
+    }
+}
+
+void IconPreview::PixelClicked(QPoint pixel)
+{
+    const std::string& section = FDocument.Selection().CurrentSection();
+    // The move redraws the previews, and with them the cross.
+    if (FHotspot->isChecked() && !section.empty())
+        MoveHotspot(FDocument, section, {pixel.x(), pixel.y()});
 }
 
 void IconPreview::FitToPanel()

@@ -21,7 +21,8 @@ struct DocumentServices;
 // zoomable image grid, over the checkerboard or a colour, with the pixel
 // grid from a magnification of 6 on. The magnification fits the picture to
 // the panel or is chosen (1x to 32x); a large picture then scrolls. Its
-// settings live in [TPreviewIconForm].
+// settings live in [TPreviewIconForm]. For a cursor, "Set hot spot" marks
+// the format's hot spot with a cross, and a click on the picture moves it.
 class IconPreview : public QWidget, public TSkinDependableCore {
     Q_OBJECT
 
@@ -33,6 +34,8 @@ public:
     // Shows the selected format, or hides the grid when it has no picture.
     void ConstructPreview();
     ScalableImageGrid* Grid() const { return FGrid; }
+    // The checkable hot-spot mode; shown for cursors only.
+    QToolButton* HotspotButton() const { return FHotspot; }
     // 0 fits the picture to the panel; 1 to 32 is a fixed magnification.
     void SetZoom(int zoom);
     void SetShowGrid(bool show);
@@ -54,6 +57,9 @@ private:
     void ChooseBackground(int type);
     void ApplyBackground();
     void FitToPanel();
+    // Shows the hot-spot mode for cursors and the cross while it is on.
+    void ShowHotspot(const std::string& section);
+    void PixelClicked(QPoint pixel);
 
     TSkinFile& FDocument;
     DocumentServices& FServices;
@@ -61,6 +67,7 @@ private:
     QScrollArea* FScrollBox;
     ScalableImageGrid* FGrid;
     QToolButton* FShowGrid = nullptr;
+    QToolButton* FHotspot = nullptr;
     QComboBox* FZoom = nullptr;
     QActionGroup* FBackgroundGroup = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "core/app/ImageGrid.h"
 #include "gui/icons/BitmapImages.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -26,6 +27,8 @@ const QPixmap& CheckerTile()
 }
 
 } // namespace
+
+const QColor ScalableImageGrid::MarkerColour(220, 0, 0);
 
 ScalableImageGrid::ScalableImageGrid(QWidget* parent) : QWidget(parent)
 {
@@ -61,6 +64,19 @@ void ScalableImageGrid::SetBackground(int type, const QColor& colour)
     FBackgroundType = type;
     FBackgroundColour = colour;
     update();
+}
+
+void ScalableImageGrid::SetMarker(std::optional<QPoint> pixel)
+{
+    if (FMarker == pixel)
+        return;
+    FMarker = pixel;
+    update();
+}
+
+QPoint ScalableImageGrid::PixelCentre(QPoint pixel) const
+{
+    return ImageArea().topLeft() + pixel * FFactor + QPoint(FFactor / 2, FFactor / 2);
 }
 
 QSize ScalableImageGrid::sizeHint() const
@@ -101,19 +117,53 @@ void ScalableImageGrid::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(target, FImage, source);
 
-    if (!ShowsPixelGrid(FShowGrid, FFactor))
+    if (ShowsPixelGrid(FShowGrid, FFactor)) {
+        // Each pixel's frame is one pixel larger than its cell on the leading
+        // side, so the lines fall on the last screen pixel of every cell.
+        painter.setPen(Qt::black);
+        for (int x = firstX; x <= lastX + 1; ++x) {
+            const int column = area.left() + x * FFactor - 1;
+            painter.drawLine(column, target.top(), column, target.bottom());
+        }
+        for (int y = firstY; y <= lastY + 1; ++y) {
+            const int row = area.top() + y * FFactor - 1;
+            painter.drawLine(target.left(), row, target.right(), row);
+        }
+    }
+    if (FMarker)
+        PaintMarker(painter, area);
+}
+
+void ScalableImageGrid::PaintMarker(QPainter& painter, const QRect& area) const
+{
+    // Four arms around the marked pixel, which itself stays visible; red on
+    // a white halo stands out from the pixel grid and from any picture.
+    const QPoint centre = PixelCentre(*FMarker);
+    const int gap = FFactor / 2 + 2;
+    const int arm = std::max(3 * FFactor, 10);
+    const QLine arms[] = {
+        {centre.x() - gap - arm, centre.y(), centre.x() - gap, centre.y()},
+        {centre.x() + gap, centre.y(), centre.x() + gap + arm, centre.y()},
+        {centre.x(), centre.y() - gap - arm, centre.x(), centre.y() - gap},
+        {centre.x(), centre.y() + gap, centre.x(), centre.y() + gap + arm},
+    };
+    painter.setClipRect(area);
+    painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::SquareCap));
+    painter.drawLines(arms, 4);
+    painter.setPen(QPen(MarkerColour, 2, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLines(arms, 4);
+}
+
+void ScalableImageGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint position = event->position().toPoint();
+    if (event->button() != Qt::LeftButton || FImage.isNull() || !ImageArea().contains(position)) {
+        QWidget::mousePressEvent(event);
         return;
-    // Each pixel's frame is one pixel larger than its cell on the leading
-    // side, so the lines fall on the last screen pixel of every cell.
-    painter.setPen(Qt::black);
-    for (int x = firstX; x <= lastX + 1; ++x) {
-        const int column = area.left() + x * FFactor - 1;
-        painter.drawLine(column, target.top(), column, target.bottom());
     }
-    for (int y = firstY; y <= lastY + 1; ++y) {
-        const int row = area.top() + y * FFactor - 1;
-        painter.drawLine(target.left(), row, target.right(), row);
-    }
+    // QPoint's own division rounds; a pixel is the cell the position falls in.
+    const QPoint offset = position - ImageArea().topLeft();
+    emit PixelClicked(QPoint(offset.x() / FFactor, offset.y() / FFactor));
 }
 
 } // namespace gs

@@ -4,13 +4,19 @@
 #include <QImage>
 #include <QWidget>
 
+#include <optional>
+
+class QMouseEvent;
+class QPainter;
+
 namespace gs {
 
 // Shows an image enlarged by a whole number over a background: the
 // checkerboard or a colour, inside a white frame with a shadow outline. From
 // a magnification of 6 on, a black pixel grid can outline every pixel.
 // Only the exposed part is painted, so a 256-pixel icon at 32 times stays
-// quick to scroll.
+// quick to scroll. One pixel can be marked with a cross, and a click on the
+// image reports the pixel under it.
 class ScalableImageGrid : public QWidget {
     Q_OBJECT
 
@@ -28,14 +34,27 @@ public:
     // A background of TGridBackground and the colour it stands for.
     void SetBackground(int type, const QColor& colour);
     int BorderWidth() const { return FBorder; }
+    // The colour of the cross that marks a pixel.
+    static const QColor MarkerColour;
+    // The pixel marked with a cross around it; none shows no cross.
+    void SetMarker(std::optional<QPoint> pixel);
+    std::optional<QPoint> Marker() const { return FMarker; }
+    // The widget position of a pixel's centre.
+    QPoint PixelCentre(QPoint pixel) const;
 
     QSize sizeHint() const override;
 
+signals:
+    // The left button went down over the pixel.
+    void PixelClicked(QPoint pixel);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QRect ImageArea() const;
+    void PaintMarker(QPainter& painter, const QRect& area) const;
 
     QImage FImage;
     int FFactor = 1;
@@ -43,6 +62,7 @@ private:
     bool FShowGrid = true;
     int FBackgroundType = 0;
     QColor FBackgroundColour;
+    std::optional<QPoint> FMarker;
 };
 
 } // namespace gs

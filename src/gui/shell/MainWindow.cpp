@@ -346,7 +346,7 @@ void MainWindow::DocumentsChanged()
 {
     for (int index = 0; index < FManager->Count(); ++index)
         if (DocumentWindow* window = WindowOf(*FManager->Item(index)))
-            window->setWindowTitle(QString::fromStdString(FManager->Item(index)->GetTitle(TitleCaption)));
+            window->NameChanged();
     GrayoutToolbars();
     RebuildTabs();
     LoadRecentList();

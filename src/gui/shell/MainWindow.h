@@ -180,6 +180,7 @@ private:
     void LoadRecentList();
     void RebuildTabs();
     void FileNewIcon();
+    void FileNewCursor();
     void FileNewIconFromImage();
     void FileNewIconFromClipboard();
     void FileOpenTemplateImage();

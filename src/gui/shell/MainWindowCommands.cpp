@@ -64,6 +64,8 @@ void MainWindow::RecentClick(int index)
 
 void MainWindow::FileNewIcon() { FOpener->OpenUntitledIcon(); }
 
+void MainWindow::FileNewCursor() { FOpener->OpenUntitledCursor(); }
+
 void MainWindow::FileNewIconFromImage()
 {
     TCustomIniFile& settings = FApplication.Settings();

@@ -97,6 +97,9 @@ void MainWindow::CreateFileMenu()
     newIcon->setIcon(GlyphIcon(Glyph::New));
     connect(newIcon, &QAction::triggered, this, &MainWindow::FileNewIcon);
     newMenu->addAction(newIcon);
+    QAction* newCursor = MakeAction("NewCursorItem", texts("NewCursorItem", "Cursor"));
+    connect(newCursor, &QAction::triggered, this, &MainWindow::FileNewCursor);
+    newMenu->addAction(newCursor);
     QAction* fromImage = MakeAction("NewIconFromImageItem", texts("NewIconFromImageItem", "Icon from image file"),
                                     QKeySequence("Shift+Ctrl+N"));
     connect(fromImage, &QAction::triggered, this, &MainWindow::FileNewIconFromImage);

@@ -29,9 +29,8 @@ TEST(DesktopFileTypesTest, TheDesktopEntryClaimsWhatTheProgramReads)
 {
     const std::vector<std::string> claimed = DesktopEntryMimeTypes();
     EXPECT_EQ(std::set<std::string>(claimed.begin(), claimed.end()).size(), claimed.size()) << "a type twice";
-    // A container type is claimed when a kind of that type can be read (an
-    // animated cursor not before its reader is there); NE and PE programs
-    // share theirs.
+    // A container type is claimed when a kind of that type can be read; NE
+    // and PE programs share theirs.
     const std::vector<TIconContainerKindInfo>& kinds = IconContainerKinds();
     for (const TIconContainerKindInfo& kind : kinds) {
         for (const std::string& type : kind.MimeTypes) {

@@ -41,7 +41,7 @@ TEST(StockArtworkTest, TheSetIsComplete)
 {
     const std::vector<std::string> files = artwork::ArtworkFiles();
     for (const char* required :
-         {"Template/no_sign.png", "Template/empty.ico", "IconOverlays/shortcut_arrow.png", "IconOverlays/forbidden.png",
+         {"Template/no_sign.png", "Template/empty.ico", "Template/empty.cur", "IconOverlays/shortcut_arrow.png", "IconOverlays/forbidden.png",
           "IconOverlays/check_mark.png", "IconOverlays/cross.png", "IconOverlays/lock.png", "IconOverlays/star.png",
           "IconOverlays/plus.png", "IconOverlays/warning.png"})
         EXPECT_NE(std::find(files.begin(), files.end(), required), files.end()) << required;
@@ -84,8 +84,8 @@ TEST(StockArtworkTest, CommittedPicturesMatchTheGenerator)
         EXPECT_GT(transparent, 0);
         EXPECT_GT(opaque, 0);
     }
-    EXPECT_EQ(test::ReadFileBytes(DataFolder + "Template/empty.ico"),
-              test::ReadFileBytes(temp.Path() / "Template/empty.ico"));
+    for (const char* file : {"Template/empty.ico", "Template/empty.cur"})
+        EXPECT_EQ(test::ReadFileBytes(DataFolder + file), test::ReadFileBytes(temp.Path() / file)) << file;
 }
 
 TEST(StockArtworkTest, EmptyIconIsBlank)
