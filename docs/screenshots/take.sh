@@ -59,16 +59,12 @@ batch="xdotool search --sync --name 'Harrowgate Glyphsmith' windowfocus --sync k
     xdotool key Return; sleep 3; xdotool key Return; sleep 3"
 shoot batch-progress star.ico "" "$batch"
 # A cursor in hot-spot mode: "Set hot spot", then a click on the arrow's tip
-# draws the cross there and fills the Image page's boxes. glyphsmith-cli
-# writes icons only; a cursor differs in its type word and in the hot spots
-# that stand where an icon's entries hold planes and bit count.
-"$bin/glyphsmith-cli" convert "$data/IconOverlays/shortcut_arrow.png" -o "$work/pointer.ico" \
-    --format 48x48x32 --format 32x32x32 >/dev/null
-cp "$work/pointer.ico" "$work/pointer.cur"
-printf '\x02' | dd of="$work/pointer.cur" bs=1 seek=2 conv=notrunc status=none
-for entry in 0 1; do
-    printf '\0\0\0\0' | dd of="$work/pointer.cur" bs=1 seek=$((10 + 16 * entry)) conv=notrunc status=none
+# draws the cross there and fills the Image page's boxes.
+for size in 48 32; do
+    "$bin/glyphsmith-cli" image "$data/IconOverlays/shortcut_arrow.png" -o "$work/pointer$size.png" \
+        --resize ${size}x$size >/dev/null
 done
+"$bin/glyphsmith-cli" create --cursor -o "$work/pointer.cur" "$work/pointer48.png" "$work/pointer32.png" >/dev/null
 shoot cursor-hotspot pointer.cur "" "xdotool mousemove 531 106 click 1; sleep 1; xdotool mousemove 707 374 click 1; sleep 1"
 # Tools > Preferences, then "Image editors" in the navigation tree.
 editors=$'[ImageEditors]\nEditorName0=Krita\nEditorFile0=/usr/bin/krita\nEditorName1=GNU Image Manipulation Program\nEditorFile1=/usr/bin/gimp\nEditorName2=Shell Edit\nEditorFile2=Shell\\Edit\nEditorName3=Shell Open\nEditorFile3=Shell\\Open\n'
