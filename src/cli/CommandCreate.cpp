@@ -91,12 +91,12 @@ TCreateOptions ParseCreateOptions(const std::vector<std::string>& arguments)
     if (options.Output.empty() || options.Images.empty())
         throw ECliError(CreateUsage);
     // An icon number ("out.ico,2") names no file that can be written.
-    const auto kind = IconContainerKindOfName(options.Output);
-    if (kind == TIconContainerKind::Cur)
-        options.Cursor = true;
-    const auto wanted = options.Cursor ? TIconContainerKind::Cur : TIconContainerKind::Ico;
-    if (kind != wanted || TIconSourceName::Parse(options.Output).Index)
-        throw ECliError("the output " + options.Output + " must be " + (options.Cursor ? "a .cur" : "an .ico") + " file");
+    if (!IsWritableIconFileName(options.Output))
+        throw ECliError("the output " + options.Output + " must be an .ico or .cur file");
+    const bool cursorName = IconContainerKindOfName(options.Output) == TIconContainerKind::Cur;
+    if (options.Cursor && !cursorName)
+        throw ECliError("the output " + options.Output + " of a cursor must be a .cur file");
+    options.Cursor = cursorName;
     return options;
 }
 

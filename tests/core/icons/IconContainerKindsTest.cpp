@@ -1,6 +1,7 @@
 #include "core/icons/IconContainerKinds.h"
 
 #include "IconTestBuilders.h"
+#include "core/icons/AnimatedCursor.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
 #include "support/TestSupport.h"
 
@@ -200,14 +201,21 @@ std::unique_ptr<TMultiResIcon> SampleIcon()
 // numbered icon: an icon library of three icons.
 void WriteFileToReplaceIn(const TIconContainerKindInfo& info, const fs::path& path)
 {
-    ASSERT_EQ(info.Kind, TIconContainerKind::Icl) << "give the test a file of this kind to write into";
+    ASSERT_TRUE(info.Kind == TIconContainerKind::Icl || info.Kind == TIconContainerKind::Ani)
+        << "give the test a file of this kind to write into";
     TIconList icons;
+    TAnimatedCursor animation;
     for (const char* name : {"first", "second", "third"}) {
         auto icon = std::make_unique<TMultiResIcon>();
+        icon->SetResourceType(info.Kind == TIconContainerKind::Ani ? CursorResourceType : IconResourceType);
         icon->Images().Add(std::make_unique<TIconImage>(TIconDirEntry{}, test::MakeSolidDib(16, 16, 4)));
+        animation.AddFrame(*icon);
         icons.AddIcon(name, std::move(icon));
     }
-    T16BitWriter(icons).SaveToFile(path);
+    if (info.Kind == TIconContainerKind::Ani)
+        animation.SaveToFile(path);
+    else
+        T16BitWriter(icons).SaveToFile(path);
 }
 
 TEST(IconContainerKindsTest, EveryWriterRoundTripsThroughItsReader)
@@ -282,7 +290,7 @@ TEST(IconContainerKindsTest, SavingRefusesWhatCannotBeWrittenAndWritesNothing)
     const TCase cases[] = {
         {"prog.exe", "program files are read only"},
         {"prog.dll,0", "program files are read only"},
-        {"picture.png", "icons are saved as .ico, .cur or .icl files"},
+        {"picture.png", "icons are saved as .ico, .cur, "},
         {"a.ico,1", "icon files hold one icon"},
         {"pointer.cur,0", "cursor files hold one icon"},
         {"set.icl", "name the icon of the library to replace"},
