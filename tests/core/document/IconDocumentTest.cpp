@@ -1,6 +1,7 @@
 #include "core/document/IconDocument.h"
 
 #include "core/base/FileServices.h"
+#include "core/icons/AnimatedCursor.h"
 #include "core/icons/BitmapList.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
 #include "core/icons/IconTestBuilders.h"
@@ -257,6 +258,41 @@ TEST_F(IconDocumentTest, CursorsKeepTheirHotSpotsAndSaveAsConverts)
     ASSERT_TRUE(asIcon.LoadFromFile(FDir.File("arrow.ico")));
     EXPECT_EQ(asIcon.ResourceType(), IconResourceType);
     EXPECT_EQ(asIcon.Images()[0]->Entry().Planes, 1);
+}
+
+TEST_F(IconDocumentTest, AFrameOfAnAnimatedCursorIsSavedBackKeepingRatesAndSequence)
+{
+    TAnimatedCursor animation;
+    for (std::uint8_t shade : {40, 80, 120}) {
+        TBitmapList frame;
+        frame.SetResourceType(CursorResourceType);
+        frame.AddBitmap("32", std::make_unique<TBitmap>(SolidBitmap(32, {shade, shade, shade, 255})),
+                        {std::nullopt, nullptr, 3, 4});
+        animation.AddFrame(*frame.BuildIcon());
+    }
+    animation.SetRates({5, 10, 15, 20});
+    animation.SetSequence({0, 1, 2, 1});
+    const std::string file = FDir.File("busy.ani");
+    animation.SaveToFile(file);
+
+    const std::string path = IconToDocument(file + ",1", false, Temp(), test::WriteOptions);
+    TSkinFile document(path, DetectDocumentMode);
+    document.SetSourceFileName(file + ",1");
+    EXPECT_EQ(document.ReadInteger("Icon0", "HotspotY", -1), 4);
+    ReplacePicture(ExtractFilePath(path) + "Icon0.png", SolidBitmap(32, {9, 200, 9, 255}));
+    document.SaveDocument();
+
+    TAnimatedCursor after;
+    after.LoadFromFile(file);
+    ASSERT_EQ(after.FrameCount(), 3u);
+    EXPECT_EQ(after.Rates(), animation.Rates());
+    EXPECT_EQ(after.Sequence(), animation.Sequence());
+    EXPECT_EQ(after.FrameBytes(0), animation.FrameBytes(0));
+    EXPECT_EQ(after.FrameBytes(2), animation.FrameBytes(2));
+    const TIconImage& changed = *after.Frame(1).Images()[0];
+    EXPECT_EQ(after.Frame(1).ResourceType(), CursorResourceType);
+    EXPECT_EQ(changed.HotspotY(), 4);
+    EXPECT_EQ(AllArgb(changed.GetBitmap()), AllArgb(SolidBitmap(32, {9, 200, 9, 255})));
 }
 
 TEST_F(IconDocumentTest, SavesSectionsUpToIcon100WithTwentyFourBitsByDefault)
