@@ -71,66 +71,50 @@ TBitmap FitToDepth(const TBitmap& reduced, TPixelFormat format)
     return fitted;
 }
 
-// The colours of the visible pixels, in order of first appearance, when there
-// are at most `capacity` of them; nothing when there are more. The pixels are
-// 32-bit B,G,R,A.
-std::optional<TPalette> ExactColours(const TBitmap& source, const std::vector<bool>& transparent, std::size_t capacity)
-{
-    TPalette colours;
-    std::unordered_map<std::uint32_t, std::uint8_t> known;
-    for (int y = 0; y < source.Height(); ++y) {
-        const std::uint8_t* row = source.ScanLine(y);
-        for (int x = 0; x < source.Width(); ++x) {
-            if (transparent[static_cast<std::size_t>(y) * source.Width() + x])
-                continue;
-            const std::uint8_t* pixel = row + 4 * x;
-            const std::uint32_t key = pixel[0] | pixel[1] << 8 | pixel[2] << 16;
-            if (known.contains(key))
-                continue;
-            if (colours.size() == capacity)
-                return std::nullopt;
-            known.emplace(key, static_cast<std::uint8_t>(colours.size()));
-            colours.push_back(TRGBQuad{pixel[0], pixel[1], pixel[2]});
-        }
-    }
-    return colours;
-}
+// The B,G,R of a 32-bit pixel as one key.
+std::uint32_t ColourKey(const std::uint8_t* pixel) { return pixel[0] | pixel[1] << 8 | pixel[2] << 16; }
 
-// A palette bitmap holding exactly the colours of its source: a picture that
-// already fits its depth keeps every pixel. Transparent pixels take black,
-// which the AND mask turns into the background, when there is room for it;
-// otherwise the first colour. Nothing when the source has too many colours.
+// A palette bitmap holding exactly the colours of its visible pixels, in
+// order of first appearance: a picture that already fits its depth keeps
+// every pixel. Transparent pixels take black, which the AND mask turns into
+// the background, when there is room for it; otherwise the first colour.
+// Nothing when the source has too many colours. The source is 32-bit B,G,R,A.
 std::optional<TBitmap> ExactPaletteBitmap(const TBitmap& source, const std::vector<bool>& transparent, int bitCount)
 {
     const std::size_t capacity = std::size_t{1} << bitCount;
-    std::optional<TPalette> colours = ExactColours(source, transparent, capacity);
-    if (!colours)
-        return std::nullopt;
-    const auto black = std::find_if(colours->begin(), colours->end(),
-                                    [](const TRGBQuad& c) { return c.Blue == 0 && c.Green == 0 && c.Red == 0; });
-    std::size_t background = static_cast<std::size_t>(black - colours->begin());
-    if (black == colours->end()) {
-        background = colours->size() < capacity ? colours->size() : 0;
-        if (colours->size() < capacity)
-            colours->push_back(TRGBQuad{});
-    }
+    const auto isTransparent = [&](int x, int y) {
+        return transparent[static_cast<std::size_t>(y) * source.Width() + x];
+    };
+    TPalette colours;
     std::unordered_map<std::uint32_t, unsigned> index;
-    for (std::size_t i = 0; i < colours->size(); ++i) {
-        const TRGBQuad& c = (*colours)[i];
-        index.try_emplace(c.Blue | c.Green << 8 | c.Red << 16, static_cast<unsigned>(i));
+    for (int y = 0; y < source.Height(); ++y) {
+        const std::uint8_t* row = source.ScanLine(y);
+        for (int x = 0; x < source.Width(); ++x) {
+            const std::uint8_t* pixel = row + 4 * x;
+            if (isTransparent(x, y) || index.contains(ColourKey(pixel)))
+                continue;
+            if (colours.size() == capacity)
+                return std::nullopt;
+            index.emplace(ColourKey(pixel), static_cast<unsigned>(colours.size()));
+            colours.push_back(TRGBQuad{pixel[0], pixel[1], pixel[2]});
+        }
+    }
+    const auto black = index.find(0);
+    unsigned background = 0;
+    if (black != index.end()) {
+        background = black->second;
+    } else if (colours.size() < capacity) {
+        background = static_cast<unsigned>(colours.size());
+        colours.push_back(TRGBQuad{});
     }
     TBitmap fitted(source.Width(), source.Height(), PaletteFormatFor(bitCount));
-    fitted.SetPalette(*colours);
+    fitted.SetPalette(std::move(colours));
     for (int y = 0; y < source.Height(); ++y) {
         const std::uint8_t* row = source.ScanLine(y);
         std::uint8_t* target = fitted.ScanLine(y);
-        for (int x = 0; x < source.Width(); ++x) {
-            const std::uint8_t* pixel = row + 4 * x;
-            const unsigned value = transparent[static_cast<std::size_t>(y) * source.Width() + x]
-                                       ? static_cast<unsigned>(background)
-                                       : index.at(pixel[0] | pixel[1] << 8 | pixel[2] << 16);
-            PutPackedIndex(target, bitCount, x, value);
-        }
+        for (int x = 0; x < source.Width(); ++x)
+            PutPackedIndex(target, bitCount, x,
+                           isTransparent(x, y) ? background : index.at(ColourKey(row + 4 * x)));
     }
     return fitted;
 }
