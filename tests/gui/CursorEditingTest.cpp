@@ -3,11 +3,15 @@
 // saving; new cursors, and icons saved as cursors.
 
 #include "EditorTestSupport.h"
+#include "core/icons/AnimatedCursor.h"
 #include "core/icons/IconProcessingMultiResIcon.h"
 #include "gui/document/DocumentWindow.h"
 #include "gui/document/ImageTabPage.h"
+#include "gui/icons/IconLibraryList.h"
+#include "gui/icons/IconLibraryWindow.h"
 #include "gui/icons/IconPreview.h"
 #include "gui/icons/ScalableImageGrid.h"
+#include "support/RecolourTestSupport.h"
 
 #include <QAccessible>
 #include <QSpinBox>
@@ -34,6 +38,16 @@ void WriteCursor(const std::string& path, std::initializer_list<TCursorFormat> f
         image->SetHotspot(static_cast<std::uint16_t>(format.Hotspot.X), static_cast<std::uint16_t>(format.Hotspot.Y));
     }
     ASSERT_TRUE(cursor.SaveToFile(path));
+}
+
+// A cursor of one solid 32-bit format with its hot spot.
+TMultiResIcon SolidCursor(int size, TRGBQuad colour, TPoint hotspot)
+{
+    TMultiResIcon cursor;
+    cursor.SetResourceType(CursorResourceType);
+    TIconImage* image = cursor.Images().Add(EncodeIconImage(test::SolidPicture(size, colour), 32));
+    image->SetHotspot(static_cast<std::uint16_t>(hotspot.X), static_cast<std::uint16_t>(hotspot.Y));
+    return cursor;
 }
 
 // The hot spots of a cursor file by format size.
@@ -156,6 +170,55 @@ TEST_F(CursorEditingTest, NewCursorsAndIconsSavedAsCursors)
     EXPECT_EQ(HotspotsOf(FDir.File("plain.cur")), (std::map<int, TPoint>{{16, {0, 0}}, {32, {0, 0}}}));
     EXPECT_TRUE(OffersHotspot(*icon)) << "the window follows the new name";
     EXPECT_EQ(Boxes(*icon), (TPoint{0, 0}));
+}
+
+TEST_F(CursorEditingTest, AFrameOfAnAnimatedCursorOpensFromTheLibraryPanelAndIsSavedBack)
+{
+    Start();
+    TAnimatedCursor animation;
+    for (std::uint8_t shade : {40, 80, 120})
+        animation.AddFrame(SolidCursor(32, {shade, shade, shade, 255}, {3, 4}));
+    animation.SetRates({5, 10, 15, 20});
+    animation.SetSequence({0, 1, 2, 1});
+    const std::string file = FDir.File("busy.ani");
+    animation.SaveToFile(file);
+
+    ASSERT_TRUE(FWindow->OpenFile(file, true));
+    IconLibraryWindow* library = FWindow->Library();
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(library->Caption().toStdString(), "busy.ani - library contents");
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(library->List());
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> rows;
+    for (int i = 0; i < list->childCount(); ++i)
+        rows.push_back(list->child(i)->text(QAccessible::Name).toStdString());
+    EXPECT_EQ(rows, (std::vector<std::string>{"Frame 1, 5/60 s, 1 Formats", "Frame 2, 10/60 s, 1 Formats", "Frame 3, 15/60 s, 1 Formats"}));
+
+    // The second frame opens for editing; its hot spot is moved and saved.
+    const QRect second = library->List()->visualRect(library->List()->model()->index(1, 0));
+    QTest::mouseClick(library->List()->viewport(), Qt::LeftButton, {}, second.center());
+    library->findChild<QToolButton*>("EditToolButton")->click();
+    DocumentWindow* window = Active();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Skin().SourceFileName(), file + ",1");
+    ASSERT_TRUE(OffersHotspot(*window));
+    EXPECT_EQ(Boxes(*window), (TPoint{3, 4}));
+    window->ImagePage()->HotspotX()->setValue(17);
+    Trigger("FileSaveItem");
+    EXPECT_FALSE(window->Skin().Modified());
+
+    TAnimatedCursor after;
+    after.LoadFromFile(file);
+    ASSERT_EQ(after.FrameCount(), 3u);
+    EXPECT_EQ(after.Rates(), animation.Rates());
+    EXPECT_EQ(after.Sequence(), animation.Sequence());
+    EXPECT_EQ(after.FrameBytes(0), animation.FrameBytes(0));
+    EXPECT_EQ(after.FrameBytes(2), animation.FrameBytes(2));
+    const TIconImage& changed = *after.Frame(1).Images()[0];
+    EXPECT_EQ(changed.HotspotX(), 17);
+    EXPECT_EQ(changed.HotspotY(), 4);
+    EXPECT_EQ(test::PixelsOf(changed.GetBitmap()), test::PixelsOf(animation.Frame(1).Images()[0]->GetBitmap()))
+        << "the frame's pixels are kept";
 }
 
 } // namespace

@@ -51,7 +51,9 @@ void WriteHotspot(TSkinFile& document, const std::string& section, const TPoint&
 
 bool IsCursorDocument(const TSkinFile& document)
 {
-    return IconContainerKindOfName(document.SourceFileName()) == TIconContainerKind::Cur;
+    // A frame of an animated cursor ("busy.ani,1") is a cursor too.
+    const std::optional<TIconContainerKind> kind = IconContainerKindOfName(document.SourceFileName());
+    return kind == TIconContainerKind::Cur || kind == TIconContainerKind::Ani;
 }
 
 TPoint ClampHotspot(TPoint hotspot, int width, int height)

@@ -16,8 +16,8 @@ class TSkinFile;
 inline constexpr const char* HotspotXKey = "HotspotX";
 inline constexpr const char* HotspotYKey = "HotspotY";
 
-// Whether the document is saved as a cursor: its source file name ends in
-// ".cur" (any case).
+// Whether the document is saved as a cursor: a ".cur" file or a frame of an
+// animated cursor (any case).
 bool IsCursorDocument(const TSkinFile& document);
 
 // The point moved into a picture of that size: each coordinate between 0 and
