@@ -84,9 +84,9 @@ void WriteFormatListSettings(TCustomIniFile& settings, const TFormatListSettings
 
 bool DeleteIconFormat(TSkinFile& document, const std::string& section)
 {
-    TStrings sections;
-    document.ReadSections(sections);
-    if (sections.size() <= 2 || !document.SectionExists(section))
+    // The last format stays: an icon needs one, whatever other sections the
+    // document holds.
+    if (IconFormatSections(document).size() <= 1 || !document.SectionExists(section))
         return false;
     document.EraseSection(section);
     return true;

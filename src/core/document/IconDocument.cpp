@@ -211,8 +211,12 @@ void DocumentToIcon(TSkinFile& document)
             formats.AddBitmap(document.ReadString(section, "PixelFormat", "24"), std::make_unique<TBitmap>(*bitmap),
                               StorageOfSection(document, section, stored));
     }
-    if (!formats.Empty())
-        formats.SaveToFile(document.SourceFileName(), EncodingRulesOf(document));
+    // An icon without formats is no icon: refuse rather than report a save
+    // that wrote nothing.
+    if (formats.Empty())
+        throw EIconError("'" + ExtractFileName(document.SourceFileName()) +
+                         "' has no formats, so it was not saved. Add a format, then save again.");
+    formats.SaveToFile(document.SourceFileName(), EncodingRulesOf(document));
 }
 
 void SetFormatEncodings(TSkinFile& document, const TIconEncodingRules& rules)

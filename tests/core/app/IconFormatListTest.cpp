@@ -35,12 +35,17 @@ TEST_F(IconFormatListTest, RowsAreTheIconSectionsInDocumentOrderWithTheirNames)
 
 TEST_F(IconFormatListTest, TheLastFormatIsNeverDeleted)
 {
-    const auto document = Document("[Source]\nFile=/a.ico\n[Icon0]\nImage=a.png\n[Icon1]\nImage=b.png\n");
-    EXPECT_FALSE(DeleteIconFormat(*document, "Icon7"));
-    EXPECT_TRUE(DeleteIconFormat(*document, "Icon0"));
-    EXPECT_TRUE(document->Modified());
-    EXPECT_FALSE(DeleteIconFormat(*document, "Icon1"));
-    EXPECT_EQ(IconFormatSections(*document), std::vector<std::string>{"Icon1"});
+    // Other sections (a template picture, one added by a text command) do not
+    // count as formats.
+    for (const char* others : {"", "[Template]\nFile=t.png\n[Extra]\nName=x\n"}) {
+        const auto document =
+            Document(std::string("[Source]\nFile=/a.ico\n") + others + "[Icon0]\nImage=a.png\n[Icon1]\nImage=b.png\n");
+        EXPECT_FALSE(DeleteIconFormat(*document, "Icon7"));
+        EXPECT_TRUE(DeleteIconFormat(*document, "Icon0"));
+        EXPECT_TRUE(document->Modified());
+        EXPECT_FALSE(DeleteIconFormat(*document, "Icon1")) << others;
+        EXPECT_EQ(IconFormatSections(*document), std::vector<std::string>{"Icon1"});
+    }
 }
 
 TEST(FormatRowsTest, HeightsPicturesAndCaptionColours)

@@ -325,6 +325,23 @@ TEST_F(SkinManagerTest, AFormatWhosePictureCannotBeReadStopsTheSave)
     EXPECT_FALSE(fs::exists(FDir.File("copy.ico")));
 }
 
+TEST_F(SkinManagerTest, AnIconWithoutFormatsIsNotSavedAndStaysModified)
+{
+    const std::string icon = MakeIcon("app.ico");
+    const std::string bytes = test::ReadFileBytes(icon);
+    TSkinFile* document = FManager->Open(icon);
+    for (const std::string& section : IconFormatSections(*document))
+        document->EraseSection(section);
+
+    EXPECT_FALSE(FManager->Save(*document));
+    EXPECT_TRUE(document->Modified());
+    EXPECT_EQ(test::ReadFileBytes(icon), bytes);
+    EXPECT_EQ(FPrompt.TakeTexts(),
+              std::vector<std::string>{"'app.ico' has no formats, so it was not saved. Add a format, then save again."});
+    EXPECT_FALSE(FManager->SaveAs(*document, FDir.File("copy.ico")));
+    EXPECT_FALSE(fs::exists(FDir.File("copy.ico")));
+}
+
 TEST_F(SkinManagerTest, SaveAsWritesAnIconUnderTheChosenName)
 {
     TSkinFile* document = FManager->Open("Undefined1.ico");
