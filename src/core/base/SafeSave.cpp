@@ -54,59 +54,86 @@ mode_t NewFileMode()
     return mode;
 }
 
+// The mode the new file takes: that of the file it replaces, or what open()
+// would give a new one.
+mode_t TargetMode(const std::filesystem::path& path)
+{
+    struct stat existing {};
+    return ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
+}
+
+// A new, empty temporary file beside `path`, open for writing; its name is
+// left in `temporary`.
+int CreateTemporaryBeside(const std::filesystem::path& path, std::string& temporary)
+{
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        Fail(path, "creating a temporary file", errno);
+    return fd;
+}
+
+// Puts the complete temporary file in the target's place, or removes it.
+void RenameOver(const std::string& temporary, const std::filesystem::path& path)
+{
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        Fail(path, "replacing the file", error);
+    }
+}
+
 } // namespace
 
 void ReplaceFileAtomically(const std::filesystem::path& path,
                            const std::function<void(const std::filesystem::path& temporary)>& write,
                            TSaveSync sync)
 {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        Fail(path, "creating a temporary file", errno);
-    ::close(fd);
-    const std::filesystem::path temporary = pattern;
+    std::string temporary;
+    ::close(CreateTemporaryBeside(path, temporary));
     try {
         write(temporary);
     } catch (...) {
-        ::unlink(pattern.c_str());
+        ::unlink(temporary.c_str());
         throw;
     }
-    struct stat existing {};
-    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
-    bool ok = ::chmod(pattern.c_str(), mode) == 0;
+    // The writer may have replaced the file by its name, so it is reached by
+    // that name again.
+    bool ok = ::chmod(temporary.c_str(), TargetMode(path)) == 0;
     int error = errno;
     if (ok && sync == TSaveSync::Flush) {
-        const int written = ::open(pattern.c_str(), O_RDONLY | O_CLOEXEC);
+        const int written = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
         ok = written >= 0 && ::fsync(written) == 0;
         error = errno;
         if (written >= 0)
             ::close(written);
     }
     if (!ok) {
-        ::unlink(pattern.c_str());
+        ::unlink(temporary.c_str());
         Fail(path, "writing", error);
     }
-    if (::rename(pattern.c_str(), path.c_str()) != 0) {
-        const int renameError = errno;
-        ::unlink(pattern.c_str());
-        Fail(path, "replacing the file", renameError);
-    }
+    RenameOver(temporary, path);
 }
 
 void SaveFileAtomically(const std::filesystem::path& path, std::string_view contents, TSaveSync sync)
 {
-    ReplaceFileAtomically(
-        path,
-        [&](const std::filesystem::path& temporary) {
-            const int fd = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-            const bool ok = fd >= 0 && WriteAll(fd, contents);
-            const int error = errno;
-            if (fd < 0 || ::close(fd) != 0 || !ok)
-                Fail(path, "writing", ok ? errno : error);
-        },
-        sync);
+    // Written through the descriptor the temporary file was made with: many
+    // small files (every picture of a program's icons) pay no second open.
+    std::string temporary;
+    const int fd = CreateTemporaryBeside(path, temporary);
+    bool ok = WriteAll(fd, contents) && ::fchmod(fd, TargetMode(path)) == 0 &&
+              (sync == TSaveSync::NoFlush || ::fsync(fd) == 0);
+    int error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        Fail(path, "writing", error);
+    }
+    RenameOver(temporary, path);
 }
 
 } // namespace gs
