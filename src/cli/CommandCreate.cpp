@@ -3,9 +3,11 @@
 #include "cli/CliBatchOptions.h"
 #include "cli/CliIconFiles.h"
 #include "cli/CliOptionReader.h"
+#include "core/base/FileReading.h"
 #include "core/base/FileServices.h"
 #include "core/icons/BitmapList.h"
 #include "core/icons/IconContainerKinds.h"
+#include "core/icons/IconDibCodec.h"
 #include "core/imaging/ImageFormatConversions.h"
 
 #include <algorithm>
@@ -113,6 +115,23 @@ std::unique_ptr<TBitmap> ReadFormatImage(const TCreateImage& image)
     return bitmap;
 }
 
+// A picture file that already is the PNG format the icon would store (8-bit
+// RGBA, for a 32-bit format of a size stored as PNG) goes into the icon as
+// the file holds it, instead of being encoded again.
+void StorePngAsItIs(const TCreateImage& image, const TBitmap& picture, const TIconEncodingRules& rules,
+                    TFormatStorage& storage)
+{
+    if (image.BitCount != 32 ||
+        rules.EncodingFor(picture.Width(), picture.Height(), image.BitCount) != TFormatEncoding::Png)
+        return;
+    const std::string file = ReadWholeFile(image.File);
+    TByteBlock bytes(file.begin(), file.end());
+    if (!IsIntactRgbaPng(bytes))
+        return;
+    storage.Stored = IconImageOfPng(std::move(bytes), picture.Width(), picture.Height());
+    storage.StoredPixels = std::make_shared<const TBitmap>(picture);
+}
+
 } // namespace
 
 int CommandCreate(const std::vector<std::string>& arguments, TCliOutput&, TCliOutput&)
@@ -123,7 +142,9 @@ int CommandCreate(const std::vector<std::string>& arguments, TCliOutput&, TCliOu
         TFormatStorage storage;
         storage.HotspotX = options.HotspotX;
         storage.HotspotY = options.HotspotY;
-        formats.AddBitmap(std::to_string(image.BitCount), ReadFormatImage(image), storage);
+        std::unique_ptr<TBitmap> picture = ReadFormatImage(image);
+        StorePngAsItIs(image, *picture, options.Encoding, storage);
+        formats.AddBitmap(std::to_string(image.BitCount), std::move(picture), storage);
     }
     formats.SaveToFile(options.Output, options.Encoding);
     return 0;

@@ -3,12 +3,10 @@
 #include "cli/CliIconFiles.h"
 #include "cli/CliOptionReader.h"
 #include "core/app/ApplicationIdentity.h"
-#include "core/base/Crc32.h"
 #include "core/base/ParallelTasks.h"
 #include "core/icons/IconDibCodec.h"
 #include "core/imaging/PngUnit.h"
 
-#include <cstring>
 #include "cli/CliOutput.h"
 
 namespace gs {
@@ -48,44 +46,6 @@ std::string PngFileName(std::size_t iconIndex, std::size_t formatIndex, const TI
 {
     return std::to_string(iconIndex) + "-" + std::to_string(formatIndex) + "-" + std::to_string(image.PixelWidth()) +
            "x" + std::to_string(image.PixelHeight()) + "-" + std::to_string(image.BitCount()) + ".png";
-}
-
-std::uint32_t PeekBigEndianU32(const TByteBlock& data, std::size_t at)
-{
-    return static_cast<std::uint32_t>(data[at]) << 24 | static_cast<std::uint32_t>(data[at + 1]) << 16 |
-           static_cast<std::uint32_t>(data[at + 2]) << 8 | data[at + 3];
-}
-
-// Whether image data is an 8-bit RGBA PNG file whose chunks are all intact
-// (their CRCs match) up to its IEND chunk, which ends the data. Such data
-// already is the file extract writes for the image, with the same pixels a
-// decoder gives, so it is written as stored instead of being decoded and
-// encoded again: most of the time of extracting a program's large icons.
-bool IsIntactRgbaPng(const TByteBlock& data)
-{
-    constexpr std::size_t SignatureSize = 8;
-    constexpr std::size_t ChunkFrame = 12; // length, type, CRC
-    constexpr std::size_t BitDepthAt = 24;
-    constexpr std::size_t ColourTypeAt = 25;
-    constexpr std::uint8_t RgbaColourType = 6;
-    if (!IsPngData(data) || data.size() < SignatureSize + ChunkFrame + 13 ||
-        PeekBigEndianU32(data, SignatureSize) != 13 || std::memcmp(&data[12], "IHDR", 4) != 0 ||
-        data[BitDepthAt] != 8 || data[ColourTypeAt] != RgbaColourType)
-        return false;
-    std::size_t at = SignatureSize;
-    while (RangeInside(at, ChunkFrame, data.size())) {
-        const std::uint32_t length = PeekBigEndianU32(data, at);
-        if (!RangeInside(at + ChunkFrame, length, data.size()))
-            return false;
-        const std::uint8_t* type = &data[at + 4];
-        const std::uint32_t crc = Crc32(type, std::size_t{length} + 4);
-        if (crc != PeekBigEndianU32(data, at + 8 + length))
-            return false;
-        at += ChunkFrame + length;
-        if (std::memcmp(type, "IEND", 4) == 0)
-            return at == data.size();
-    }
-    return false;
 }
 
 // The PNG file of a format: its data as stored when that is such a file

@@ -335,11 +335,18 @@ TEST(CliIconCommands, CreateStoresLargeFormatsAsPngFromTheChosenSize)
     };
     for (const Case& row : cases) {
         const fs::path image = home.Path() / "picture.png";
-        test::WriteFileBytes(image, EncodePng(TBitmap(row.Size, row.Size, pf32bit), {}));
+        const std::string picture = EncodePng(TBitmap(row.Size, row.Size, pf32bit), {});
+        test::WriteFileBytes(image, picture);
         const fs::path output = home.Path() / "out.ico";
         const TRun run = Cli(QStringList{"create", "-o", Q(output), Q(image)} + row.Options, home);
         ASSERT_EQ(run.ExitCode, 0) << run.Err;
-        EXPECT_EQ(LoadIcon(output).Images()[0]->IsPng(), row.Png) << row.Size << " " << row.Options.join(' ').toStdString();
+        const TMultiResIcon icon = LoadIcon(output);
+        const TIconImage& format = *icon.Images()[0];
+        EXPECT_EQ(format.IsPng(), row.Png) << row.Size << " " << row.Options.join(' ').toStdString();
+        if (row.Png) {
+            EXPECT_EQ(std::string(format.Data().begin(), format.Data().end()), picture)
+                << "an RGBA PNG picture is stored as the file holds it";
+        }
     }
     const TRun wrong = Cli({"create", "-o", Q(home.Path() / "x.ico"), Q(home.Path() / "picture.png"), "--png-from", "0"},
                            home);

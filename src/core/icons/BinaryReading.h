@@ -37,6 +37,13 @@ inline std::uint32_t PeekU32(TByteSpan bytes, std::size_t offset)
            (static_cast<std::uint32_t>(bytes[offset + 3]) << 24);
 }
 
+// A big-endian integer (PNG chunk fields), at a checked offset too.
+inline std::uint32_t PeekBigEndianU32(TByteSpan bytes, std::size_t offset)
+{
+    return static_cast<std::uint32_t>(bytes[offset]) << 24 | static_cast<std::uint32_t>(bytes[offset + 1]) << 16 |
+           static_cast<std::uint32_t>(bytes[offset + 2]) << 8 | bytes[offset + 3];
+}
+
 // Appends little-endian integers to a byte string being built.
 inline void AppendU16(std::string& out, std::uint16_t value)
 {

@@ -232,7 +232,8 @@ std::unique_ptr<TIconImage> TBitmapList::EncodeEntry(const TEntry& entry, const 
     std::unique_ptr<TIconImage> image;
     const TIconImage* stored = entry.Storage.Stored.get();
     try {
-        if (stored != nullptr && stored->BitCount() == bitCount && SamePixels(stored->GetBitmap(), bitmap))
+        if (stored != nullptr && stored->BitCount() == bitCount &&
+            SamePixels(entry.Storage.StoredPixels ? *entry.Storage.StoredPixels : stored->GetBitmap(), bitmap))
             image = stored->CreateCopy();
     } catch (const EIconError&) {
         // A stored image that no longer decodes is simply encoded afresh.

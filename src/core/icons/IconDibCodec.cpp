@@ -1,5 +1,6 @@
 #include "core/icons/IconDibCodec.h"
 
+#include "core/base/Crc32.h"
 #include "core/icons/BinaryReading.h"
 #include "core/icons/IconProcessingMultiResIcon.h"
 #include "core/imaging/ImageCodecSupport.h"
@@ -279,6 +280,33 @@ bool DecodeRow(const std::uint8_t* source, std::uint8_t* target, const TDibLayou
 }
 
 } // namespace
+
+bool IsIntactRgbaPng(std::span<const std::uint8_t> data)
+{
+    constexpr std::size_t SignatureSize = 8;
+    constexpr std::size_t ChunkFrame = 12; // length, type, CRC
+    constexpr std::size_t BitDepthAt = 24;
+    constexpr std::size_t ColourTypeAt = 25;
+    constexpr std::size_t InterlaceAt = 28;
+    constexpr std::uint8_t RgbaColourType = 6;
+    if (!IsPngData(data) || data.size() < SignatureSize + ChunkFrame + 13 ||
+        PeekBigEndianU32(data, SignatureSize) != 13 || std::memcmp(&data[12], "IHDR", 4) != 0 ||
+        data[BitDepthAt] != 8 || data[ColourTypeAt] != RgbaColourType || data[InterlaceAt] != 0)
+        return false;
+    std::size_t at = SignatureSize;
+    while (RangeInside(at, ChunkFrame, data.size())) {
+        const std::uint32_t length = PeekBigEndianU32(data, at);
+        if (!RangeInside(at + ChunkFrame, length, data.size()))
+            return false;
+        const std::uint8_t* type = &data[at + 4];
+        if (Crc32(type, std::size_t{length} + 4) != PeekBigEndianU32(data, at + 8 + length))
+            return false;
+        at += ChunkFrame + length;
+        if (std::memcmp(type, "IEND", 4) == 0)
+            return at == data.size();
+    }
+    return false;
+}
 
 TIconDataInfo InspectIconData(std::span<const std::uint8_t> data)
 {

@@ -35,6 +35,13 @@ inline bool IsPngData(std::span<const std::uint8_t> data)
     return IsPngFile(data);
 }
 
+// Whether image data is an 8-bit RGBA PNG file, not interlaced, whose chunks
+// are all intact (their CRCs match) up to its IEND chunk, which ends the data.
+// Such a file is a PNG format of an icon as it stands, with the pixels any
+// decoder gives: it can be stored or extracted without being decoded and
+// encoded again.
+bool IsIntactRgbaPng(std::span<const std::uint8_t> data);
+
 // Reads the header of an image data block (a DIB with a 12, 40, 52, 56, 108
 // or 124-byte header, or a PNG file). Throws EIconError when the header is
 // unreadable, the picture is empty or larger than MaxIconDimension, or a DIB

@@ -21,6 +21,9 @@ struct TFormatStorage {
     // Hot spot of a cursor format.
     std::uint16_t HotspotX = 0;
     std::uint16_t HotspotY = 0;
+    // The pixels Stored decodes to, when the reader already has them: spares
+    // decoding it again to see whether the format still shows them.
+    std::shared_ptr<const TBitmap> StoredPixels;
 };
 
 // What happens to formats whose encoding is not known yet.
@@ -48,7 +51,7 @@ inline TIconEncodingRules PngFromSetting(int side)
 inline TFormatStorage StorageOf(const TIconImage& image)
 {
     return {image.IsPng() ? TFormatEncoding::Png : TFormatEncoding::Bitmap, image.CreateCopy(), image.HotspotX(),
-            image.HotspotY()};
+            image.HotspotY(), nullptr};
 }
 
 } // namespace gs

@@ -122,12 +122,17 @@ std::optional<TBitmap> ExactPaletteBitmap(const TBitmap& source, const std::vect
 std::unique_ptr<TIconImage> EncodePngImage(const TBitmap& source)
 {
     const std::string png = EncodePng(source, {}, TPngPacking::Small);
-    const TIconDirEntry entry{static_cast<std::uint8_t>(source.Width() % 256),
-                              static_cast<std::uint8_t>(source.Height() % 256), 0, 0, 1, 32};
-    return std::make_unique<TIconImage>(entry, TByteBlock(png.begin(), png.end()));
+    return IconImageOfPng(TByteBlock(png.begin(), png.end()), source.Width(), source.Height());
 }
 
 } // namespace
+
+std::unique_ptr<TIconImage> IconImageOfPng(TByteBlock png, int width, int height)
+{
+    const TIconDirEntry entry{static_cast<std::uint8_t>(width % 256), static_cast<std::uint8_t>(height % 256), 0, 0,
+                              1, 32};
+    return std::make_unique<TIconImage>(entry, std::move(png));
+}
 
 TBitmap DecodeIconPng(std::span<const std::uint8_t> data)
 {

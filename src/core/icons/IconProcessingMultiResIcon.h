@@ -235,4 +235,7 @@ enum class TFormatEncoding { Bitmap, Png };
 std::unique_ptr<TIconImage> EncodeIconImage(const TBitmap& bitmap, int bitCount,
                                             TFormatEncoding encoding = TFormatEncoding::Bitmap);
 
+// A 32-bit format of that size holding a PNG file as it is.
+std::unique_ptr<TIconImage> IconImageOfPng(TByteBlock png, int width, int height);
+
 } // namespace gs

@@ -18,6 +18,16 @@
 namespace gs {
 namespace {
 
+// Storage of a new cursor format with its hot spot.
+TFormatStorage WithHotspot(std::uint16_t x, std::uint16_t y)
+{
+    TFormatStorage storage;
+    storage.HotspotX = x;
+    storage.HotspotY = y;
+    return storage;
+}
+
+
 namespace fs = std::filesystem;
 using test::AllArgb;
 
@@ -232,8 +242,8 @@ TEST_F(IconDocumentTest, FormatsNobodyChangedKeepTheirBytesAndPngStaysPng)
 TEST_F(IconDocumentTest, CursorsKeepTheirHotSpotsAndSaveAsConverts)
 {
     TBitmapList formats;
-    formats.AddBitmap("32", std::make_unique<TBitmap>(ManyColours(32, 5)), {std::nullopt, nullptr, 7, 9});
-    formats.AddBitmap("32", std::make_unique<TBitmap>(ManyColours(16, 5)), {std::nullopt, nullptr, 3, 4});
+    formats.AddBitmap("32", std::make_unique<TBitmap>(ManyColours(32, 5)), WithHotspot(7, 9));
+    formats.AddBitmap("32", std::make_unique<TBitmap>(ManyColours(16, 5)), WithHotspot(3, 4));
     const std::string cursor = FDir.File("arrow.cur");
     formats.SaveToFile(cursor);
 
@@ -267,7 +277,7 @@ TEST_F(IconDocumentTest, AFrameOfAnAnimatedCursorIsSavedBackKeepingRatesAndSeque
         TBitmapList frame;
         frame.SetResourceType(CursorResourceType);
         frame.AddBitmap("32", std::make_unique<TBitmap>(SolidBitmap(32, {shade, shade, shade, 255})),
-                        {std::nullopt, nullptr, 3, 4});
+                        WithHotspot(3, 4));
         animation.AddFrame(*frame.BuildIcon());
     }
     animation.SetRates({5, 10, 15, 20});

@@ -13,6 +13,15 @@
 namespace gs {
 namespace {
 
+// Storage of a new format whose encoding is already chosen.
+TFormatStorage EncodedAs(TFormatEncoding encoding)
+{
+    TFormatStorage storage;
+    storage.Encoding = encoding;
+    return storage;
+}
+
+
 using test::MakeSolidDib;
 using test::TBytes;
 
@@ -301,8 +310,8 @@ TEST(IconEncoding, NewFormatsBecomePngBySizeAndKeepTheirAlpha)
     }
     // A PNG format keeps the colour under low alpha; a bitmap format clears it.
     TBitmapList list;
-    list.AddBitmap("32", std::make_unique<TBitmap>(PictureWithColours(16, 5)), {TFormatEncoding::Png, nullptr, 0, 0});
-    list.AddBitmap("32", std::make_unique<TBitmap>(PictureWithColours(24, 5)), {TFormatEncoding::Bitmap, nullptr, 0, 0});
+    list.AddBitmap("32", std::make_unique<TBitmap>(PictureWithColours(16, 5)), EncodedAs(TFormatEncoding::Png));
+    list.AddBitmap("32", std::make_unique<TBitmap>(PictureWithColours(24, 5)), EncodedAs(TFormatEncoding::Bitmap));
     const auto icon = list.BuildIcon();
     EXPECT_EQ(test::Argb(icon->Images()[0]->GetBitmap(), 1, 0), 0x0A46505Au);
     EXPECT_EQ(test::Argb(icon->Images()[1]->GetBitmap(), 1, 0), 0x0A000000u);
