@@ -1,4 +1,4 @@
-// The main window's menus, tool bar and tool-bar settings.
+// The frame's menus, tool bar and tool-bar settings.
 
 #include "gui/shell/MainWindow.h"
 
@@ -22,8 +22,6 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
-
-#include <tuple>
 
 namespace gs {
 
