@@ -10,13 +10,16 @@
 #include "core/app/InstanceChannel.h"
 #include "core/app/ShellIntegration.h"
 #include "core/base/UserPrompt.h"
+#include "core/document/AcceleratedSkinFile.h"
 #include "core/icons/BitmapList.h"
 #include "core/imaging/ImageFormatConversions.h"
-#include "core/document/AcceleratedSkinFile.h"
 #include "gui/document/DocumentWindow.h"
 #include "gui/icons/FormatListModel.h"
 #include "gui/icons/FormatsPanel.h"
+#include "gui/shell/DocumentWindows.h"
+#include "gui/shell/FileCommands.h"
 #include "gui/shell/MainWindow.h"
+#include "gui/shell/ProgramAssembly.h"
 #include "platform/IniRegistry.h"
 
 #include <QApplication>
@@ -71,16 +74,16 @@ struct Editor {
     {
         std::ofstream(folder / "gsm.ini") << "[GENERAL]\nCacheDefinitions=0\n";
         Program.Startup({});
-        Window = std::make_unique<MainWindow>(Program, Prompt);
-        Window->resize(1200, 900);
-        Window->show();
+        Assembly = std::make_unique<ProgramAssembly>(Program, Prompt);
+        Assembly->Window().resize(1200, 900);
+        Assembly->Window().show();
         // Showing and painting: the window's first frame is rendered.
         QCoreApplication::processEvents();
-        Window->grab();
+        Assembly->Window().grab();
     }
     ~Editor()
     {
-        Window.reset();
+        Assembly.reset();
         Program.Shutdown();
     }
     IniRegistry Registry;
@@ -88,7 +91,7 @@ struct Editor {
     NoInstanceChannel Instances;
     QuietPrompt Prompt;
     Application Program;
-    std::unique_ptr<MainWindow> Window;
+    std::unique_ptr<ProgramAssembly> Assembly;
 };
 
 std::string TenFormatIcon(const std::filesystem::path& folder)
@@ -115,11 +118,11 @@ void BM_OpenTenFormatIcon(benchmark::State& state)
     const std::string icon = TenFormatIcon(folder.Path());
     for (auto _ : state) {
         const auto start = Clock::now();
-        editor.Window->OpenFile(icon, true);
+        editor.Assembly->Files().OpenFile(icon, true);
         QCoreApplication::processEvents();
-        editor.Window->MdiArea()->activeSubWindow()->grab();
+        editor.Assembly->Window().MdiArea()->activeSubWindow()->grab();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        editor.Window->Manager().CloseAll();
+        editor.Assembly->Manager().CloseAll();
     }
 }
 BENCHMARK(BM_OpenTenFormatIcon)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -130,9 +133,9 @@ void BM_OutsideSaveToFormatsPanel(benchmark::State& state)
 {
     bench::TTemporaryFolder folder;
     Editor editor(folder.Path());
-    editor.Window->OpenFile(TenFormatIcon(folder.Path()), true);
+    editor.Assembly->Files().OpenFile(TenFormatIcon(folder.Path()), true);
     QCoreApplication::processEvents();
-    DocumentWindow* window = editor.Window->ActiveDocumentWindow();
+    DocumentWindow* window = editor.Assembly->Documents().ActiveDocumentWindow();
     if (window == nullptr) {
         state.SkipWithError("the icon did not open");
         return;

@@ -3,9 +3,13 @@
 #include "core/app/FileOpening.h"
 #include "core/base/DebugLog.h"
 #include "core/base/Exceptions.h"
+#include "core/ini/AcceleratedIniFile.h"
 #include "gui/shell/GuardedApplication.h"
+#include "gui/shell/LanguageChange.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/MessageBoxPrompt.h"
+#include "gui/shell/ProgramAssembly.h"
+#include "gui/shell/TextCommandHost.h"
 #include "platform/ApplicationPaths.h"
 #include "platform/IniRegistry.h"
 #include "platform/LocalTextCommandChannel.h"
@@ -29,23 +33,23 @@ std::vector<std::string> CommandLineArguments()
 }
 
 // Shows the main window and runs the event loop; the exit code of the loop.
-// `restart` tells whether the window asked for a new instance of the program.
+// `restart` tells whether the program asked for a new instance of itself.
 int RunMainWindow(gs::GuardedApplication& qtApplication, gs::Application& application,
                   gs::MessageBoxPrompt& prompt, bool& restart)
 {
-    gs::MainWindow window(application, prompt);
-    if (window.TerminateRequested())
+    gs::ProgramAssembly program(application, prompt);
+    if (program.TerminateRequested())
         return 1;
-    if (!window.ListenForTextCommands(gs::InstanceSocketPath()))
+    if (!program.TextCommands().Listen(gs::InstanceSocketPath()))
         gs::DebugMessageImportant("Other programs cannot reach this instance through text commands");
-    prompt.SetParent(&window);
+    prompt.SetParent(&program.Window());
     // The start-up documents wait for the splash, when there is one.
     const bool splash = gs::ShowsSplash(application.Mode(), gs::ReadOmitRegularSplash(application.Settings()));
     if (splash)
-        window.ShowSplash();
-    window.show();
+        program.ShowSplash();
+    program.Window().show();
     if (!splash)
-        window.FinishStartup();
+        program.FinishStartup();
     int exitCode = 1;
     try {
         exitCode = qtApplication.exec();
@@ -54,7 +58,7 @@ int RunMainWindow(gs::GuardedApplication& qtApplication, gs::Application& applic
     }
     // The window goes with this function; the shutdown's messages have no parent.
     prompt.SetParent(nullptr);
-    restart = window.RestartRequested();
+    restart = program.Languages().RestartRequested();
     return exitCode;
 }
 

@@ -4,14 +4,14 @@
 #include "EditorTestSupport.h"
 #include "core/icons/IconProcessingMultiResIcon.h"
 #include "core/imaging/ImageFormatConversions.h"
-#include "gui/operations/BatchCommands.h"
-#include "gui/operations/BatchFoldersSelectorForm.h"
-#include "gui/operations/BatchProgressDialog.h"
 #include "core/operations/ZipRecolouring.h"
 #include "gui/imaging/ColoringDialog.h"
 #include "gui/imaging/ColoringForm.h"
 #include "gui/imaging/ColoringSlider.h"
 #include "gui/imaging/ImageOverlayDialog.h"
+#include "gui/operations/BatchCommands.h"
+#include "gui/operations/BatchFoldersSelectorForm.h"
+#include "gui/operations/BatchProgressDialog.h"
 #include "gui/operations/ImportSubIconDialog.h"
 #include "platform/LibZipArchiver.h"
 #include "support/IconTestSupport.h"
@@ -219,7 +219,7 @@ TEST_F(BatchWindowsTest, NothingIsWrittenWithoutPicturesOrWhenTheDialogIsCancell
     const std::string empty = Folder("empty");
     const std::string target = Folder("icons");
     // No picture: no dialog, and the message says 0.
-    EXPECT_EQ(FWindow->Batches().CreateIconsFromImages(empty, target).Written, 0u);
+    EXPECT_EQ(FProgram->Batches().CreateIconsFromImages(empty, target).Written, 0u);
     EXPECT_EQ(LastMessage(), "0 icons created.");
 
     const std::string pictures = Folder("pictures");
@@ -229,7 +229,7 @@ TEST_F(BatchWindowsTest, NothingIsWrittenWithoutPicturesOrWhenTheDialogIsCancell
         shown = true;
         dialog.reject();
     });
-    EXPECT_EQ(FWindow->Batches().CreateIconsFromImages(pictures, target).Written, 0u);
+    EXPECT_EQ(FProgram->Batches().CreateIconsFromImages(pictures, target).Written, 0u);
     EXPECT_TRUE(shown);
     EXPECT_EQ(LastMessage(), "0 icons created.");
     EXPECT_TRUE(fs::is_empty(target));
@@ -261,14 +261,14 @@ TEST_F(BatchWindowsTest, CancelStopsTheBatchWithCompleteIconsOnly)
     });
     // Cancel as soon as the first icon is reported, through the window's button.
     std::vector<QString> counts;
-    FWindow->Batches().SetProgressWatcher([&](BatchProgressDialog& progress) {
+    FProgram->Batches().SetProgressWatcher([&](BatchProgressDialog& progress) {
         QObject::connect(progress.Bar(), &QProgressBar::valueChanged, &progress, [&progress, &counts](int value) {
             counts.push_back(progress.CountLabel()->text());
             if (value >= 1 && progress.CancelButton()->isEnabled())
                 QTest::mouseClick(progress.CancelButton(), Qt::LeftButton);
         });
     });
-    const TBatchReport report = FWindow->Batches().CreateIconsFromImages(source, target);
+    const TBatchReport report = FProgram->Batches().CreateIconsFromImages(source, target);
 
     EXPECT_TRUE(report.Cancelled);
     EXPECT_GE(report.Written, 1u);
@@ -347,7 +347,7 @@ TEST_F(BatchWindowsTest, ArchivesThatCannotBeRecolouredStopWithAMessageAndStayAs
         const std::string bytes = test::ReadFileBytes(row.Archive);
         {
             const NoModalWindow guard;
-            EXPECT_EQ(FWindow->Batches().RecolourArchive(row.Archive).Written, 0u) << row.Name;
+            EXPECT_EQ(FProgram->Batches().RecolourArchive(row.Archive).Written, 0u) << row.Name;
         }
         EXPECT_TRUE(LastMessage().starts_with(row.Message)) << row.Name << ": " << LastMessage();
         EXPECT_EQ(test::ReadFileBytes(row.Archive), bytes) << row.Name;

@@ -38,8 +38,8 @@ protected:
     DocumentWindow* OpenRainbow(const char* name)
     {
         test::WriteRainbowIcon(FDir.File(name), {48, 32, 16});
-        EXPECT_TRUE(FWindow->OpenFile(FDir.File(name), true));
-        DocumentWindow* window = FWindow->ActiveDocumentWindow();
+        EXPECT_TRUE(FProgram->Files().OpenFile(FDir.File(name), true));
+        DocumentWindow* window = FProgram->Documents().ActiveDocumentWindow();
         EXPECT_NE(window, nullptr);
         return window;
     }
@@ -164,7 +164,7 @@ TEST_F(ColoringWindowsTest, TheCloseQuestionAboutWaitingColouring)
         ASSERT_EQ(FPrompt.Asked.size(), 1u);
         EXPECT_EQ(FPrompt.Asked[0].Text, "Do you want to apply the coloring changes now?");
         FPrompt.Asked.clear();
-        EXPECT_EQ(FWindow->Manager().Find(FDir.File(row.Name)) == nullptr, row.Closed);
+        EXPECT_EQ(FProgram->Manager().Find(FDir.File(row.Name)) == nullptr, row.Closed);
         EXPECT_EQ(SavedFormats(FDir.File(row.Name)), row.Recoloured ? Expected(test::HueShift120()) : original);
         if (!row.Closed) {
             FPrompt.Answers = {PromptAnswer::No};

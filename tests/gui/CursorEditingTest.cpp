@@ -70,7 +70,7 @@ QString AccessibleName(QWidget* widget)
 
 class CursorEditingTest : public test::EditorTest {
 protected:
-    DocumentWindow* Active() const { return FWindow->ActiveDocumentWindow(); }
+    DocumentWindow* Active() const { return FProgram->Documents().ActiveDocumentWindow(); }
     static TPoint Boxes(const DocumentWindow& window)
     {
         return {window.ImagePage()->HotspotX()->value(), window.ImagePage()->HotspotY()->value()};
@@ -89,7 +89,7 @@ TEST_F(CursorEditingTest, AClickInHotspotModeMovesTheHotspotAndSavingKeepsIt)
     Start();
     const std::string file = FDir.File("arrow.cur");
     WriteCursor(file, {{32, {5, 9}}, {16, {2, 4}}});
-    ASSERT_TRUE(FWindow->OpenFile(file, true));
+    ASSERT_TRUE(FProgram->Files().OpenFile(file, true));
     DocumentWindow* window = Active();
     ASSERT_NE(window, nullptr);
 
@@ -140,7 +140,7 @@ TEST_F(CursorEditingTest, AClickInHotspotModeMovesTheHotspotAndSavingKeepsIt)
         << "the untouched format keeps its hot spot";
 
     Trigger("FileCloseItem");
-    ASSERT_TRUE(FWindow->OpenFile(file, true));
+    ASSERT_TRUE(FProgram->Files().OpenFile(file, true));
     EXPECT_EQ(Boxes(*Active()), (TPoint{20, 3}));
 }
 
@@ -162,7 +162,7 @@ TEST_F(CursorEditingTest, NewCursorsAndIconsSavedAsCursors)
     // An icon has no hot spot until it is saved as a cursor, which points
     // with the top-left pixel of every format.
     test::WriteSolidIcon(FDir.File("plain.ico"), {{16, 32}, {32, 32}});
-    ASSERT_TRUE(FWindow->OpenFile(FDir.File("plain.ico"), true));
+    ASSERT_TRUE(FProgram->Files().OpenFile(FDir.File("plain.ico"), true));
     DocumentWindow* icon = Active();
     EXPECT_FALSE(OffersHotspot(*icon));
     FDialogs.Answers.push_back({{FDir.File("plain.cur")}, 1});

@@ -32,8 +32,8 @@ protected:
     DocumentWindow* OpenIcon(const char* name)
     {
         test::WriteSolidIcon(FDir.File(name), {{16, 32}, {32, 32}}, {40, 80, 160, 255});
-        EXPECT_TRUE(FWindow->OpenFile(FDir.File(name), true));
-        return FWindow->ActiveDocumentWindow();
+        EXPECT_TRUE(FProgram->Files().OpenFile(FDir.File(name), true));
+        return FProgram->Documents().ActiveDocumentWindow();
     }
     std::string Setting(const char* section, const std::string& key) const
     {
@@ -206,7 +206,7 @@ TEST_F(EditorDockingTest, ImportWebPackageInstallsTheArchiveAndRefusesEscapingEn
     EXPECT_NE(told[0].find("../x"), std::string::npos) << told[0];
     EXPECT_NE(told[0].find("../../y"), std::string::npos) << told[0];
     // This edition edits icons only: the installed skin is not opened.
-    EXPECT_EQ(FWindow->Manager().Count(), 0);
+    EXPECT_EQ(FProgram->Manager().Count(), 0);
 }
 
 TEST_F(EditorDockingTest, GlyphsAndTheProgramIconComeFromTheProgramsData)

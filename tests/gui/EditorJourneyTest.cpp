@@ -58,7 +58,7 @@ std::size_t FormatCountOf(const std::string& icon)
 
 class EditorJourneyTest : public test::EditorTest {
 protected:
-    DocumentWindow* Active() const { return FWindow->ActiveDocumentWindow(); }
+    DocumentWindow* Active() const { return FProgram->Documents().ActiveDocumentWindow(); }
     QListView* FormatList() const { return Active()->Formats()->List(); }
 
     // The rows' captions as a screen reader reads them.
@@ -112,7 +112,7 @@ TEST_F(EditorJourneyTest, ARealIconListsItsFormatsLosesOneAndSavesWithOneFewer)
     EXPECT_FALSE(Active()->Skin().Modified());
     Trigger("FileCloseItem");
     EXPECT_TRUE(FPrompt.Asked.empty()) << "a saved icon closes without a question";
-    EXPECT_EQ(FWindow->Manager().Count(), 0);
+    EXPECT_EQ(FProgram->Manager().Count(), 0);
     EXPECT_TRUE(OpenedSkins().empty());
     EXPECT_EQ(RecentFiles(), std::vector<std::string>{icon});
     EXPECT_TRUE(fs::is_empty(FDir.File("temp"))) << "the work folder went with the window";
@@ -130,8 +130,8 @@ TEST_F(EditorJourneyTest, ProgramIconsAreSavedUnderANewNameAndLibraryIconsInThei
     Start();
     test::WriteSolidLibrary(FDir.File("tools.icl"), 3);
     const std::string program = CopyOf("icons/nsis-stub-amd64.exe", "stub.exe");
-    ASSERT_TRUE(FWindow->OpenFile(FDir.File("tools.icl,2"), true));
-    ASSERT_TRUE(FWindow->OpenFile(program + ",0", true));
+    ASSERT_TRUE(FProgram->Files().OpenFile(FDir.File("tools.icl,2"), true));
+    ASSERT_TRUE(FProgram->Files().OpenFile(program + ",0", true));
     EXPECT_EQ(OpenedSkins(), (std::vector<std::string>{FDir.File("tools.icl,2"), program + ",0"}));
 
     const std::string saved = FDir.File("extracted");
@@ -146,7 +146,7 @@ TEST_F(EditorJourneyTest, ProgramIconsAreSavedUnderANewNameAndLibraryIconsInThei
     EXPECT_EQ(Active()->windowTitle(), "extracted - (Icon)");
 
     // Icon 2 of the library is written back into the library, without a question.
-    FWindow->BringToFront(*FWindow->Manager().Item(0));
+    FProgram->Documents().BringToFront(*FProgram->Manager().Item(0));
     const auto before = fs::last_write_time(FDir.File("tools.icl"));
     Trigger("FileSaveItem");
     EXPECT_EQ(FDialogs.Requests.size(), 1u);
@@ -160,11 +160,11 @@ TEST_F(EditorJourneyTest, TabsShowFromTwoDocumentsAndChooseTheWindow)
     const std::string second = FDir.File("second.ico");
     test::WriteSolidIcon(first, {{16, 32}});
     test::WriteSolidIcon(second, {{16, 32}});
-    DocumentTabs* tabs = FWindow->Tabs();
+    DocumentTabs* tabs = FProgram->Tabs();
 
-    FWindow->OpenFile(first, true);
+    FProgram->Files().OpenFile(first, true);
     EXPECT_FALSE(tabs->isVisible());
-    FWindow->OpenFile(second, true);
+    FProgram->Files().OpenFile(second, true);
     ASSERT_TRUE(tabs->isVisible());
     QTabBar* bar = tabs->Bar();
     ASSERT_EQ(bar->count(), 2);
@@ -174,12 +174,12 @@ TEST_F(EditorJourneyTest, TabsShowFromTwoDocumentsAndChooseTheWindow)
 
     bar->setCurrentIndex(0);
     QApplication::processEvents();
-    EXPECT_EQ(FWindow->MdiArea()->activeSubWindow(), FWindow->WindowOf(*FWindow->Manager().Item(0)));
-    EXPECT_EQ(FWindow->Manager().ActiveName(), first);
+    EXPECT_EQ(FWindow->MdiArea()->activeSubWindow(), FProgram->Documents().WindowOf(*FProgram->Manager().Item(0)));
+    EXPECT_EQ(FProgram->Manager().ActiveName(), first);
 
     Trigger("FileCloseItem");
     EXPECT_FALSE(tabs->isVisible());
-    EXPECT_EQ(FWindow->Manager().ActiveName(), second);
+    EXPECT_EQ(FProgram->Manager().ActiveName(), second);
 }
 
 TEST_F(EditorJourneyTest, ClosingAModifiedIconAsksAndCloseAllStopsWhereTheUserCancels)
@@ -189,14 +189,14 @@ TEST_F(EditorJourneyTest, ClosingAModifiedIconAsksAndCloseAllStopsWhereTheUserCa
     for (const char* name : {"a.ico", "b.ico", "c.ico"}) {
         icons.push_back(FDir.File(name));
         test::WriteSolidIcon(icons.back(), {{16, 32}, {32, 32}});
-        FWindow->OpenFile(icons.back(), true);
+        FProgram->Files().OpenFile(icons.back(), true);
     }
     // Formats of a and b are deleted.
     for (int index : {0, 1}) {
-        TSkinFile& document = *FWindow->Manager().Item(index);
-        FWindow->BringToFront(document);
+        TSkinFile& document = *FProgram->Manager().Item(index);
+        FProgram->Documents().BringToFront(document);
         FPrompt.Answers = {PromptAnswer::Yes};
-        ASSERT_TRUE(FWindow->WindowOf(document)->Formats()->DeleteSelected());
+        ASSERT_TRUE(FProgram->Documents().WindowOf(document)->Formats()->DeleteSelected());
     }
     FPrompt.Asked.clear();
 
@@ -204,10 +204,10 @@ TEST_F(EditorJourneyTest, ClosingAModifiedIconAsksAndCloseAllStopsWhereTheUserCa
     FPrompt.Answers = {PromptAnswer::Cancel};
     Trigger("FileCloseItem");
     EXPECT_EQ(FPrompt.TakeTexts(), std::vector<std::string>{"Save Changes to b first?"});
-    EXPECT_EQ(FWindow->Manager().Count(), 3);
+    EXPECT_EQ(FProgram->Manager().Count(), 3);
 
     // "Close all": a is closed without saving, b is kept by Cancel, so c stays too.
-    QMenu* menu = FWindow->Tabs()->PopupMenu();
+    QMenu* menu = FProgram->Tabs()->PopupMenu();
     QAction* closeAll = menu->findChild<QAction*>("TabsCloseAllItem");
     emit menu->aboutToShow();
     EXPECT_TRUE(menu->findChild<QAction*>("TabsSaveAllItem")->isEnabled());
@@ -241,9 +241,9 @@ TEST_F(EditorJourneyTest, DroppedFilesOpenEachInTurn)
                   QUrl::fromLocalFile(QString::fromStdString(second))});
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(FWindow.get(), &enter);
+    QApplication::sendEvent(FWindow, &enter);
     EXPECT_TRUE(enter.isAccepted());
-    QApplication::sendEvent(FWindow.get(), &drop);
+    QApplication::sendEvent(FWindow, &drop);
     EXPECT_EQ(OpenedSkins(), (std::vector<std::string>{first, second}));
     EXPECT_EQ(FWindow->MdiArea()->subWindowList().size(), 2);
 }
@@ -253,7 +253,7 @@ TEST_F(EditorJourneyTest, ExportWritesTheSelectedFormatAndAsksBeforeReplacing)
     Start();
     const std::string icon = FDir.File("sizes.ico");
     test::WriteSolidIcon(icon, {{16, 32}, {48, 32}, {32, 32}});
-    FWindow->OpenFile(icon, true);
+    FProgram->Files().OpenFile(icon, true);
     FormatList()->setCurrentIndex(FormatList()->model()->index(1, 0));
 
     FDialogs.Answers.push_back({{FDir.File("picture")}, 2});
@@ -278,7 +278,7 @@ TEST_F(EditorJourneyTest, CopyPutsThePictureAndItsFileOnTheClipboard)
     Start();
     const std::string icon = FDir.File("copy.ico");
     test::WriteSolidIcon(icon, {{24, 32}}, {10, 20, 30, 0});
-    FWindow->OpenFile(icon, true);
+    FProgram->Files().OpenFile(icon, true);
     FormatList()->setFocus();
     QTest::keyClick(FormatList(), Qt::Key_C, Qt::ControlModifier);
     const QMimeData* data = QApplication::clipboard()->mimeData();

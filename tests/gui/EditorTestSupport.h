@@ -2,11 +2,16 @@
 
 #include "core/app/Application.h"
 #include "core/app/InstanceChannel.h"
+#include "core/app/SkinManager.h"
 #include "core/base/DebugLog.h"
 #include "core/base/FilesCopyRoutines.h"
+#include "core/document/AcceleratedSkinFile.h"
 #include "core/ini/AcceleratedIniFile.h"
 #include "gui/app/FileDialogs.h"
+#include "gui/shell/DocumentWindows.h"
+#include "gui/shell/FileCommands.h"
 #include "gui/shell/MainWindow.h"
+#include "gui/shell/ProgramAssembly.h"
 #include "support/AppTestSupport.h"
 #include "support/ShellFakes.h"
 #include "support/TestSupport.h"
@@ -69,7 +74,7 @@ class EditorTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        FWindow.reset();
+        FProgram.reset();
         if (FApplication)
             FApplication->Shutdown();
         DebugLog::Reset();
@@ -77,7 +82,7 @@ protected:
     }
 
     // Starts the application on `settings` and shows the main window.
-    MainWindow& Start(const std::string& settings = {}, const std::vector<std::string>& arguments = {})
+    ProgramAssembly& Start(const std::string& settings = {}, const std::vector<std::string>& arguments = {})
     {
         namespace fs = std::filesystem;
         fs::create_directories(FDir.File("app"));
@@ -94,10 +99,11 @@ protected:
                 return std::nullopt;
             });
         FApplication->Startup(arguments);
-        FWindow = std::make_unique<MainWindow>(*FApplication, FPrompt, MainWindowSeams{&FReplace, &FDialogs});
+        FProgram = std::make_unique<ProgramAssembly>(*FApplication, FPrompt, ProgramSeams{&FReplace, &FDialogs});
+        FWindow = &FProgram->Window();
         FWindow->resize(1000, 800);
         FWindow->show();
-        return *FWindow;
+        return *FProgram;
     }
 
     QAction* Action(const char* name) const
@@ -150,7 +156,9 @@ protected:
     ScriptedDialogs FDialogs;
     ScriptedReplacePrompt FReplace;
     std::unique_ptr<Application> FApplication;
-    std::unique_ptr<MainWindow> FWindow;
+    std::unique_ptr<ProgramAssembly> FProgram;
+    // The frame of FProgram.
+    MainWindow* FWindow = nullptr;
 };
 
 } // namespace gs::test

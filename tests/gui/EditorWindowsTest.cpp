@@ -32,13 +32,13 @@ namespace fs = std::filesystem;
 
 class EditorWindowsTest : public test::EditorTest {
 protected:
-    DocumentWindow* Active() const { return FWindow->ActiveDocumentWindow(); }
+    DocumentWindow* Active() const { return FProgram->Documents().ActiveDocumentWindow(); }
     // Opens an icon of solid formats (size, bit count).
     DocumentWindow* OpenIcon(const char* name, std::initializer_list<std::pair<int, int>> formats,
                              TRGBQuad colour = {40, 80, 160, 255})
     {
         test::WriteSolidIcon(FDir.File(name), formats, colour);
-        EXPECT_TRUE(FWindow->OpenFile(FDir.File(name), true));
+        EXPECT_TRUE(FProgram->Files().OpenFile(FDir.File(name), true));
         return Active();
     }
     int ButtonHeight(const char* action) const
@@ -103,7 +103,7 @@ TEST_F(EditorWindowsTest, ToolbarButtonsFollowTheIconSizeAndTheChoiceIsWrittenBa
     Action("ShowToolbarTextItem")->trigger();
     EXPECT_EQ(FWindow->findChild<QToolBar*>("ToolBarStandard")->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
 
-    FWindow.reset();
+    FProgram.reset();
     FApplication->Shutdown();
     const TAcceleratedIniFile written(FDir.File("gsm.ini"), IniOptions::Settings);
     EXPECT_FALSE(written.ReadBool("GENERAL", "BigIcons", true));
@@ -158,7 +158,7 @@ TEST_F(EditorWindowsTest, APictureAtEightTimesShowsItsPixelGrid)
     TBitmapList list;
     list.AddBitmap("32", std::make_unique<TBitmap>(picture));
     list.SaveToFile(FDir.File("big.ico"));
-    ASSERT_TRUE(FWindow->OpenFile(FDir.File("big.ico"), true));
+    ASSERT_TRUE(FProgram->Files().OpenFile(FDir.File("big.ico"), true));
 
     IconPreview* preview = Active()->Preview();
     preview->findChild<QComboBox*>("ZoomComboBox")->setCurrentIndex(5);

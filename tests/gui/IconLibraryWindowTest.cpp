@@ -5,6 +5,8 @@
 #include "EditorTestSupport.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
 #include "core/operations/IconLibraryModel.h"
+#include "core/operations/IconRecolouring.h"
+#include "core/operations/ImageOverlayModel.h"
 #include "gui/document/DocumentWindow.h"
 #include "gui/icons/IconLibraryList.h"
 #include "gui/icons/IconLibraryWindow.h"
@@ -12,8 +14,7 @@
 #include "gui/imaging/ColoringForm.h"
 #include "gui/imaging/ColoringSlider.h"
 #include "gui/imaging/ImageOverlayDialog.h"
-#include "core/operations/IconRecolouring.h"
-#include "core/operations/ImageOverlayModel.h"
+#include "gui/shell/LibraryDock.h"
 #include "support/IconTestSupport.h"
 #include "support/RecolourTestSupport.h"
 
@@ -64,7 +65,7 @@ class IconLibraryWindowTest : public test::EditorTest {
 protected:
     IconLibraryWindow& Library() const
     {
-        IconLibraryWindow* library = FWindow->Library();
+        IconLibraryWindow* library = FProgram->Library().Library();
         EXPECT_NE(library, nullptr);
         return *library;
     }
@@ -122,11 +123,11 @@ TEST_F(IconLibraryWindowTest, ALibraryOpensInTheLeftPanelWithNamedRows)
     Start();
     const std::string library = CopyOf("icons/sample-library.icl", "sample.icl");
     EXPECT_TRUE(Action("NewIconLibraryItem")->isEnabled());
-    ASSERT_TRUE(FWindow->OpenFile(library, true));
+    ASSERT_TRUE(FProgram->Files().OpenFile(library, true));
 
-    ASSERT_NE(FWindow->LibraryPanel(), nullptr);
-    EXPECT_TRUE(FWindow->LibraryPanel()->isVisible());
-    EXPECT_EQ(FWindow->dockWidgetArea(FWindow->LibraryPanel()), Qt::LeftDockWidgetArea);
+    ASSERT_NE(FProgram->Library().Panel(), nullptr);
+    EXPECT_TRUE(FProgram->Library().Panel()->isVisible());
+    EXPECT_EQ(FWindow->dockWidgetArea(FProgram->Library().Panel()), Qt::LeftDockWidgetArea);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Glyphsmith, 7 Formats", "Pillow, 5 Formats", "Python, 3 Formats",
                                                 "Hopper, 1 Formats"}));
     EXPECT_EQ(Library().Caption().toStdString(), "sample.icl - library contents");
@@ -150,7 +151,7 @@ TEST_F(IconLibraryWindowTest, RenamingInPlaceAndSavingWritesTheNewName)
 {
     Start();
     const std::string library = CopyOf("icons/sample-library.icl", "sample.icl");
-    ASSERT_TRUE(FWindow->OpenFile(library, true));
+    ASSERT_TRUE(FProgram->Files().OpenFile(library, true));
     EXPECT_FALSE(Button("SaveToolButton")->menu()->actions()[0]->isEnabled()) << "nothing to save yet";
 
     ClickRow(2);
@@ -183,7 +184,7 @@ TEST_F(IconLibraryWindowTest, TheFirstOfThreeDroppedOnTheThirdBecomesLast)
 {
     Start();
     test::WriteSolidLibrary(FDir.File("three.icl"), 3);
-    ASSERT_TRUE(FWindow->OpenFile(FDir.File("three.icl"), true));
+    ASSERT_TRUE(FProgram->Files().OpenFile(FDir.File("three.icl"), true));
 
     ClickRow(0);
     DropOnRow(2);
@@ -204,7 +205,7 @@ TEST_F(IconLibraryWindowTest, ALibraryFromAProgramIsReadOnlyAndSavesAsAnIcl)
 {
     Start();
     const std::string program = CopyOf("icons/nsis-stub-x86.exe", "stub.exe");
-    ASSERT_TRUE(FWindow->OpenFile(program, true));
+    ASSERT_TRUE(FProgram->Files().OpenFile(program, true));
     ASSERT_GT(Library().EntryCount(), 0u);
 
     for (const char* name : {"AddToolButton", "DeleteToolButton", "SaveToolButton", "RecolorToolButton",
@@ -238,7 +239,7 @@ TEST_F(IconLibraryWindowTest, SaveAsAndExportAskBeforeReplacingAFile)
 {
     Start();
     const std::string library = CopyOf("icons/sample-library.icl", "sample.icl");
-    ASSERT_TRUE(FWindow->OpenFile(library, true));
+    ASSERT_TRUE(FProgram->Files().OpenFile(library, true));
     const struct {
         const char* Item;
         const char* Target;
@@ -271,7 +272,7 @@ TEST_F(IconLibraryWindowTest, AddNamesEveryFileItCouldNotReadAfterAddingTheOther
 {
     Start();
     Trigger("NewIconLibraryItem");
-    ASSERT_TRUE(FWindow->LibraryPanel()->isVisible());
+    ASSERT_TRUE(FProgram->Library().Panel()->isVisible());
     EXPECT_EQ(Library().EntryCount(), 0u);
     EXPECT_FALSE(Button("SaveToolButton")->isEnabled());
 
@@ -306,7 +307,7 @@ TEST_F(IconLibraryWindowTest, EditingOffersToSaveFirstAndACancelledSaveAsStopsIt
     ASSERT_EQ(FPrompt.Asked.size(), 1u);
     EXPECT_EQ(FPrompt.Asked[0].Text, "Save Changes to UNDEFINED.icl first?");
     EXPECT_EQ(FPrompt.Asked[0].Buttons, PromptButtons::OkCancel);
-    EXPECT_EQ(FWindow->Manager().Count(), 0);
+    EXPECT_EQ(FProgram->Manager().Count(), 0);
     FPrompt.Asked.clear();
 
     // OK and a name: the library is written and its icon opens from it.
@@ -314,8 +315,8 @@ TEST_F(IconLibraryWindowTest, EditingOffersToSaveFirstAndACancelledSaveAsStopsIt
     FPrompt.Answers = {PromptAnswer::Ok};
     FDialogs.Answers.push_back({{saved}, 1});
     Button("EditToolButton")->click();
-    ASSERT_EQ(FWindow->Manager().Count(), 1);
-    EXPECT_EQ(FWindow->Manager().Item(0)->SourceFileName(), saved + ",0");
+    ASSERT_EQ(FProgram->Manager().Count(), 1);
+    EXPECT_EQ(FProgram->Manager().Item(0)->SourceFileName(), saved + ",0");
 
     // Saving the document writes into the slot, and the window reads the entry again.
     const TBitmapList* before = &Library().Library().Bitmaps(0);
@@ -338,13 +339,13 @@ TEST_F(IconLibraryWindowTest, CancelInTheSaveQuestionKeepsTheLibraryAndTheProgra
     Start();
     const std::string first = CopyOf("icons/sample-library.icl", "first.icl");
     test::WriteSolidLibrary(FDir.File("second.icl"), 2);
-    ASSERT_TRUE(FWindow->OpenFile(first, true));
+    ASSERT_TRUE(FProgram->Files().OpenFile(first, true));
     ClickRow(3);
     QTest::keyClick(List(), Qt::Key_Delete);
     ASSERT_EQ(Library().EntryCount(), 3u);
 
     FPrompt.Answers = {PromptAnswer::Cancel};
-    EXPECT_FALSE(FWindow->OpenFile(FDir.File("second.icl"), true));
+    EXPECT_FALSE(FProgram->Files().OpenFile(FDir.File("second.icl"), true));
     EXPECT_EQ(Library().Library().FileName(), first);
     EXPECT_EQ(FPrompt.TakeTexts(), std::vector<std::string>{"Save Changes to " + first + " first?"});
 
@@ -355,7 +356,7 @@ TEST_F(IconLibraryWindowTest, CancelInTheSaveQuestionKeepsTheLibraryAndTheProgra
 
     // No: the other library opens and the changes are dropped.
     FPrompt.Answers = {PromptAnswer::No};
-    EXPECT_TRUE(FWindow->OpenFile(FDir.File("second.icl"), true));
+    EXPECT_TRUE(FProgram->Files().OpenFile(FDir.File("second.icl"), true));
     EXPECT_EQ(Library().EntryCount(), 2u);
     EXPECT_EQ(NamesInFile(first).size(), 4u);
 }
@@ -367,7 +368,7 @@ TEST_F(IconLibraryWindowTest, RecolorAndSkinChangeTheCheckedEntriesInPlace)
     fs::copy(test::DataPath("IconOverlays"), FDir.File("app/IconOverlays"), fs::copy_options::recursive);
     Start();
     test::WriteSolidLibrary(FDir.File("three.icl"), 3);
-    ASSERT_TRUE(FWindow->OpenFile(FDir.File("three.icl"), true));
+    ASSERT_TRUE(FProgram->Files().OpenFile(FDir.File("three.icl"), true));
     TIconLibraryModel& library = Library().Library();
     const auto original = PixelsOfEntries(library);
     // A dialog left open by a failed step is closed, so that the test ends.
@@ -441,11 +442,11 @@ TEST_F(IconLibraryWindowTest, RecolorAndSkinChangeTheCheckedEntriesInPlace)
 TEST_F(IconLibraryWindowTest, AFileWithoutIconsIsToldAndThePanelHides)
 {
     Start();
-    ASSERT_TRUE(FWindow->OpenFile(CopyOf("icons/sample-library.icl", "sample.icl"), true));
+    ASSERT_TRUE(FProgram->Files().OpenFile(CopyOf("icons/sample-library.icl", "sample.icl"), true));
     test::WriteFileBytes(FDir.File("empty.icl"), "MZ nothing");
-    EXPECT_FALSE(FWindow->OpenFile(FDir.File("empty.icl"), true));
+    EXPECT_FALSE(FProgram->Files().OpenFile(FDir.File("empty.icl"), true));
     EXPECT_EQ(FPrompt.TakeTexts(), std::vector<std::string>{"There are no icons present in 'empty.icl'."});
-    EXPECT_FALSE(FWindow->LibraryPanel()->isVisible());
+    EXPECT_FALSE(FProgram->Library().Panel()->isVisible());
 }
 
 } // namespace

@@ -61,7 +61,7 @@ protected:
 
     std::unique_ptr<TImageOverlayDialog> OpenDialog()
     {
-        auto dialog = std::make_unique<TImageOverlayDialog>(FWindow.get(), FEntries, FFolders,
+        auto dialog = std::make_unique<TImageOverlayDialog>(FWindow, FEntries, FFolders,
                                                             TImageOverlayServices{FApplication.get(), &FDialogs});
         dialog->show();
         QApplication::setActiveWindow(dialog.get());

@@ -7,9 +7,9 @@
 #include "core/imaging/ImageFormatConversions.h"
 #include "gui/document/DocumentWindow.h"
 #include "gui/document/TemplatePanel.h"
+#include "gui/icons/BitmapImages.h"
 #include "gui/icons/FormatsPanel.h"
 #include "gui/icons/IconPreview.h"
-#include "gui/icons/BitmapImages.h"
 #include "gui/imaging/ScreenColourPicker.h"
 #include "gui/imaging/ZoomPanel.h"
 #include "gui/operations/IconImportCommands.h"
@@ -83,7 +83,7 @@ class ImportWindowsTest : public test::EditorTest {
 protected:
     TSkinFile& ActiveDocument() const
     {
-        TSkinFile* active = FWindow->Manager().Active();
+        TSkinFile* active = FProgram->Manager().Active();
         EXPECT_NE(active, nullptr);
         return *active;
     }
@@ -138,7 +138,7 @@ TEST_F(ImportWindowsTest, NewIconFromAPngWithAlphaGetsExactlyTheChosenFormats)
     const TBitmap& sixteen = Format(icon, "24,24,4");
     EXPECT_EQ(sixteen.Pixel(0, 0).Reserved, 0);
     EXPECT_EQ(sixteen.Pixel(12, 12).Reserved, 255);
-    EXPECT_EQ(FWindow->ActiveDocumentWindow()->Formats()->findChild<QListView*>("IconList")->model()->rowCount(), 2)
+    EXPECT_EQ(FProgram->Documents().ActiveDocumentWindow()->Formats()->findChild<QListView*>("IconList")->model()->rowCount(), 2)
         << "the formats panel shows what the icon holds";
     EXPECT_EQ(FApplication->Settings().ReadString("SubIconCreatorSettings", "20,30,32", {}), "1");
 }
@@ -150,7 +150,7 @@ TEST_F(ImportWindowsTest, NewIconFromAJpegKeysItsFuchsiaBackground)
     // The snapshot the transparent colour is picked from is the decoded
     // picture, so the click takes the colour JPEG made of the background.
     const QImage decoded = ImageOfBitmap(ReadImageFile(jpeg));
-    FWindow->Imports().SetScreenSnapshot([decoded] { return decoded; });
+    FProgram->Imports().SetScreenSnapshot([decoded] { return decoded; });
     FDialogs.Answers.push_back({{jpeg}, 1});
     OnImportDialog([](ImportSubIconDialog& dialog) {
         QTimer::singleShot(0, [] {
@@ -176,12 +176,12 @@ TEST_F(ImportWindowsTest, ACancelledImportClosesOnlyItsOwnNewIcon)
 {
     Start();
     test::WriteSolidIcon(FDir.File("kept.ico"), {{16, 32}});
-    ASSERT_TRUE(FWindow->OpenFile(FDir.File("kept.ico"), true));
+    ASSERT_TRUE(FProgram->Files().OpenFile(FDir.File("kept.ico"), true));
     FDialogs.Answers.push_back({{WritePicture("a.png", pf32bit, Fuchsia, Blue)}, 1});
     OnImportDialog([](ImportSubIconDialog& dialog) { Click(dialog, "CancelButton"); });
     Trigger("NewIconFromImageItem");
-    ASSERT_EQ(FWindow->Manager().Count(), 1);
-    EXPECT_EQ(ExtractFileName(FWindow->Manager().Name(0)), "kept.ico");
+    ASSERT_EQ(FProgram->Manager().Count(), 1);
+    EXPECT_EQ(ExtractFileName(FProgram->Manager().Name(0)), "kept.ico");
 }
 
 TEST_F(ImportWindowsTest, ClipboardCommandTakesAFileListThenAPathTextThenABitmap)
@@ -222,7 +222,7 @@ TEST_F(ImportWindowsTest, ClipboardCommandTakesAFileListThenAPathTextThenABitmap
         Trigger("NewIconFromClipboardItem");
         EXPECT_EQ(width, c.Width) << c.Name;
     }
-    EXPECT_EQ(FWindow->Manager().Count(), 3) << "a cancelled clipboard import keeps its new icon";
+    EXPECT_EQ(FProgram->Manager().Count(), 3) << "a cancelled clipboard import keeps its new icon";
     QGuiApplication::clipboard()->clear();
 }
 
@@ -230,8 +230,8 @@ TEST_F(ImportWindowsTest, PasteIntoAnOpenIconReplacesExistingFormatsInPlaceAndAd
 {
     Start();
     test::WriteSolidIcon(FDir.File("open.ico"), {{32, 32}, {16, 8}}, {10, 200, 10, 255});
-    ASSERT_TRUE(FWindow->OpenFile(FDir.File("open.ico"), true));
-    DocumentWindow* window = FWindow->ActiveDocumentWindow();
+    ASSERT_TRUE(FProgram->Files().OpenFile(FDir.File("open.ico"), true));
+    DocumentWindow* window = FProgram->Documents().ActiveDocumentWindow();
     TSkinFile& icon = window->Skin();
     std::string replaced;
     for (const std::string& section : IconFormatSections(icon))
@@ -263,8 +263,8 @@ TEST_F(ImportWindowsTest, TheWindowsInsertAndToolsMenusRunTheImportCommandsAndPr
 {
     Start();
     test::WriteSolidIcon(FDir.File("menus.ico"), {{32, 32}}, {10, 200, 10, 255});
-    ASSERT_TRUE(FWindow->OpenFile(FDir.File("menus.ico"), true));
-    DocumentWindow* window = FWindow->ActiveDocumentWindow();
+    ASSERT_TRUE(FProgram->Files().OpenFile(FDir.File("menus.ico"), true));
+    DocumentWindow* window = FProgram->Documents().ActiveDocumentWindow();
     TSkinFile& icon = window->Skin();
     const auto item = [window](const char* name) {
         auto* action = window->findChild<QAction*>(name);
@@ -304,7 +304,7 @@ TEST_F(ImportWindowsTest, ARectangleCutFromATemplateBecomesAFormatOfTheChosenSiz
 {
     Start();
     Trigger("NewIconItem");
-    DocumentWindow* window = FWindow->ActiveDocumentWindow();
+    DocumentWindow* window = FProgram->Documents().ActiveDocumentWindow();
     TemplatePanel* panel = window->Template();
     TBitmap picture(60, 40, pf24bit);
     for (int y = 10; y < 20; ++y)
@@ -343,7 +343,7 @@ TEST_F(ImportWindowsTest, IconWindowsKeepTheZoomPanelHiddenAndStopped)
 {
     Start();
     Trigger("NewIconItem");
-    DocumentWindow* window = FWindow->ActiveDocumentWindow();
+    DocumentWindow* window = FProgram->Documents().ActiveDocumentWindow();
     EXPECT_TRUE(window->ZoomDock()->isHidden());
     EXPECT_FALSE(window->Zoom()->Active());
 

@@ -1,4 +1,5 @@
 #include "gui/shell/MainWindow.h"
+#include "gui/shell/ProgramAssembly.h"
 
 #include "core/app/AppSettings.h"
 #include "core/app/Application.h"
@@ -56,8 +57,9 @@ protected:
 
 TEST_F(MainWindowTest, IsAMultipleDocumentFrameTitledWithTheApplicationTitle)
 {
-    MainWindow window(Start(""), FPrompt);
-    EXPECT_FALSE(window.TerminateRequested());
+    ProgramAssembly program(Start(""), FPrompt);
+    MainWindow& window = program.Window();
+    EXPECT_FALSE(program.TerminateRequested());
     EXPECT_EQ(window.windowTitle(), "Harrowgate Glyphsmith");
     EXPECT_EQ(window.centralWidget(), window.MdiArea());
     EXPECT_NE(qobject_cast<QMdiArea*>(window.centralWidget()), nullptr);
@@ -66,18 +68,19 @@ TEST_F(MainWindowTest, IsAMultipleDocumentFrameTitledWithTheApplicationTitle)
 
 TEST_F(MainWindowTest, TitleNamesTheEdition)
 {
-    MainWindow window(Start("[Branding]\nEditionName=Studio\n"), FPrompt);
+    ProgramAssembly program(Start("[Branding]\nEditionName=Studio\n"), FPrompt);
+    MainWindow& window = program.Window();
     EXPECT_EQ(window.windowTitle(), "Harrowgate Glyphsmith - Studio Edition");
 }
 
 TEST_F(MainWindowTest, CreationGuardsAssociationsAndRegistersTheShellVerb)
 {
     {
-        MainWindow window(Start("[Associations]\n.ico=1\n.gc=1\n"), FPrompt);
+        ProgramAssembly program(Start("[Associations]\n.ico=1\n.gc=1\n"), FPrompt);
         EXPECT_EQ(FShell.Calls, (std::vector<std::string>{"associate .ico", "associate .gc", "register verbs"}));
     }
     FShell.Calls.clear();
-    MainWindow window(Start("[Associations]\n.ico=1\nGuard=0\nShellIntegration=0\n"), FPrompt);
+    ProgramAssembly program(Start("[Associations]\n.ico=1\nGuard=0\nShellIntegration=0\n"), FPrompt);
     EXPECT_TRUE(FShell.Calls.empty());
 }
 
@@ -85,7 +88,8 @@ TEST_F(MainWindowTest, ShowingRestoresThePlaceKeptOnTheScreenAndHidingStoresIt)
 {
     Application& application = Start("[Windows]\nMainWindowLeft=50000\nMainWindowTop=-20\n"
                                      "MainWindowWidth=400\nMainWindowHeight=300\n");
-    MainWindow window(application, FPrompt);
+    ProgramAssembly program(application, FPrompt);
+    MainWindow& window = program.Window();
     window.show();
     const QRect screen = window.screen()->geometry();
     EXPECT_EQ(window.x(), screen.right() + 1 - 30);
@@ -103,7 +107,8 @@ TEST_F(MainWindowTest, AWindowStillShownAfterShutdownStoresNothing)
 {
     Application& application = Start("");
     {
-        MainWindow window(application, FPrompt);
+        ProgramAssembly program(application, FPrompt);
+        MainWindow& window = program.Window();
         window.show();
         EXPECT_TRUE(application.Shutdown());
     }
@@ -112,7 +117,8 @@ TEST_F(MainWindowTest, AWindowStillShownAfterShutdownStoresNothing)
 
 TEST_F(MainWindowTest, ConverterModeHasNoBorder)
 {
-    MainWindow window(Start("", {"/hyperconvert"}), FPrompt);
+    ProgramAssembly program(Start("", {"/hyperconvert"}), FPrompt);
+    MainWindow& window = program.Window();
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
 }
 

@@ -1,4 +1,4 @@
-#include "gui/shell/MainWindowTextCommands.h"
+#include "gui/shell/TextCommandHost.h"
 
 #include "gui/EditorTestSupport.h"
 #include "platform/LocalTextCommandChannel.h"
@@ -39,15 +39,17 @@ protected:
 
 TEST_F(MainWindowTextCommandsTest, SetWindowBoundsPlacesTheMainWindow)
 {
-    MainWindow& window = Start();
-    window.TextCommands().Dispatcher().Receive("<SetWindowBounds><10, 20\t300 400>", 0);
+    ProgramAssembly& program = Start();
+    MainWindow& window = program.Window();
+    program.TextCommands().Dispatcher().Receive("<SetWindowBounds><10, 20\t300 400>", 0);
     EXPECT_EQ(window.geometry(), QRect(10, 20, 300, 400));
 }
 
 TEST_F(MainWindowTextCommandsTest, ShowMessageRepliesTheButtonAndOtherCommandsWaitForIt)
 {
-    MainWindow& window = Start();
-    ASSERT_TRUE(window.ListenForTextCommands(SocketPath()));
+    ProgramAssembly& program = Start();
+    MainWindow& window = program.Window();
+    ASSERT_TRUE(program.TextCommands().Listen(SocketPath()));
     window.setGeometry(50, 60, 700, 500);
     const QRect before = window.geometry();
 

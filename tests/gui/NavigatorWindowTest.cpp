@@ -139,7 +139,7 @@ TEST_F(NavigatorWindowTest, FillsFromTheThemeFolderAndOpensTheChosenIcon)
     EXPECT_TRUE(FDialogs.Requests.empty());
     // The main window opened the chosen icon as a document.
     ASSERT_EQ(FWindow->MdiArea()->subWindowList().size(), 1);
-    EXPECT_EQ(FWindow->Manager().Count(), 1);
+    EXPECT_EQ(FProgram->Manager().Count(), 1);
 }
 
 TEST_F(NavigatorWindowTest, ClosingWhileAThemeIsFillingStopsTheWorkers)
@@ -157,7 +157,7 @@ TEST_F(NavigatorWindowTest, ClosingWhileAThemeIsFillingStopsTheWorkers)
     Start();
 
     auto* navigator = new NavigatorDialog(*FApplication, Services(),
-                                          FWindow.get());
+                                          FWindow);
     navigator->show();
     QTreeWidgetItem* root = navigator->TreeView()->topLevelItem(0);
     ASSERT_TRUE(ExpandAndWait(*navigator, root));
@@ -188,7 +188,7 @@ TEST_F(NavigatorWindowTest, EditOnAThemeHandsBackTheThemeFile)
 {
     InstallIconThemes();
     Start();
-    NavigatorDialog navigator(*FApplication, Services(), FWindow.get());
+    NavigatorDialog navigator(*FApplication, Services(), FWindow);
     navigator.show();
     QTreeWidgetItem* root = navigator.TreeView()->topLevelItem(0);
     ASSERT_TRUE(ExpandAndWait(navigator, root));
@@ -248,7 +248,7 @@ TEST_F(NavigatorWindowTest, DeleteAsksForTheThemesFolderAndRebuildsTheTree)
     fs::create_directories(Themes() / "Bronze");
     WriteFileBytes(Themes() / "Bronze" / "Bronze.gctheme", "");
     Start();
-    NavigatorDialog navigator(*FApplication, Services(), FWindow.get());
+    NavigatorDialog navigator(*FApplication, Services(), FWindow);
     navigator.show();
     QTreeWidget* tree = navigator.TreeView();
     ASSERT_TRUE(ExpandAndWait(navigator, tree->topLevelItem(0)));

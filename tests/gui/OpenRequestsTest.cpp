@@ -10,7 +10,7 @@
 #include "core/icons/IconProcessingMultiResIcon.h"
 #include "gui/document/DocumentWindow.h"
 #include "gui/icons/FormatsPanel.h"
-#include "gui/shell/MainWindowTextCommands.h"
+#include "gui/shell/TextCommandHost.h"
 #include "support/ProgramRun.h"
 
 #include <QListView>
@@ -24,15 +24,15 @@ class OpenRequestsTest : public test::EditorTest {
 protected:
     // Starts with this version as the last one run, so that finishing the
     // start-up opens the documents and shows no first-start window.
-    MainWindow& StartWith(const std::vector<std::string>& arguments)
+    ProgramAssembly& StartWith(const std::vector<std::string>& arguments)
     {
         Start("LastBuild=" + VersionText(BuildVersionInfo()) + "\n", arguments);
-        FWindow->FinishStartup();
-        return *FWindow;
+        FProgram->FinishStartup();
+        return *FProgram;
     }
     std::size_t OpenedFormatCount() const
     {
-        return IconFormatSections(*FWindow->Manager().Item(0)).size();
+        return IconFormatSections(*FProgram->Manager().Item(0)).size();
     }
 };
 
@@ -41,17 +41,17 @@ TEST_F(OpenRequestsTest, TheCommandLineOpensAProgramsIconByItsNumber)
     const std::string program = CopyOf("icons/nsis-stub-amd64.exe", "stub.exe");
     StartWith({program + ",0"});
     EXPECT_TRUE(FPrompt.Asked.empty()) << FPrompt.Asked[0].Text;
-    ASSERT_EQ(FWindow->Manager().Count(), 1);
-    EXPECT_EQ(FWindow->Manager().Name(0), program + ",0");
+    ASSERT_EQ(FProgram->Manager().Count(), 1);
+    EXPECT_EQ(FProgram->Manager().Name(0), program + ",0");
     EXPECT_EQ(OpenedFormatCount(), 1u);
-    EXPECT_NE(FWindow->ActiveDocumentWindow(), nullptr);
+    EXPECT_NE(FProgram->Documents().ActiveDocumentWindow(), nullptr);
 }
 
 TEST_F(OpenRequestsTest, AMissingFileOnTheCommandLineIsToldByName)
 {
     const std::string missing = FDir.File("missing.ico");
     StartWith({missing});
-    EXPECT_EQ(FWindow->Manager().Count(), 0);
+    EXPECT_EQ(FProgram->Manager().Count(), 0);
     ASSERT_EQ(FPrompt.Asked.size(), 1u);
     EXPECT_EQ(FPrompt.Asked[0].Text, missing + ":\nThere is no such file. Check its name and folder.");
     EXPECT_EQ(FPrompt.Asked[0].Icon, PromptIcon::Error);
@@ -83,12 +83,12 @@ TEST_F(OpenRequestsTest, OpenSkinOpensLibraryIconsAndTellsWhatItCannotOpen)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
-        const int before = FWindow->Manager().Count();
-        EXPECT_EQ(FWindow->TextCommands().Dispatcher().Receive("<OpenSkin>" + row.Name, 0),
+        const int before = FProgram->Manager().Count();
+        EXPECT_EQ(FProgram->TextCommands().Dispatcher().Receive("<OpenSkin>" + row.Name, 0),
                   static_cast<int>(TTextCommand::OpenSkin));
-        EXPECT_EQ(FWindow->Manager().Count(), before + (row.Opens ? 1 : 0));
+        EXPECT_EQ(FProgram->Manager().Count(), before + (row.Opens ? 1 : 0));
         if (row.Opens) {
-            EXPECT_EQ(FWindow->Manager().ActiveName(), row.Name);
+            EXPECT_EQ(FProgram->Manager().ActiveName(), row.Name);
         }
         EXPECT_EQ(FPrompt.TakeTexts(), row.Told.empty() ? std::vector<std::string>{}
                                                         : std::vector<std::string>{row.Told});
@@ -125,15 +125,15 @@ TEST_F(OpenRequestsTest, ADamagedIconOpensWhatCanBeReadAndSaysWhatWasLeftOut)
         SCOPED_TRACE(row.Name);
         const std::string file = FDir.File(row.Name);
         test::WriteFileBytes(file, row.Bytes);
-        EXPECT_EQ(FWindow->OpenFile(file, true), row.FormatsOpened > 0);
+        EXPECT_EQ(FProgram->Files().OpenFile(file, true), row.FormatsOpened > 0);
         ASSERT_EQ(FPrompt.Asked.size(), 1u);
         const std::string told = FPrompt.TakeTexts()[0];
         if (row.FormatsOpened == 0) {
-            EXPECT_EQ(FWindow->Manager().Count(), 0);
+            EXPECT_EQ(FProgram->Manager().Count(), 0);
             EXPECT_EQ(told.rfind(file + ":\nnone of the icon's 5 images can be read", 0), 0u) << told;
             continue;
         }
-        DocumentWindow* window = FWindow->ActiveDocumentWindow();
+        DocumentWindow* window = FProgram->Documents().ActiveDocumentWindow();
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->Formats()->List()->model()->rowCount(), row.FormatsOpened);
 

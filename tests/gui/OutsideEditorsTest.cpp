@@ -15,6 +15,7 @@
 #include "gui/icons/FormatsPanel.h"
 #include "gui/icons/IconPreview.h"
 #include "gui/icons/ScalableImageGrid.h"
+#include "gui/shell/PreferencesRunner.h"
 #include "platform/XdgShellIntegration.h"
 
 #include <QComboBox>
@@ -81,7 +82,7 @@ protected:
         fs::permissions(script, fs::perms::owner_all);
         return script;
     }
-    DocumentWindow* Active() const { return FWindow->ActiveDocumentWindow(); }
+    DocumentWindow* Active() const { return FProgram->Documents().ActiveDocumentWindow(); }
     QImage RowPicture() const
     {
         QListView* list = Active()->Formats()->List();
@@ -101,7 +102,7 @@ TEST_F(OutsideEditorsTest, AnEditorsSaveReachesThePanelsMarksTheIconModifiedAndI
     Start("[ImageEditors]\nEditorName0=Test editor\nEditorFile0=" + EditorScript(picture) + "\n");
     const std::string icon = FDir.File("blue.ico");
     test::WriteSolidIcon(icon, {{32, 32}});
-    ASSERT_TRUE(FWindow->OpenFile(icon, true));
+    ASSERT_TRUE(FProgram->Files().OpenFile(icon, true));
     ASSERT_NE(Active(), nullptr);
     ASSERT_NE(Active()->Watch(), nullptr);
     EXPECT_FALSE(Active()->Skin().Modified());
@@ -143,7 +144,7 @@ TEST_F(OutsideEditorsTest, TheTemplatesEditStartsTheDefaultEditorOnTheTemplatePi
     Start("[ImageEditors]\nEditorName0=Copier\nEditorFile0=" + script + "\n");
     const std::string icon = FDir.File("blue.ico");
     test::WriteSolidIcon(icon, {{16, 32}});
-    ASSERT_TRUE(FWindow->OpenFile(icon, true));
+    ASSERT_TRUE(FProgram->Files().OpenFile(icon, true));
     const std::string picture = FDir.File("template.png");
     ASSERT_TRUE(SaveBitmapToFile(TBitmap(40, 30, pf32bit), picture, test::WriteOptions, false));
 
@@ -163,7 +164,7 @@ TEST_F(OutsideEditorsTest, AnEditorThatCannotBeStartedIsToldWithItsPath)
     Start("[ImageEditors]\nEditorName0=Gone\nEditorFile0=" + FDir.File("no-such-editor") + "\n");
     const std::string icon = FDir.File("blue.ico");
     test::WriteSolidIcon(icon, {{16, 32}});
-    ASSERT_TRUE(FWindow->OpenFile(icon, true));
+    ASSERT_TRUE(FProgram->Files().OpenFile(icon, true));
     QTest::mouseClick(Active()->ImagePage()->EditButton(), Qt::LeftButton, {}, QPoint(8, 8));
     EXPECT_EQ(FPrompt.TakeTexts(),
               std::vector<std::string>{"The image editor \"" + FDir.File("no-such-editor") + "\" could not be started."});
@@ -174,7 +175,7 @@ TEST_F(OutsideEditorsTest, TheEditWithMenuListsTheEditorsAndCustomizeOpensTheirP
     Start("[ImageEditors]\nEditorName0=First\nEditorFile0=/bin/true\nEditorName1=Second\nEditorFile1=/bin/false\n");
     const std::string icon = FDir.File("blue.ico");
     test::WriteSolidIcon(icon, {{16, 32}});
-    ASSERT_TRUE(FWindow->OpenFile(icon, true));
+    ASSERT_TRUE(FProgram->Files().OpenFile(icon, true));
     QMenu* menu = Active()->ImagePage()->EditButton()->menu();
     ASSERT_NE(menu, nullptr);
     emit menu->aboutToShow();
@@ -251,10 +252,10 @@ TEST_F(OutsideEditorsTest, TheFirstStartAfterAnUpdateShowsTwoPagesWithoutCancel)
         QTest::mouseClick(modal->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
         seen = true;
     });
-    FWindow->ShowPreferencesAfterUpdate();
+    FProgram->Preferences().ShowAfterUpdate();
     EXPECT_TRUE(seen);
     seen = false;
-    FWindow->ShowPreferencesAfterUpdate();
+    FProgram->Preferences().ShowAfterUpdate();
     EXPECT_FALSE(seen) << "once per version";
 }
 

@@ -2,8 +2,10 @@
 
 #include "EditorTestSupport.h"
 #include "core/app/ApplicationIdentity.h"
+#include "gui/shell/AboutAndDebugWindows.h"
 #include "gui/shell/AboutBox.h"
 #include "gui/shell/DebugWindow.h"
+#include "gui/shell/PreferencesRunner.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -29,7 +31,7 @@ class ShellWindowsTest : public test::EditorTest {
 protected:
     // Starts with the program's splash picture in the application folder
     // and this version as the last one run, so no first-start window shows.
-    MainWindow& StartWithSplash(const std::string& settings = {}, const std::vector<std::string>& arguments = {})
+    ProgramAssembly& StartWithSplash(const std::string& settings = {}, const std::vector<std::string>& arguments = {})
     {
         fs::create_directories(FDir.File("app"));
         fs::copy_file(test::DataPath("gsmsplsh.dat"), FDir.File("app/gsmsplsh.dat"));
@@ -92,8 +94,8 @@ TEST_F(ShellWindowsTest, SplashShowsOnlyThePictureAndTheDocumentsOpenWhenItGoes)
 {
     const std::string icon = CopyOf("icons/png_colour_types.ico", "start.ico");
     StartWithSplash({}, {icon});
-    FWindow->ShowSplash();
-    QPointer<AboutBox> splash = FWindow->Splash();
+    FProgram->ShowSplash();
+    QPointer<AboutBox> splash = FProgram->AboutAndDebug().Splash();
     ASSERT_NE(splash, nullptr);
     EXPECT_TRUE(splash->isVisible());
     EXPECT_TRUE(splash->IsSplash());
@@ -101,15 +103,15 @@ TEST_F(ShellWindowsTest, SplashShowsOnlyThePictureAndTheDocumentsOpenWhenItGoes)
     EXPECT_FALSE(splash->findChild<QAbstractButton*>("sbOK")->isVisible());
     QTest::keyClick(splash, Qt::Key_Escape);
     EXPECT_TRUE(splash->isVisible()) << "the user cannot close the splash";
-    EXPECT_EQ(FWindow->Manager().Count(), 0) << "the start-up document waits for the splash";
+    EXPECT_EQ(FProgram->Manager().Count(), 0) << "the start-up document waits for the splash";
     QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 10000);
-    EXPECT_EQ(FWindow->Manager().Count(), 1);
+    EXPECT_EQ(FProgram->Manager().Count(), 1);
 }
 
 TEST_F(ShellWindowsTest, DebugLinesFromAWorkerArriveInOrderAndNoneAfterTheWindowCloses)
 {
     Start("Debug=1\n");
-    QPointer<DebugWindow> window = FWindow->DebugLogWindow();
+    QPointer<DebugWindow> window = FProgram->AboutAndDebug().DebugLogWindow();
     ASSERT_NE(window, nullptr) << "debug mode makes the debug window at start";
     EXPECT_TRUE(window->isVisible());
     auto* pages = window->findChild<QTabWidget*>("PageControl");
@@ -154,12 +156,12 @@ TEST_F(ShellWindowsTest, DebugLinesFromAWorkerArriveInOrderAndNoneAfterTheWindow
     QApplication::processEvents();
     EXPECT_EQ(changes, 0);
     EXPECT_TRUE(window.isNull()) << "closing the window frees it";
-    EXPECT_EQ(FWindow->DebugLogWindow(), nullptr);
+    EXPECT_EQ(FProgram->AboutAndDebug().DebugLogWindow(), nullptr);
     EXPECT_TRUE(FWindow->isVisible());
 
     // Debug > Window makes a new one, on the first page, which gets the log again.
     Trigger("DebugWindowItem");
-    DebugWindow* again = FWindow->DebugLogWindow();
+    DebugWindow* again = FProgram->AboutAndDebug().DebugLogWindow();
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->isVisible());
     pages = again->findChild<QTabWidget*>("PageControl");
@@ -171,7 +173,7 @@ TEST_F(ShellWindowsTest, DebugLinesFromAWorkerArriveInOrderAndNoneAfterTheWindow
 TEST_F(ShellWindowsTest, DebugWindowPlacementIsRestoredAndWrittenBack)
 {
     Start("Debug=1\n[Windows]\nDebugFormLeft=40\nDebugFormTop=50\nDebugFormWidth=420\nDebugFormHeight=300\n");
-    DebugWindow* window = FWindow->DebugLogWindow();
+    DebugWindow* window = FProgram->AboutAndDebug().DebugLogWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->pos(), QPoint(40, 50));
     EXPECT_EQ(window->size(), QSize(420, 300));
@@ -188,7 +190,7 @@ TEST_F(ShellWindowsTest, DebugWindowPlacementIsRestoredAndWrittenBack)
 TEST_F(ShellWindowsTest, DebugWindowIconPagesAreFilledWhenShownWithNumberedCaptions)
 {
     Start();
-    DebugWindow* window = FWindow->ShowDebugWindow();
+    DebugWindow* window = FProgram->AboutAndDebug().ShowDebugWindow();
     auto* toolbarIcons = window->findChild<QListWidget*>("ToolbarIconsList");
     EXPECT_EQ(toolbarIcons->count(), 0) << "not filled before it is shown";
     window->findChild<QTabWidget*>("PageControl")->setCurrentIndex(2);

@@ -7,6 +7,7 @@
 #include "gui/app/TranslationDialog.h"
 #include "gui/app/WindowTexts.h"
 #include "gui/imaging/ColoringDialog.h"
+#include "gui/shell/LanguageChange.h"
 #include "platform/ProgramRestart.h"
 
 #include <QCheckBox>
@@ -132,7 +133,7 @@ struct WalkTestWindow {
 class WindowTranslationTest : public test::EditorTest {
 protected:
     // Starts the editor in the test language, whose file holds `file`.
-    MainWindow& StartIn(const std::string& language, const std::string& file)
+    ProgramAssembly& StartIn(const std::string& language, const std::string& file)
     {
         std::filesystem::create_directories(FDir.File("app/" + language));
         test::WriteFileBytes(FDir.File("app/" + language + "/tgmtexts.lng"), file);
@@ -182,7 +183,7 @@ TEST_F(WindowTranslationTest, WalkTranslatesWidgetsMenusAndActionsByTheirNames)
 
     // Missing keys are added with the English text; the language file reaches
     // the disk when the language closes.
-    FWindow.reset();
+    FProgram.reset();
     FApplication->Translation().CloseLanguage();
     EXPECT_EQ(Stored(TestLanguage, "TWalkTestForm", "UnknownLabel"), "Not in the file");
     EXPECT_EQ(Stored(TestLanguage, "TWalkTestForm", "Abc"), "<missing>");
@@ -219,10 +220,10 @@ TEST_F(WindowTranslationTest, EnglishLeavesWindowsAndFilesAlone)
 
 TEST_F(WindowTranslationTest, SelectingANewLanguageHarvestsTheEnglishTextsOfEveryWindow)
 {
-    MainWindow& window = Start();
+    ProgramAssembly& program = Start();
     TTranslation& translation = FApplication->Translation();
     {
-        TranslationDialog harvest(translation, window.HarvestedWindows());
+        TranslationDialog harvest(translation, program.Languages().HarvestedWindows());
         ASSERT_TRUE(SelectLanguage(translation, harvest, FPrompt, TestLanguage));
     }
     // The running program stays in English until the restart.
@@ -286,7 +287,7 @@ TEST_F(WindowTranslationTest, SelectingANewLanguageHarvestsTheEnglishTextsOfEver
 TEST_F(WindowTranslationTest, TheShippedLanguageTranslatesTheMainMenu)
 {
     InstallShippedLanguage();
-    MainWindow& window = Start("Locale=Deutsch\n");
+    MainWindow& window = Start("Locale=Deutsch\n").Window();
     std::vector<std::string> titles;
     for (QAction* action : window.menuBar()->actions())
         if (action->isVisible())
@@ -329,9 +330,9 @@ protected:
         options.ActivePage = TPreferencesPage::Language;
         options.DocumentsOpen = documentsOpen;
         options.Prompt = &FPrompt;
-        options.HarvestedWindows = [this] { return FWindow->HarvestedWindows(); };
+        options.HarvestedWindows = [this] { return FProgram->Languages().HarvestedWindows(); };
         options.Restart = [this] { ++FRestarts; };
-        return std::make_unique<PreferencesDialog>(*FApplication, FDialogs, std::move(options), nullptr, FWindow.get());
+        return std::make_unique<PreferencesDialog>(*FApplication, FDialogs, std::move(options), nullptr, FWindow);
     }
     template <class T> T* Control(QWidget& dialog, const char* name)
     {
@@ -363,9 +364,9 @@ TEST_F(LanguagePageTest, SelectingTheShippedLanguageStoresItAndRestarts)
     EXPECT_EQ(Stored("Deutsch", "TTGMMainForm", "FileMenu"), "&Datei");
 
     // The main window's restart is a new start of this very program.
-    FWindow->RequestRestart();
+    FProgram->Languages().RequestRestart();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(FWindow->RestartRequested());
+    EXPECT_TRUE(FProgram->Languages().RestartRequested());
     EXPECT_FALSE(FWindow->isVisible());
     const ProgramCommand command = OwnCommandLine();
     EXPECT_EQ(command.Program, QCoreApplication::applicationFilePath());

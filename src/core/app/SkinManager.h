@@ -18,9 +18,9 @@ class UserPrompt;
 // "1", ... in list order.
 inline constexpr const char* OpenedSkinsSection = "OpenedSkins";
 
-// What the list of open documents needs from the windows. The main window
-// implements it with Qt; tests record the calls. Every call comes on the
-// main thread.
+// What the list of open documents needs from the windows. The document
+// windows implement it with Qt; tests record the calls. Every call comes on
+// the main thread.
 class TDocumentWindowFactory {
 public:
     virtual ~TDocumentWindowFactory() = default;

@@ -71,8 +71,9 @@ private:
 // Identifies the connection a text command came on; 0 is none.
 using TTextCommandConnection = std::uint64_t;
 
-// What the text commands do in the windows. The main window implements it;
-// every call comes on the main thread. "The document" is the active one.
+// What the text commands do in the windows. The program's text-command host
+// implements it; every call comes on the main thread. "The document" is the
+// active one.
 class TTextCommandWindow {
 public:
     virtual ~TTextCommandWindow() = default;

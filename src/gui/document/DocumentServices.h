@@ -13,7 +13,7 @@ class TMainThreadPoster;
 class TSkinManager;
 class UserPrompt;
 
-// What the main window lends every document window and its panels: the run
+// What the program lends every document window and its panels: the run
 // (settings and identity), the list of open documents, the user's questions,
 // the replace confirmation, the file dialogs, the import commands, the image
 // command, the poster that the folder watches hand their changes to and the

@@ -19,7 +19,7 @@ class UserPrompt;
 
 // The import commands of icon documents, with the import dialog as their
 // face: a picture (from a file, the clipboard, a format or a template cut)
-// becomes formats of an open icon. The main window owns one and lends it to
+// becomes formats of an open icon. The program owns one and lends it to
 // every document window.
 class IconImportCommands : public TPictureImportHost {
 public:

@@ -1,4 +1,4 @@
-// The main window's menus, tool bar and tool-bar settings.
+// The frame's menus, tool bar and tool-bar settings.
 
 #include "gui/shell/MainWindow.h"
 
@@ -13,8 +13,6 @@
 #include "gui/app/ShellOpen.h"
 #include "gui/app/WindowTexts.h"
 #include "gui/app/WindowTranslation.h"
-#include "gui/document/DocumentWindow.h"
-#include "gui/operations/BatchCommands.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -70,10 +68,9 @@ void MainWindow::CreateMenus()
 
     QMenu* tools = menuBar()->addMenu(texts("ToolsMenu", "&Tools"));
     tools->setObjectName("ToolsMenu");
-    QAction* preferences = MakeAction("PreferencesItem", texts("PreferencesItem", "Preferences"),
+    FActions.Preferences = MakeAction("PreferencesItem", texts("PreferencesItem", "Preferences"),
                                       QKeySequence("Shift+Ctrl+F11"));
-    connect(preferences, &QAction::triggered, this, [this] { ShowPreferences(); });
-    tools->addAction(preferences);
+    tools->addAction(FActions.Preferences);
 
     FWindowMenu = menuBar()->addMenu(texts("WindowMenu", "&Window"));
     FWindowMenu->setObjectName("WindowMenu");
@@ -90,106 +87,64 @@ void MainWindow::CreateFileMenu()
     QMenu* file = menuBar()->addMenu(texts("FileMenu", "&File"));
     file->setObjectName("FileMenu");
 
-    QMenu* newMenu = NamedMenu(file, "NewMenu", texts("NewMenu", "New..."));
-    newMenu->setIcon(GlyphIcon(Glyph::New));
-    QAction* newIcon = MakeAction("NewIconItem", texts("NewIconItem", "Icon"), QKeySequence("Ctrl+N"));
-    newIcon->setIconText(texts("NewToolButton", "New..."));
-    newIcon->setIcon(GlyphIcon(Glyph::New));
-    connect(newIcon, &QAction::triggered, this, &MainWindow::FileNewIcon);
-    newMenu->addAction(newIcon);
-    QAction* newCursor = MakeAction("NewCursorItem", texts("NewCursorItem", "Cursor"));
-    connect(newCursor, &QAction::triggered, this, &MainWindow::FileNewCursor);
-    newMenu->addAction(newCursor);
-    QAction* fromImage = MakeAction("NewIconFromImageItem", texts("NewIconFromImageItem", "Icon from image file"),
-                                    QKeySequence("Shift+Ctrl+N"));
-    connect(fromImage, &QAction::triggered, this, &MainWindow::FileNewIconFromImage);
-    newMenu->addAction(fromImage);
-    FCommands.NewFromClipboard =
+    FActions.NewMenu = NamedMenu(file, "NewMenu", texts("NewMenu", "New..."));
+    FActions.NewMenu->setIcon(GlyphIcon(Glyph::New));
+    FActions.NewIcon = MakeAction("NewIconItem", texts("NewIconItem", "Icon"), QKeySequence("Ctrl+N"));
+    FActions.NewIcon->setIconText(texts("NewToolButton", "New..."));
+    FActions.NewIcon->setIcon(GlyphIcon(Glyph::New));
+    FActions.NewCursor = MakeAction("NewCursorItem", texts("NewCursorItem", "Cursor"));
+    FActions.NewIconFromImage = MakeAction(
+        "NewIconFromImageItem", texts("NewIconFromImageItem", "Icon from image file"), QKeySequence("Shift+Ctrl+N"));
+    FActions.NewIconFromClipboard =
         MakeAction("NewIconFromClipboardItem", texts("NewIconFromClipboardItem", "Icon from image in clipboard"));
-    connect(FCommands.NewFromClipboard, &QAction::triggered, this, &MainWindow::FileNewIconFromClipboard);
-    newMenu->addAction(FCommands.NewFromClipboard);
-    connect(newMenu, &QMenu::aboutToShow, this, &MainWindow::NewMenuShowing);
-    QAction* newLibrary = MakeAction("NewIconLibraryItem", texts("NewIconLibraryItem", "Icon Library"));
-    connect(newLibrary, &QAction::triggered, this, [this] { ShowIconLibrary({}); });
-    newMenu->addAction(newLibrary);
+    FActions.NewIconLibrary = MakeAction("NewIconLibraryItem", texts("NewIconLibraryItem", "Icon Library"));
+    FActions.NewMenu->addActions({FActions.NewIcon, FActions.NewCursor, FActions.NewIconFromImage,
+                                  FActions.NewIconFromClipboard, FActions.NewIconLibrary});
 
-    QAction* open = MakeAction("FileOpenItem", texts("FileOpenItem", "Open"), QKeySequence("Ctrl+O"));
-    open->setIconText(texts("OpenToolButton", "Open..."));
-    open->setIcon(GlyphIcon(Glyph::Open));
-    connect(open, &QAction::triggered, this, &MainWindow::FileOpen);
-    file->addAction(open);
+    FActions.Open = MakeAction("FileOpenItem", texts("FileOpenItem", "Open"), QKeySequence("Ctrl+O"));
+    FActions.Open->setIconText(texts("OpenToolButton", "Open..."));
+    FActions.Open->setIcon(GlyphIcon(Glyph::Open));
+    file->addAction(FActions.Open);
     file->addSeparator();
 
-    FCommands.Close = MakeAction("FileCloseItem", texts("FileCloseItem", "Close"));
-    FCommands.Close->setIcon(GlyphIcon(Glyph::Close));
-    connect(FCommands.Close, &QAction::triggered, this, &MainWindow::FileClose);
-    FCommands.Save = MakeAction("FileSaveItem", texts("FileSaveItem", "Save"), QKeySequence("Ctrl+S"));
-    FCommands.Save->setIcon(GlyphIcon(Glyph::Save));
-    connect(FCommands.Save, &QAction::triggered, this, &MainWindow::FileSave);
-    FCommands.SaveAs = MakeAction("FileSaveAsItem", texts("FileSaveAsItem", "Save As..."), QKeySequence("Shift+Ctrl+S"));
-    FCommands.SaveAs->setIcon(GlyphIcon(Glyph::SaveAs));
-    connect(FCommands.SaveAs, &QAction::triggered, this, &MainWindow::FileSaveAs);
-    FCommands.Export = MakeAction("ExportImageItem", texts("ExportImageItem", "Export icon as image file"));
-    FCommands.Export->setIcon(GlyphIcon(Glyph::Export));
-    connect(FCommands.Export, &QAction::triggered, this, &MainWindow::FileExport);
-    file->addActions({FCommands.Close, FCommands.Save, FCommands.SaveAs, FCommands.Export});
+    FActions.Close = MakeAction("FileCloseItem", texts("FileCloseItem", "Close"));
+    FActions.Close->setIcon(GlyphIcon(Glyph::Close));
+    FActions.Save = MakeAction("FileSaveItem", texts("FileSaveItem", "Save"), QKeySequence("Ctrl+S"));
+    FActions.Save->setIcon(GlyphIcon(Glyph::Save));
+    FActions.SaveAs = MakeAction("FileSaveAsItem", texts("FileSaveAsItem", "Save As..."), QKeySequence("Shift+Ctrl+S"));
+    FActions.SaveAs->setIcon(GlyphIcon(Glyph::SaveAs));
+    FActions.Export = MakeAction("ExportImageItem", texts("ExportImageItem", "Export icon as image file"));
+    FActions.Export->setIcon(GlyphIcon(Glyph::Export));
+    file->addActions({FActions.Close, FActions.Save, FActions.SaveAs, FActions.Export});
     file->addSeparator();
 
-    QAction* openTemplate = MakeAction("OpenTemplateImageItem", texts("OpenTemplateImageItem", "Open template image"));
-    connect(openTemplate, &QAction::triggered, this, &MainWindow::FileOpenTemplateImage);
-    file->addAction(openTemplate);
-    QAction* importPackage =
+    FActions.OpenTemplateImage =
+        MakeAction("OpenTemplateImageItem", texts("OpenTemplateImageItem", "Open template image"));
+    file->addAction(FActions.OpenTemplateImage);
+    FActions.ImportWebPackage =
         MakeAction("ImportWebPackageItem", texts("ImportWebPackageItem", "Import web package"), QKeySequence("Ctrl+I"));
-    connect(importPackage, &QAction::triggered, this, &MainWindow::FileOpenZipped);
-    file->addAction(importPackage);
+    file->addAction(FActions.ImportWebPackage);
     QMenu* batch = NamedMenu(file, "BatchProcessingMenu", texts("BatchProcessingMenu", "Batch processing"));
-    using BatchCommand = void (BatchCommands::*)();
     const struct {
+        QAction* MainWindowActions::*Action;
         const char* Name;
         const char* Text;
-        BatchCommand Command;
     } batchItems[] = {
-        {"BatchIconsCreateItem", "Create icons from image files in a folder",
-         &BatchCommands::CreateIconsFromImagesInFolder},
-        {"RecolorFilesInFolderItem", "Recolor icons or images in a folder", &BatchCommands::RecolourFilesInFolder},
-        {"RecolorFilesInZipItem", "Recolor icons or images in a zipped file", &BatchCommands::RecolourFilesInZip},
-        {"SkinIconsInFolderItem", "Skin icons in a folder", &BatchCommands::SkinIconsInFolder},
+        {&MainWindowActions::BatchCreateIcons, "BatchIconsCreateItem", "Create icons from image files in a folder"},
+        {&MainWindowActions::BatchRecolourFolder, "RecolorFilesInFolderItem", "Recolor icons or images in a folder"},
+        {&MainWindowActions::BatchRecolourZip, "RecolorFilesInZipItem", "Recolor icons or images in a zipped file"},
+        {&MainWindowActions::BatchSkinIcons, "SkinIconsInFolderItem", "Skin icons in a folder"},
     };
     for (const auto& item : batchItems) {
-        QAction* action = MakeAction(item.Name, texts(item.Name, item.Text));
-        connect(action, &QAction::triggered, this, [this, command = item.Command] { (*FBatches.*command)(); });
-        batch->addAction(action);
+        FActions.*item.Action = MakeAction(item.Name, texts(item.Name, item.Text));
+        batch->addAction(FActions.*item.Action);
     }
     file->addSeparator();
     // Printing belongs to the code view of the skin-editing features.
     file->addAction(Later(MakeAction("FilePrintItem", texts("FilePrintItem", "Print"))));
     file->addSeparator();
 
-    auto* openPopup = new QMenu(this);
-    openPopup->setObjectName("OpenPopupMenu");
-    for (int index = 0; index < RecentMenuItems; ++index) {
-        // Hidden until the list fills them, but named for screen readers,
-        // which list hidden entries too.
-        const QString placeholder = QString("Recent file %1").arg(index + 1);
-        FCommands.Recent[static_cast<std::size_t>(index)] =
-            MakeAction(QString("Recent%1").arg(index).toLatin1().constData(), placeholder);
-        FCommands.PopupRecent[static_cast<std::size_t>(index)] =
-            MakeAction(QString("PopupRecent%1").arg(index).toLatin1().constData(), placeholder);
-        for (QAction* item : {FCommands.Recent[static_cast<std::size_t>(index)],
-                              FCommands.PopupRecent[static_cast<std::size_t>(index)]}) {
-            item->setVisible(false);
-            // The entries show file names.
-            KeepTexts(item);
-            connect(item, &QAction::triggered, this, [this, index] { RecentClick(index); });
-        }
-        file->addAction(FCommands.Recent[static_cast<std::size_t>(index)]);
-        openPopup->addAction(FCommands.PopupRecent[static_cast<std::size_t>(index)]);
-    }
-    openPopup->addSeparator();
-    QAction* popupTemplate = MakeAction("PopupOpenTemplateImageItem", "Open Template Image");
-    connect(popupTemplate, &QAction::triggered, this, &MainWindow::FileOpenTemplateImage);
-    openPopup->addAction(popupTemplate);
-    open->setMenu(openPopup);
+    CreateRecentItems(file, FActions.Open);
     file->addSeparator();
 
     QAction* exit = MakeAction("FileExitItem", texts("FileExitItem", "Exit"));
@@ -197,6 +152,34 @@ void MainWindow::CreateFileMenu()
     connect(exit, &QAction::triggered, this, &QWidget::close);
     file->addAction(exit);
 }
+
+void MainWindow::CreateRecentItems(QMenu* file, QAction* open)
+{
+    auto* openPopup = new QMenu(this);
+    openPopup->setObjectName("OpenPopupMenu");
+    static_assert(std::tuple_size_v<decltype(FActions.Recent)> == RecentMenuItems);
+    for (std::size_t index = 0; index < FActions.Recent.size(); ++index) {
+        // Hidden until the list fills them, but named for screen readers,
+        // which list hidden entries too.
+        const QString placeholder = QString("Recent file %1").arg(index + 1);
+        FActions.Recent[index] = MakeAction(QString("Recent%1").arg(index).toLatin1().constData(), placeholder);
+        FActions.PopupRecent[index] =
+            MakeAction(QString("PopupRecent%1").arg(index).toLatin1().constData(), placeholder);
+        for (QAction* item : {FActions.Recent[index], FActions.PopupRecent[index]}) {
+            item->setVisible(false);
+            // The entries show file names.
+            KeepTexts(item);
+        }
+        file->addAction(FActions.Recent[index]);
+        openPopup->addAction(FActions.PopupRecent[index]);
+    }
+    openPopup->addSeparator();
+    FActions.PopupOpenTemplateImage = MakeAction("PopupOpenTemplateImageItem", "Open Template Image");
+    openPopup->addAction(FActions.PopupOpenTemplateImage);
+    open->setMenu(openPopup);
+}
+
+void MainWindow::OpenAddress(const std::string& address) { ShellOpen(address, FPrompt); }
 
 void MainWindow::FillLinkMenu(QMenu* menu, const char* section)
 {
@@ -208,7 +191,7 @@ void MainWindow::FillLinkMenu(QMenu* menu, const char* section)
         action->setIcon(GlyphIcon(Glyph::Internet));
         action->setStatusTip(QString::fromStdString(item.Url));
         action->setToolTip(action->statusTip());
-        connect(action, &QAction::triggered, this, [this, url = item.Url] { ShellOpen(url, FPrompt); });
+        connect(action, &QAction::triggered, this, [this, url = item.Url] { OpenAddress(url); });
     }
     menu->setEnabled(!menu->isEmpty());
 }
@@ -236,37 +219,27 @@ void MainWindow::CreateHelpMenu()
     };
     for (const auto& [action, address] : links) {
         action->setStatusTip(address);
-        connect(action, &QAction::triggered, this, [this, target = address.toStdString()] { ShellOpen(target, FPrompt); });
+        connect(action, &QAction::triggered, this, [this, target = address.toStdString()] { OpenAddress(target); });
         internet->addAction(action);
     }
     help->addSeparator();
-    QAction* about = MakeAction("AboutItem", texts("AboutItem", "About..."));
-    connect(about, &QAction::triggered, this, &MainWindow::ShowAbout);
-    help->addAction(about);
+    FActions.About = MakeAction("AboutItem", texts("AboutItem", "About..."));
+    help->addAction(FActions.About);
 }
 
 void MainWindow::CreateDebugMenu()
 {
-    FDebugMenu = menuBar()->addMenu("&Debug");
-    FDebugMenu->setObjectName("DebugMenuItem");
-    QAction* debugWindow = MakeAction("DebugWindowItem", "Window");
-    connect(debugWindow, &QAction::triggered, this, &MainWindow::ShowDebugWindow);
-    FDebugMenu->addAction(debugWindow);
-    QAction* recover = MakeAction("RecoverFromVPReloadItem", "Recover from VP reload");
-    connect(recover, &QAction::triggered, this, [this] {
-        if (DocumentWindow* window = ActiveDocumentWindow()) {
-            window->showNormal();
-            window->showMaximized();
-        }
-    });
-    QAction* state = MakeAction("ShowItemsStateItem", "Show Items State");
-    connect(state, &QAction::triggered, this, &MainWindow::ShowItemsState);
-    FDebugMenu->addActions({recover, state});
+    QMenu* debug = menuBar()->addMenu("&Debug");
+    debug->setObjectName("DebugMenuItem");
+    FActions.DebugWindow = MakeAction("DebugWindowItem", "Window");
+    FActions.RecoverDocumentWindow = MakeAction("RecoverFromVPReloadItem", "Recover from VP reload");
+    FActions.ShowItemsState = MakeAction("ShowItemsStateItem", "Show Items State");
+    debug->addActions({FActions.DebugWindow, FActions.RecoverDocumentWindow, FActions.ShowItemsState});
     for (const auto& [name, text] : {std::pair{"DumpIconsItem", "Dump icons to files"},
                                      std::pair{"LoadIconsItem", "Load icons from files"},
                                      std::pair{"ShutdownUxThemesItem", "Shutdown UxThemes"}})
-        FDebugMenu->addAction(Later(MakeAction(name, text)));
-    FDebugMenu->menuAction()->setVisible(FApplication.AppSettings().Debug);
+        debug->addAction(Later(MakeAction(name, text)));
+    debug->menuAction()->setVisible(FApplication.AppSettings().Debug);
 }
 
 void MainWindow::FillWindowMenu()
@@ -297,27 +270,21 @@ void MainWindow::CreateToolBar()
     FToolBar->setObjectName("ToolBarStandard");
     FToolBar->setAccessibleName("Standard");
     FToolBar->toggleViewAction()->setVisible(false);
-    QAction* newIcon = findChild<QAction*>("NewIconItem");
-    QAction* open = findChild<QAction*>("FileOpenItem");
-    FToolBar->addActions({newIcon, open, FCommands.Save});
+    FToolBar->addActions({FActions.NewIcon, FActions.Open, FActions.Save});
     FToolBar->addSeparator();
-    QAction* navigator = MakeAction("NavigatorToolButton", texts("NavigatorToolButton", "Navigator"));
-    connect(navigator, &QAction::triggered, this, &MainWindow::NavigatorClick);
-    navigator->setIcon(GlyphIcon(Glyph::Navigator));
-    navigator->setToolTip(QString("Start %1 Navigator").arg(KindWord()));
-    FToolBar->addAction(navigator);
+    FActions.Navigator = MakeAction("NavigatorToolButton", texts("NavigatorToolButton", "Navigator"));
+    FActions.Navigator->setIcon(GlyphIcon(Glyph::Navigator));
+    FActions.Navigator->setToolTip(QString("Start %1 Navigator").arg(KindWord()));
+    FToolBar->addAction(FActions.Navigator);
     FToolBar->addSeparator();
-    QAction* preferences = findChild<QAction*>("PreferencesItem");
-    preferences->setIcon(GlyphIcon(Glyph::Preferences));
-    FToolBar->addAction(preferences);
+    FActions.Preferences->setIcon(GlyphIcon(Glyph::Preferences));
+    FToolBar->addAction(FActions.Preferences);
     QAction* internet = MakeAction("InternetToolButton", texts("InternetToolButton", "Internet"));
     internet->setIcon(GlyphIcon(Glyph::Internet));
     internet->setMenu(findChild<QMenu*>("InternetMenu"));
-    connect(internet, &QAction::triggered, this, [this] {
-        ShellOpen(std::string(ProductWebAddress), FPrompt);
-    });
+    connect(internet, &QAction::triggered, this, [this] { OpenAddress(std::string(ProductWebAddress)); });
     FToolBar->addAction(internet);
-    for (QAction* withMenu : {open, internet})
+    for (QAction* withMenu : {FActions.Open, internet})
         if (auto* button = qobject_cast<QToolButton*>(FToolBar->widgetForAction(withMenu)))
             button->setPopupMode(QToolButton::MenuButtonPopup);
     for (QAction* action : FToolBar->actions())
@@ -325,19 +292,24 @@ void MainWindow::CreateToolBar()
             button->setObjectName(action->objectName() + "Button");
             button->setAccessibleName(action->iconText());
         }
+    CreateToolBarPopup();
+}
 
+void MainWindow::CreateToolBarPopup()
+{
+    const WindowTexts texts(FApplication, MainWindowClass);
     auto* popup = new QMenu(this);
     popup->setObjectName("ToolbarPopupMenu");
     auto* sizes = new QActionGroup(this);
-    FCommands.SmallIcons = popup->addAction(texts("SmallIconsItem", "Small icons"));
-    FCommands.BigIcons = popup->addAction(texts("BigIconsItem", "Big icons"));
-    FCommands.ShowToolbarText = popup->addAction(texts("ShowToolbarTextItem", "Show toolbar text"));
-    FCommands.BlockDetachment = popup->addAction(texts("BlockDetachmentItem", "Block toolbars detachment"));
+    FToolbarLook.SmallIcons = popup->addAction(texts("SmallIconsItem", "Small icons"));
+    FToolbarLook.BigIcons = popup->addAction(texts("BigIconsItem", "Big icons"));
+    FToolbarLook.ShowToolbarText = popup->addAction(texts("ShowToolbarTextItem", "Show toolbar text"));
+    FToolbarLook.BlockDetachment = popup->addAction(texts("BlockDetachmentItem", "Block toolbars detachment"));
     const std::pair<QAction*, TToolbarChoice> choices[] = {
-        {FCommands.SmallIcons, TToolbarChoice::SmallIcons},
-        {FCommands.BigIcons, TToolbarChoice::BigIcons},
-        {FCommands.ShowToolbarText, TToolbarChoice::ShowToolbarText},
-        {FCommands.BlockDetachment, TToolbarChoice::BlockDetachment},
+        {FToolbarLook.SmallIcons, TToolbarChoice::SmallIcons},
+        {FToolbarLook.BigIcons, TToolbarChoice::BigIcons},
+        {FToolbarLook.ShowToolbarText, TToolbarChoice::ShowToolbarText},
+        {FToolbarLook.BlockDetachment, TToolbarChoice::BlockDetachment},
     };
     const char* names[] = {"SmallIconsItem", "BigIconsItem", "ShowToolbarTextItem", "BlockDetachmentItem"};
     for (std::size_t index = 0; index < std::size(choices); ++index) {
@@ -346,8 +318,8 @@ void MainWindow::CreateToolBar()
         action->setCheckable(true);
         connect(action, &QAction::triggered, this, [this, choice] { ChooseToolbarLook(choice); });
     }
-    sizes->addAction(FCommands.SmallIcons);
-    sizes->addAction(FCommands.BigIcons);
+    sizes->addAction(FToolbarLook.SmallIcons);
+    sizes->addAction(FToolbarLook.BigIcons);
     FToolBar->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FToolBar, &QToolBar::customContextMenuRequested, this,
             [this, popup](const QPoint& position) { popup->popup(FToolBar->mapToGlobal(position)); });
@@ -362,10 +334,10 @@ void MainWindow::ChooseToolbarLook(TToolbarChoice choice)
 void MainWindow::UpdateSettings()
 {
     const TAppSettings& settings = FApplication.AppSettings();
-    FCommands.SmallIcons->setChecked(!settings.BigIcons);
-    FCommands.BigIcons->setChecked(settings.BigIcons);
-    FCommands.ShowToolbarText->setChecked(settings.ShowToolbarText);
-    FCommands.BlockDetachment->setChecked(settings.LockToolbars);
+    FToolbarLook.SmallIcons->setChecked(!settings.BigIcons);
+    FToolbarLook.BigIcons->setChecked(settings.BigIcons);
+    FToolbarLook.ShowToolbarText->setChecked(settings.ShowToolbarText);
+    FToolbarLook.BlockDetachment->setChecked(settings.LockToolbars);
 
     FToolBar->setToolButtonStyle(settings.ShowToolbarText ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
     FToolBar->setMovable(!settings.LockToolbars);

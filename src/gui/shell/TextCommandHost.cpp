@@ -1,12 +1,16 @@
-#include "gui/shell/MainWindowTextCommands.h"
+#include "gui/shell/TextCommandHost.h"
 
+#include "core/app/SkinManager.h"
+#include "core/document/AcceleratedSkinFile.h"
 #include "core/document/DocumentViews.h"
 #include "gui/document/DocumentWindow.h"
-#include "gui/shell/MainWindow.h"
+#include "gui/shell/DocumentWindows.h"
+#include "gui/shell/FileCommands.h"
 #include "platform/LocalTextCommandChannel.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QWidget>
 
 namespace gs {
 
@@ -54,8 +58,9 @@ QMessageBox::Icon StyleIcon(int style)
 
 } // namespace
 
-MainWindowTextCommands::MainWindowTextCommands(MainWindow& window, TVersionInfo version)
-    : FWindow(window), FServer(std::make_unique<TextCommandServer>())
+TextCommandHost::TextCommandHost(QWidget& frame, TSkinManager& manager, DocumentWindows& windows, FileCommands& files,
+                                 TVersionInfo version)
+    : FFrame(frame), FManager(manager), FWindows(windows), FFiles(files), FServer(std::make_unique<TextCommandServer>())
 {
     FDispatcher = std::make_unique<TTextCommandDispatcher>(*this, *FServer, version);
     FServer->SetHandler([this](const std::string& text, TTextCommandConnection sender) {
@@ -65,95 +70,95 @@ MainWindowTextCommands::MainWindowTextCommands(MainWindow& window, TVersionInfo 
     FServer->SetReadyCheck([] { return QApplication::activeModalWidget() == nullptr; });
 }
 
-MainWindowTextCommands::~MainWindowTextCommands() = default;
+TextCommandHost::~TextCommandHost() = default;
 
-bool MainWindowTextCommands::Listen(const QString& socketPath) { return FServer->Listen(socketPath); }
+bool TextCommandHost::Listen(const QString& socketPath) { return FServer->Listen(socketPath); }
 
-bool MainWindowTextCommands::HasDocument() const { return FWindow.Manager().Active() != nullptr; }
+bool TextCommandHost::HasDocument() const { return FManager.Active() != nullptr; }
 
-void MainWindowTextCommands::SelectSection(const std::string& section)
+void TextCommandHost::SelectSection(const std::string& section)
 {
-    if (DocumentWindow* window = FWindow.ActiveDocumentWindow())
+    if (DocumentWindow* window = FWindows.ActiveDocumentWindow())
         window->SelectAttribute(section, {});
 }
 
-void MainWindowTextCommands::SelectKey(const std::string& section, const std::string& key)
+void TextCommandHost::SelectKey(const std::string& section, const std::string& key)
 {
-    if (DocumentWindow* window = FWindow.ActiveDocumentWindow())
+    if (DocumentWindow* window = FWindows.ActiveDocumentWindow())
         window->SelectAttribute(section, key);
 }
 
-void MainWindowTextCommands::SetKey(const std::string& section, const std::string& key, const std::string& value)
+void TextCommandHost::SetKey(const std::string& section, const std::string& key, const std::string& value)
 {
-    TSkinFile* document = FWindow.Manager().Active();
+    TSkinFile* document = FManager.Active();
     document->WriteString(section, key, value);
     document->SetModified();
-    if (DocumentWindow* window = FWindow.ActiveDocumentWindow()) {
+    if (DocumentWindow* window = FWindows.ActiveDocumentWindow()) {
         window->RefreshFormats();
         window->Dispatch(veRefreshAll);
     }
 }
 
-std::string MainWindowTextCommands::GetKey(const std::string& section, const std::string& key)
+std::string TextCommandHost::GetKey(const std::string& section, const std::string& key)
 {
-    return FWindow.Manager().Active()->ReadString(section, key, {});
+    return FManager.Active()->ReadString(section, key, {});
 }
 
-void MainWindowTextCommands::ReloadImages()
+void TextCommandHost::ReloadImages()
 {
-    if (DocumentWindow* window = FWindow.ActiveDocumentWindow())
+    if (DocumentWindow* window = FWindows.ActiveDocumentWindow())
         window->Dispatch(veImagesChanged);
 }
 
-void MainWindowTextCommands::Repaint()
+void TextCommandHost::Repaint()
 {
-    if (DocumentWindow* window = FWindow.ActiveDocumentWindow())
+    if (DocumentWindow* window = FWindows.ActiveDocumentWindow())
         window->ReloadPreviews();
 }
 
 // There is no Preferences window yet; its menu entry is disabled too.
-void MainWindowTextCommands::ShowPreferences() {}
+void TextCommandHost::ShowPreferences() {}
 
-void MainWindowTextCommands::OpenFile(const std::string& path) { FWindow.OpenNamedFile(path); }
+void TextCommandHost::OpenFile(const std::string& path) { FFiles.OpenNamedFile(path); }
 
-void MainWindowTextCommands::CloseDocument() { FWindow.FileClose(); }
+void TextCommandHost::CloseDocument() { FFiles.Close(); }
 
-void MainWindowTextCommands::SaveDocument() { FWindow.FileSave(); }
+void TextCommandHost::SaveDocument() { FFiles.Save(); }
 
-void MainWindowTextCommands::AddSection(const std::string& section)
+void TextCommandHost::AddSection(const std::string& section)
 {
-    TSkinFile* document = FWindow.Manager().Active();
+    TSkinFile* document = FManager.Active();
     // Writing a key makes the section; the key itself goes again.
     document->WriteString(section, "Tmp", {});
     document->DeleteKey(section, "Tmp");
     SelectSection(section);
-    if (DocumentWindow* window = FWindow.ActiveDocumentWindow())
+    if (DocumentWindow* window = FWindows.ActiveDocumentWindow())
         window->RefreshFormats();
 }
 
-bool MainWindowTextCommands::SectionExists(const std::string& section)
+bool TextCommandHost::SectionExists(const std::string& section)
 {
-    return FWindow.Manager().Active()->SectionExists(section);
+    return FManager.Active()->SectionExists(section);
 }
 
-bool MainWindowTextCommands::KeyExists(const std::string& section, const std::string& key)
+bool TextCommandHost::KeyExists(const std::string& section, const std::string& key)
 {
-    return FWindow.Manager().Active()->ValueExists(section, key);
+    return FManager.Active()->ValueExists(section, key);
 }
 
-void MainWindowTextCommands::Shutdown() { FWindow.close(); }
+void TextCommandHost::Shutdown() { FFrame.close(); }
 
-void MainWindowTextCommands::NewDocument() { FWindow.FileNewIcon(); }
+void TextCommandHost::NewDocument() { FFiles.NewIcon(); }
 
-std::string MainWindowTextCommands::OpenedDocumentName()
+std::string TextCommandHost::OpenedDocumentName()
 {
-    return FWindow.Manager().Active()->SourceFileName();
+    return FManager.Active()->SourceFileName();
 }
 
-int MainWindowTextCommands::ShowMessage(int style, const std::string& caption, const std::string& text)
+int TextCommandHost::ShowMessage(int style, const std::string& caption, const std::string& text)
 {
     QMessageBox box(StyleIcon(style), QString::fromStdString(caption), QString::fromStdString(text),
-                    StyleButtons(style), &FWindow);
+                    StyleButtons(style), &FFrame);
     box.setObjectName("TextCommandMessage");
     box.setAccessibleName(QString::fromStdString(caption));
     box.setWindowModality(Qt::ApplicationModal);
@@ -161,19 +166,19 @@ int MainWindowTextCommands::ShowMessage(int style, const std::string& caption, c
     return ButtonNumber(box.standardButton(box.clickedButton()));
 }
 
-void MainWindowTextCommands::SetWindowBounds(const TWindowBounds& bounds)
+void TextCommandHost::SetWindowBounds(const TWindowBounds& bounds)
 {
-    if (FWindow.isMaximized() || FWindow.isMinimized())
-        FWindow.showNormal();
-    FWindow.setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+    if (FFrame.isMaximized() || FFrame.isMinimized())
+        FFrame.showNormal();
+    FFrame.setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
 }
 
-void MainWindowTextCommands::BringToFront()
+void TextCommandHost::BringToFront()
 {
-    if (FWindow.isMinimized())
-        FWindow.showNormal();
-    FWindow.raise();
-    FWindow.activateWindow();
+    if (FFrame.isMinimized())
+        FFrame.showNormal();
+    FFrame.raise();
+    FFrame.activateWindow();
 }
 
 } // namespace gs

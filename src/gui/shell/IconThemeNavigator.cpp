@@ -1,7 +1,6 @@
-// The main window's way into the navigator of installed icon themes.
+#include "gui/shell/IconThemeNavigator.h"
 
-#include "gui/shell/MainWindow.h"
-
+#include "core/app/AppSettings.h"
 #include "core/app/Application.h"
 #include "core/app/FolderTable.h"
 #include "core/app/Navigator.h"
@@ -9,6 +8,7 @@
 #include "core/base/UserPrompt.h"
 #include "gui/app/NavigatorDialog.h"
 #include "gui/app/ShellOpen.h"
+#include "gui/shell/WindowRegistry.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -16,26 +16,44 @@
 
 namespace gs {
 
-bool MainWindow::IconThemesInstalled() const
+IconThemeNavigator::IconThemeNavigator(Application& application, UserPrompt& prompt, FileDialogs& dialogs,
+                                       const WindowRegistry& windows, QWidget& parent, FileOpener openFile)
+    : FApplication(application),
+      FPrompt(prompt),
+      FDialogs(dialogs),
+      FWindows(windows),
+      FParent(parent),
+      FOpenFile(std::move(openFile))
+{
+}
+
+bool IconThemeNavigator::IconThemesInstalled() const
 {
     return !FApplication.Folders().Path(Folder::GCTHEMES).empty();
 }
 
-void MainWindow::NavigatorClick()
+bool IconThemeNavigator::TakesOverOpen() const
 {
-    if (IconThemesInstalled())
-        ShowNavigator();
-    else
-        OfferIconThemeProduct(FPrompt, [this](const std::string& address) { ShellOpen(address, FPrompt); });
+    return IconThemesInstalled() && !FApplication.AppSettings().ClassicOpenSkin;
 }
 
-void MainWindow::ShowNavigator()
+void IconThemeNavigator::OpenAddress(const std::string& address) { ShellOpen(address, FPrompt); }
+
+void IconThemeNavigator::Click()
+{
+    if (IconThemesInstalled())
+        Show();
+    else
+        OfferIconThemeProduct(FPrompt, [this](const std::string& address) { OpenAddress(address); });
+}
+
+void IconThemeNavigator::Show()
 {
     NavigatorServices services;
     services.Prompt = &FPrompt;
-    services.Dialogs = FDialogs;
-    services.OpenFile = [this](const std::string& file) { OpenFile(file, true); };
-    services.ShellOpen = [this](const std::string& target) { ShellOpen(target, FPrompt); };
+    services.Dialogs = &FDialogs;
+    services.OpenFile = FOpenFile;
+    services.ShellOpen = [this](const std::string& target) { OpenAddress(target); };
     const std::string productFolder = FApplication.Folders().Path(Folder::GC);
     const std::string program = IconThemeProductProgram(productFolder, FApplication.SystemRegistry());
     services.StartIconThemeProduct = [this, program, productFolder](const std::vector<std::string>& arguments) {
@@ -50,14 +68,14 @@ void MainWindow::ShowNavigator()
     };
     std::string chosen;
     {
-        NavigatorDialog navigator(FApplication, std::move(services), this);
-        if (navigator.exec() != QDialog::Accepted)
+        const auto navigator = FWindows.Make<NavigatorDialog>(FApplication, std::move(services), &FParent);
+        if (navigator->exec() != QDialog::Accepted)
             return;
-        chosen = navigator.ResultPath();
+        chosen = navigator->ResultPath();
     }
     // The navigator is gone before the file opens, as after any dialog.
     if (!chosen.empty())
-        OpenFile(chosen, true);
+        FOpenFile(chosen);
 }
 
 } // namespace gs

@@ -4,24 +4,30 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <memory>
 #include <string>
 
 namespace gs {
 
-class MainWindow;
+class DocumentWindows;
+class FileCommands;
+class TSkinManager;
 class TextCommandServer;
 
-// The main window's end of the text commands: the local server other
-// programs reach, the dispatcher that reads their commands, and what each
-// command does in the windows. Commands that arrive while a modal dialog is
+// The program's end of the text commands: the local server other programs
+// reach, the dispatcher that reads their commands, and what each command
+// does in the windows. Commands that arrive while a modal dialog is
 // open wait until it closes, so that no document is closed under a dialog
 // that writes into it.
-class MainWindowTextCommands final : public TTextCommandWindow {
+class TextCommandHost final : public TTextCommandWindow {
 public:
-    // `version` is what "GetVersion" reports.
-    MainWindowTextCommands(MainWindow& window, TVersionInfo version);
-    ~MainWindowTextCommands() override;
+    // `frame` is placed, raised and closed by the commands; `version` is
+    // what "GetVersion" reports.
+    TextCommandHost(QWidget& frame, TSkinManager& manager, DocumentWindows& windows, FileCommands& files,
+                    TVersionInfo version);
+    ~TextCommandHost() override;
 
     // Starts accepting commands on the socket; false when another instance
     // listens there or the socket cannot be made.
@@ -50,7 +56,10 @@ public:
     void BringToFront() override;
 
 private:
-    MainWindow& FWindow;
+    QWidget& FFrame;
+    TSkinManager& FManager;
+    DocumentWindows& FWindows;
+    FileCommands& FFiles;
     std::unique_ptr<TextCommandServer> FServer;
     std::unique_ptr<TTextCommandDispatcher> FDispatcher;
 };
