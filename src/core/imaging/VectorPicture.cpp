@@ -3,7 +3,6 @@
 #include "core/imaging/SvgLibrary.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,11 +38,12 @@ std::string TakeErrorMessage(const TSvgFunctions& f, svg::GError* error, const c
     return message.empty() ? fallback : message;
 }
 
+// Rounded by hand: the command-line tool does not link the maths library.
 int SideInPixels(double length)
 {
-    if (!std::isfinite(length) || length < 1)
+    if (!(length >= 1)) // NaN too
         return 0;
-    return static_cast<int>(std::min(std::lround(length), static_cast<long>(TImageLimits{}.MaxSide)));
+    return static_cast<int>(std::min(length, static_cast<double>(TImageLimits{}.MaxSide)) + 0.5);
 }
 
 TPoint DeclaredSize(const TSvgFunctions& f, svg::RsvgHandle* handle)

@@ -33,8 +33,8 @@ void ScalePicture(const TBitmap& picture, TPoint size, const TImportChoices& cho
 }
 
 // The picture at its drawn size, centred on a transparent canvas of the
-// format's size. When the drawn size is the whole format the scaled picture
-// is the canvas, so nothing is copied.
+// format's size; a drawing draws itself so. When the drawn size is the whole
+// format the scaled picture is the canvas, so nothing is copied.
 TBitmap MakeCanvas(const TSubIconItem& item, const TPicture& source, const TImportChoices& choices)
 {
     const int width = item.Width();
