@@ -51,8 +51,12 @@ std::optional<TBitmap> ReferenceRender(const std::string& svg, int size, const t
     return ReadImageFile(png);
 }
 
-// The largest difference of a channel, colour counted only where a pixel is
-// not fully transparent in both (its colour is then no part of the picture).
+// Below this alpha a pixel's colour is not compared: it barely shows, and
+// the icon file's writer does not keep it (it reads back black).
+constexpr int VisibleAlpha = 16;
+
+// The largest difference of a channel; colour counted only where a pixel
+// shows in both.
 int Difference(const TBitmap& ours, const TBitmap& theirs)
 {
     EXPECT_EQ(ours.Width(), theirs.Width());
@@ -63,7 +67,7 @@ int Difference(const TBitmap& ours, const TBitmap& theirs)
             const TRGBQuad p = ours.Pixel(x, y);
             const TRGBQuad q = theirs.Pixel(x, y);
             largest = std::max(largest, std::abs(p.Reserved - q.Reserved));
-            if (p.Reserved != 0 || q.Reserved != 0)
+            if (p.Reserved >= VisibleAlpha && q.Reserved >= VisibleAlpha)
                 largest = std::max({largest, std::abs(p.Blue - q.Blue), std::abs(p.Green - q.Green),
                                     std::abs(p.Red - q.Red)});
         }
