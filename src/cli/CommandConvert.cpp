@@ -16,7 +16,7 @@ namespace {
 
 // The picture of the convert command; errors name the file, as the batch
 // command's do.
-TBitmap ReadConvertPicture(const std::string& fileName, const TColor& transparentColour)
+TPicture ReadConvertPicture(const std::string& fileName, const TColor& transparentColour)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(fileName, error))
@@ -38,7 +38,7 @@ int CommandConvert(const std::vector<std::string>& arguments, TCliOutput&, TCliO
     if (!IsWritableIconFileName(options.Output))
         throw ECliError("the output must be an .ico or .cur file: " + options.Output);
     // A picture without alpha takes fuchsia as transparent unless told otherwise.
-    const TBitmap picture = ReadConvertPicture(options.Inputs[0], options.TransparentColour.value_or(clFuchsia));
+    const TPicture picture = ReadConvertPicture(options.Inputs[0], options.TransparentColour.value_or(clFuchsia));
     CreateIconFromPicture(picture, options.Choices, std::filesystem::absolute(options.Output).string(),
                           CliTemporaryFolder(), CurrentImageWriteOptions(), options.Encoding);
     return 0;

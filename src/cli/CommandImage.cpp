@@ -109,14 +109,24 @@ void Resize(TBitmap& bitmap, const TImageOptions& options)
     bitmap = std::move(scaled);
 }
 
+// The input's pixels; a drawing asked for at another size is drawn at that
+// size rather than scaled.
+TBitmap ReadInputPicture(const TImageOptions& options)
+{
+    TPicture picture = ReadPictureFile(options.Input);
+    if (options.Size && picture.Drawing)
+        return picture.Drawing->Draw(options.Size->first, options.Size->second);
+    if (options.Size)
+        Resize(picture.Bitmap, options);
+    return std::move(picture.Bitmap);
+}
+
 } // namespace
 
 int CommandImage(const std::vector<std::string>& arguments, TCliOutput&, TCliOutput&)
 {
     const TImageOptions options = ParseImageOptions(arguments);
-    TBitmap bitmap = ReadImageFile(options.Input);
-    if (options.Size)
-        Resize(bitmap, options);
+    TBitmap bitmap = ReadInputPicture(options);
     if (options.ReductionKind != rkNone) {
         // Colour reduction works on colours only; transparency is dropped.
         bitmap.SetPixelFormat(pf24bit);

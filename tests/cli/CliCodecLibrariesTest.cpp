@@ -99,5 +99,39 @@ TEST(CliCodecLibraries, AnUnusableLibraryIsNamedInTheFailure)
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
 }
 
+TEST(CliCodecLibraries, OnlySvgPicturesLoadLibrsvgAndCairo)
+{
+    test::TempDir dir;
+    TBitmap red(4, 4, pf24bit);
+    ASSERT_TRUE(SaveBitmapToFile(red, dir.File("red.bmp"), test::WriteOptions, false));
+    const QString svg = QString::fromStdString(test::TestDataPath("svg/badge.svg").string());
+    const struct {
+        const char* Name;
+        QStringList Arguments;
+        bool LoadsSvg;
+    } cases[] = {
+        {"version", {"--version"}, false},
+        {"BMP to TGA", {"image", Q(dir.File("red.bmp")), "-o", Q(dir.File("red.tga"))}, false},
+        {"SVG to TGA", {"image", svg, "-o", Q(dir.File("badge.tga"))}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TRun run = RunProgram("glyphsmith-cli", c.Arguments, dir, {{"LD_DEBUG", "libs"}});
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(Looks(run, "librsvg-2"), c.LoadsSvg);
+        EXPECT_EQ(Looks(run, "libcairo"), c.LoadsSvg);
+    }
+
+    // A librsvg that cannot be loaded is named, with the drawing's file.
+    fs::create_directories(dir.Path() / "lib");
+    test::WriteFileBytes(dir.Path() / "lib" / "librsvg-2.so.2", "not a library");
+    const TRun run = RunProgram("glyphsmith-cli", {"image", svg, "-o", Q(dir.File("badge.tga"))}, dir,
+                                {{"LD_LIBRARY_PATH", (dir.Path() / "lib").string()}});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Err.find("cannot read or write SVG pictures: librsvg-2.so.2 cannot be used ("), std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find(svg.toStdString()), std::string::npos) << run.Err;
+}
+
 } // namespace
 } // namespace gs

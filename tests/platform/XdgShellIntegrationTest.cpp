@@ -267,7 +267,7 @@ TEST_F(XdgShellIntegrationTest, ShellVerbIsOneEntryForTheImageTypes)
               "TryExec=/opt/Glyph smith/bin/glyphsmith\n"
               "Exec=\"/opt/Glyph smith/bin/glyphsmith\" %f\n"
               "Icon=glyphsmith\n"
-              "MimeType=image/bmp;image/png;image/jpeg;image/x-tga;\n"
+              "MimeType=image/bmp;image/png;image/jpeg;image/x-tga;image/svg+xml;\n"
               "NoDisplay=true\n"
               "Terminal=false\n");
     EXPECT_EQ(FShell.ShellVerbEntryPath(), FTemp.Path() / "data/applications/glyphsmith-create-icon.desktop");

@@ -33,7 +33,8 @@ std::vector<TDesktopFileType> MakeTypes()
     types.push_back(own(".gctheme", "application/x-glyphsmith-gctheme"));
     types.push_back(own(".gc", "application/x-glyphsmith-gc"));
     for (const auto& [extension, type] : {std::pair{".bmp", "image/bmp"}, std::pair{".png", "image/png"},
-                                          std::pair{".jpg", "image/jpeg"}, std::pair{".tga", "image/x-tga"}})
+                                          std::pair{".jpg", "image/jpeg"}, std::pair{".tga", "image/x-tga"},
+                                          std::pair{".svg", "image/svg+xml"}})
         types.push_back({extension, {type}, false, {}});
     return types;
 }

@@ -12,6 +12,7 @@
 #include "core/base/TextCase.h"
 #include "core/base/UserPrompt.h"
 #include "core/icons/IconContainerKinds.h"
+#include "core/imaging/ImageFormatConversions.h"
 #include "core/ini/AcceleratedIniFile.h"
 
 #include <algorithm>
@@ -20,15 +21,6 @@
 namespace gs {
 
 namespace {
-
-// The extension as OpenFile first sees it: everything after the last dot,
-// an icon number included, compared without regard to case.
-std::string RawExtension(const std::string& path)
-{
-    const std::string name = ExtractFileName(path);
-    const auto dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : AsciiLowerCase(name.substr(dot));
-}
 
 bool IsOneOf(const std::string& text, std::initializer_list<std::string_view> words)
 {
@@ -61,7 +53,7 @@ std::string NotYetSupported(TFileToOpen kind, const std::string& path)
 
 TFileToOpen ClassifyFileToOpen(const std::string& path)
 {
-    if (IsOneOf(RawExtension(path), {".bmp", ".jpg", ".jpeg", ".jpe", ".jif", ".jfif", ".png", ".tga"}))
+    if (ImageKindOfFileName(path) != ikOther)
         return TFileToOpen::Picture;
     const std::string extension = AsciiLowerCase(ExtractFileExt(path));
     if (IsOneOf(extension, {".zip", ".vpa", ".gc", ".usz"}))

@@ -15,7 +15,7 @@ class UserPrompt;
 
 // What a file given to OpenFile is, by its name.
 enum class TFileToOpen {
-    Picture,  // ".bmp", ".jpg", ".jpeg", ".jpe", ".jif", ".jfif", ".png", ".tga" (any case): a new icon from it
+    Picture,  // any picture kind (ImageKindOfFileName, any case): a new icon from it
     Archive,  // ".zip", ".vpa", ".gc", ".usz": a package to install
     Library,  // numbered icons (".icl", ".exe", ".dll", ".ani") without an icon number: the library window
     Document, // everything else: the list of open documents

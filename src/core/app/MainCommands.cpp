@@ -100,7 +100,8 @@ const std::string& OpenDialogFilter()
             for (const std::string& extension : kind.Extensions)
                 icons.push_back("*" + extension);
         const std::vector<std::string> themes = {"*.gctheme", "*.gc"};
-        const std::vector<std::string> images = {"*.bmp", "*.jpg", "*.jpeg", "*.jpe", "*.jif", "*.jfif", "*.png"};
+        const std::vector<std::string> images = {"*.bmp", "*.jpg", "*.jpeg", "*.jpe", "*.jif", "*.jfif", "*.png",
+                                                  "*.svg", "*.svgz"};
         std::vector<std::string> all = icons;
         all.insert(all.end(), themes.begin(), themes.end());
         all.insert(all.end(), images.begin(), images.end());

@@ -5,6 +5,7 @@
 #include "core/app/IconFormatList.h"
 #include "core/app/SkinManager.h"
 #include "core/base/FileServices.h"
+#include "core/base/DebugLog.h"
 #include "core/base/LocalStrings.h"
 #include "core/base/UserPrompt.h"
 #include "core/imaging/ImageFormatConversions.h"
@@ -20,7 +21,7 @@ namespace {
 TSkinFile* OpenNewIcon(TSkinManager& manager) { return manager.Open(UntitledIconName(NextUntitledNumber())); }
 
 // Imports into a new icon, which then holds exactly the formats written.
-TNewIconOutcome ImportIntoNewIcon(TSkinFile& document, const TBitmap& picture, TPictureImportHost& host)
+TNewIconOutcome ImportIntoNewIcon(TSkinFile& document, const TPicture& picture, TPictureImportHost& host)
 {
     const std::vector<std::string> written = host.ImportPicture(document, picture);
     if (written.empty())
@@ -44,11 +45,16 @@ void TellNoPicture(UserPrompt& prompt)
 
 } // namespace
 
-bool LoadPictureOrTell(const std::string& file, TBitmap& picture, UserPrompt& prompt)
+bool LoadPictureOrTell(const std::string& file, TPicture& picture, UserPrompt& prompt)
 {
-    if (std::optional<TBitmap> read = ReadImageFileIfReadable(file); read && !read->Empty()) {
-        picture = std::move(*read);
-        return true;
+    try {
+        TPicture read = ReadPictureFile(file);
+        if (!read.Bitmap.Empty()) {
+            picture = std::move(read);
+            return true;
+        }
+    } catch (const EImageFileError& error) {
+        DebugMessage(error.what());
     }
     prompt.Tell(FillInText("The picture %s could not be read.", {file}), CurrentApplicationIdentity().Title(),
                 PromptIcon::Error);
@@ -58,7 +64,7 @@ bool LoadPictureOrTell(const std::string& file, TBitmap& picture, UserPrompt& pr
 TNewIconOutcome NewIconFromImageFile(const std::string& file, TSkinManager& manager, TPictureImportHost& host,
                                      UserPrompt& prompt)
 {
-    TBitmap picture;
+    TPicture picture;
     if (!LoadPictureOrTell(file, picture, prompt))
         return TNewIconOutcome::NoPicture;
     // Only the document this opening returned is touched: a failed opening

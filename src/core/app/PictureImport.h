@@ -7,6 +7,7 @@ namespace gs {
 
 class ClipboardSource;
 class TBitmap;
+struct TPicture;
 class TSkinFile;
 class TSkinManager;
 class UserPrompt;
@@ -27,16 +28,16 @@ public:
     // Shows the import dialog for `picture` over the document's window and
     // stores the chosen formats into the document. Returns the format
     // sections written; none when the import was cancelled or failed.
-    virtual std::vector<std::string> ImportPicture(TSkinFile& document, const TBitmap& picture) = 0;
+    virtual std::vector<std::string> ImportPicture(TSkinFile& document, const TPicture& picture) = 0;
     // Closes the window of a document made for an import that was cancelled.
     virtual void CloseDocument(TSkinFile& document) = 0;
     // The document's formats changed after an import; its window shows them again.
     virtual void FormatsChanged(TSkinFile& document) = 0;
 };
 
-// Loads a picture to import; a file that does not load (or holds no
-// pixels) is told to the user by name and gives false.
-bool LoadPictureOrTell(const std::string& file, TBitmap& picture, UserPrompt& prompt);
+// Loads a picture to import (an SVG file with its drawing); a file that does
+// not load (or holds no pixels) is told to the user by name and gives false.
+bool LoadPictureOrTell(const std::string& file, TPicture& picture, UserPrompt& prompt);
 
 // How a new-icon command ended.
 enum class TNewIconOutcome {

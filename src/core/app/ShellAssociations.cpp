@@ -40,7 +40,7 @@ const std::vector<AssociationRow>& AssociableRows()
 
 const std::vector<std::string>& ShellVerbExtensions()
 {
-    static const std::vector<std::string> extensions{".bmp", ".png", ".jpg", ".tga"};
+    static const std::vector<std::string> extensions{".bmp", ".png", ".jpg", ".tga", ".svg"};
     return extensions;
 }
 

@@ -21,9 +21,9 @@ inline constexpr const char* TemplateImageKey = "TemplateImage";
 
 // The filter of the dialogs that pick a template picture.
 inline constexpr const char* TemplatePictureFilter =
-    "Image files (*.bmp, *.tga, *.jpg, *.jpeg, *.jpe, *.jif, *.jfif,*.png)|*.bmp;*.tga;*.jpg;*.jpeg;*.jpe;*.jif;"
-    "*.jfif;*.png|PNG (*.png)|*.png|Bitmap (*.bmp)|*.bmp|Targa (*.tga)|*.tga|Jpeg (*.jpg,*.jpeg, *.jpe, *.jif, "
-    "*.jfif)|*.jpg;*.jpeg;*.jpe;*.jif;*.jfif";
+    "Image files (*.bmp, *.tga, *.jpg, *.jpeg, *.jpe, *.jif, *.jfif,*.png, *.svg, *.svgz)|*.bmp;*.tga;*.jpg;*.jpeg;"
+    "*.jpe;*.jif;*.jfif;*.png;*.svg;*.svgz|PNG (*.png)|*.png|Bitmap (*.bmp)|*.bmp|Targa (*.tga)|*.tga|Jpeg (*.jpg,"
+    "*.jpeg, *.jpe, *.jif, *.jfif)|*.jpg;*.jpeg;*.jpe;*.jif;*.jfif|SVG (*.svg, *.svgz)|*.svg;*.svgz";
 
 // Records `path` as File0 of [RecentTemplateImages]; the other entries keep
 // their order behind it, an earlier entry for the same picture (compared

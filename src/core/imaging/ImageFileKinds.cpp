@@ -4,6 +4,7 @@
 #include "core/imaging/JpegCodec.h"
 #include "core/imaging/PngUnit.h"
 #include "core/imaging/TgaCodec.h"
+#include "core/imaging/VectorPicture.h"
 
 namespace gs {
 
@@ -22,6 +23,7 @@ std::vector<TImageFileKind> MakeKinds()
         {ikTGA, "TGA", {".tga"}, "tga", IsTgaFile, DecodeTga, encodeTga},
         {ikJPEG, "JPEG", {".jpg", ".jpeg", ".jfif", ".jpe", ".jif"}, "jpg", IsJpegFile, DecodeJpeg, encodeJpeg},
         {ikPNG, "PNG", {".png"}, "png", IsPngFile, DecodePng, encodePng},
+        {ikSVG, "SVG", {".svg", ".svgz"}, "svg", IsSvgFile, DecodeSvg, nullptr},
     };
 }
 

@@ -19,6 +19,9 @@ enum TImageKind : int {
     ikTGA = 2,
     ikJPEG = 3,
     ikPNG = 4,
+    // Read only: a drawing, which icon formats are drawn from at their own
+    // sizes (see TVectorPicture). 5 and 6 are taken by the accept bits below.
+    ikSVG = 7,
 };
 
 // A set of accepted kinds: bit n stands for kind n; bits 5 and 6 accept TGA
@@ -47,12 +50,13 @@ struct TImageFileKind {
     std::string Filter() const;
 };
 
-// The kinds BMP, TGA, JPEG and PNG, in the order of their numbers.
+// The kinds BMP, TGA, JPEG, PNG and SVG, in the order of their numbers.
 const std::vector<TImageFileKind>& ImageFileKinds();
 // The entry of a kind; nullptr for ikOther or an unknown number.
 const TImageFileKind* FindImageFileKind(int kind);
-// The kind whose signature the bytes carry (PNG, JPEG, BMP); nullptr when
-// none does. TGA files have no signature and are never recognised here.
+// The kind whose signature the bytes carry (PNG, JPEG, BMP, SVG); nullptr
+// when none does. TGA files have no signature and are never recognised here,
+// nor are compressed SVG files.
 const TImageFileKind* ImageFileKindOfBytes(std::span<const std::uint8_t> bytes);
 // Every ending of every readable kind as patterns: "*.bmp *.tga *.jpg ...".
 std::string AllImageFilePatterns();

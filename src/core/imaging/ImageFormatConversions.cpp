@@ -7,7 +7,9 @@
 #include "core/base/SafeSave.h"
 #include "core/base/TextCase.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -63,6 +65,11 @@ std::string ImageKindExtension(int kind)
 
 TBitmap ReadImageFile(const std::string& fileName, const TImageLimits& limits)
 {
+    return std::move(ReadPictureFile(fileName, limits).Bitmap);
+}
+
+TPicture ReadPictureFile(const std::string& fileName, const TImageLimits& limits)
+{
     const std::string file = ReadImageBytes(fileName);
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
     const TImageFileKind* entry = ImageFileKindOfBytes(bytes);
@@ -70,7 +77,17 @@ TBitmap ReadImageFile(const std::string& fileName, const TImageLimits& limits)
         entry = FindImageFileKind(ImageKindOfFileName(fileName));
     if (!entry || !entry->CanRead())
         throw EImageFileError("unsupported image file: " + fileName);
-    return entry->Decode(bytes, limits);
+    if (entry->Kind != ikSVG)
+        return entry->Decode(bytes, limits);
+    // The drawing's errors come from deep inside librsvg; the file's name
+    // tells the user which of their drawings it is.
+    try {
+        auto drawing = std::make_shared<const TVectorPicture>(bytes);
+        TBitmap pixels = drawing->DrawNatural(std::min(LargestVectorRasterSide, limits.MaxSide));
+        return {std::move(pixels), std::move(drawing)};
+    } catch (const EImageFileError& error) {
+        throw EImageFileError(fileName + ": " + error.what());
+    }
 }
 
 std::optional<TBitmap> ReadImageFileIfReadable(const std::string& fileName)

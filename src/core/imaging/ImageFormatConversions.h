@@ -3,6 +3,7 @@
 #include "core/imaging/Bitmap.h"
 #include "core/imaging/ImageFileError.h"
 #include "core/imaging/ImageFileKinds.h"
+#include "core/imaging/Picture.h"
 
 #include <optional>
 #include <string>
@@ -12,7 +13,8 @@ namespace gs {
 class TFileReplacer;
 
 // The kind of a file name by its ending, compared without regard to case:
-// ".bmp", ".tga", ".jpg"/".jpeg"/".jfif"/".jpe"/".jif", ".png"; ikOther else.
+// ".bmp", ".tga", ".jpg"/".jpeg"/".jfif"/".jpe"/".jif", ".png", ".svg"/".svgz";
+// ikOther else.
 TImageKind ImageKindOfFileName(const std::string& fileName);
 
 // The extension written for a kind, without the dot ("jpg" for JPEG); empty
@@ -24,6 +26,11 @@ std::string ImageKindExtension(int kind);
 // name. Throws EImageFileError when the file cannot be opened, is of no
 // readable kind, or does not decode.
 TBitmap ReadImageFile(const std::string& fileName, const TImageLimits& limits = {});
+
+// ReadImageFile for a caller that makes icon formats from the picture: an
+// SVG file keeps its drawing beside its pixels. Throws as ReadImageFile; the
+// errors of an SVG file begin with its name.
+TPicture ReadPictureFile(const std::string& fileName, const TImageLimits& limits = {});
 
 // ReadImageFile for a caller to whom a file that is no readable picture is a
 // normal answer (a candidate on the clipboard, a picture a list may lack):

@@ -64,6 +64,12 @@ bool MayReplace(const TBatchEnvironment& environment, const std::string& target,
 std::string Extension(const std::string& name) { return AsciiLowerCase(ExtractFileExt(name)); }
 
 bool IsPicture(const std::string& name) { return ImageKindOfFileName(name) != ikOther; }
+// A recoloured picture is written back in its own kind, which drawings are not.
+bool IsWritablePicture(const std::string& name)
+{
+    const TImageFileKind* kind = FindImageFileKind(ImageKindOfFileName(name));
+    return kind != nullptr && kind->CanWrite();
+}
 bool IsIconFile(const std::string& name) { return IconContainerKindOfName(name) == TIconContainerKind::Ico; }
 bool IsLibrary(const std::string& name) { return IconContainerKindOfName(name) == TIconContainerKind::Icl; }
 bool IsArchive(const std::string& name) { return Extension(name) == ".zip"; }
@@ -195,7 +201,10 @@ void RecolourFile(const TBatchTask& task, const RecolourSettings& settings, cons
     }
 }
 
-bool IsRecolourable(const std::string& name) { return IsPicture(name) || IsIconFile(name) || IsLibrary(name); }
+bool IsRecolourable(const std::string& name)
+{
+    return IsWritablePicture(name) || IsIconFile(name) || IsLibrary(name);
+}
 
 // The tasks of one input: itself, or the files of a folder below the target.
 std::vector<TBatchTask> TasksOf(const std::string& input, const std::string& targetFolder, bool recursive,
@@ -279,7 +288,7 @@ std::string BatchSummary(const std::string& headline, const TBatchReport& report
     return text;
 }
 
-void CreateIconFromPicture(const TBitmap& picture, const TImportChoices& choices, const std::string& iconFileName,
+void CreateIconFromPicture(const TPicture& picture, const TImportChoices& choices, const std::string& iconFileName,
                            const std::string& temporaryFolder, const TImageWriteOptions& writeOptions,
                            const TIconEncodingRules& encoding)
 {
@@ -298,11 +307,11 @@ void CreateIconFromPicture(const TBitmap& picture, const TImportChoices& choices
     DeleteFolderTree(ExtractFilePath(documentPath));
 }
 
-TBitmap ReadIconPicture(const std::string& fileName, const std::optional<TColor>& transparentColour)
+TPicture ReadIconPicture(const std::string& fileName, const std::optional<TColor>& transparentColour)
 {
-    TBitmap picture = ReadImageFile(fileName);
-    if (transparentColour && picture.PixelFormat() != pf32bit)
-        AlphaFromColourKey(picture, *transparentColour);
+    TPicture picture = ReadPictureFile(fileName);
+    if (transparentColour && picture.Bitmap.PixelFormat() != pf32bit)
+        AlphaFromColourKey(picture.Bitmap, *transparentColour);
     return picture;
 }
 

@@ -73,21 +73,21 @@ std::string FilesWrittenMessage(std::size_t count);
 // `writeOptions`) and is saved into `iconFileName`; the work folder is
 // removed afterwards; `encoding` says which formats are stored as PNG. Throws
 // what making or writing the formats throws.
-void CreateIconFromPicture(const TBitmap& picture, const TImportChoices& choices, const std::string& iconFileName,
+void CreateIconFromPicture(const TPicture& picture, const TImportChoices& choices, const std::string& iconFileName,
                            const std::string& temporaryFolder, const TImageWriteOptions& writeOptions,
                            const TIconEncodingRules& encoding);
 
 // Reads a picture to make an icon from. A picture without alpha takes it from
 // the transparent colour when one is given (those pixels become fully
-// transparent, all others opaque); otherwise it stays opaque. Throws what
-// reading the file throws.
-TBitmap ReadIconPicture(const std::string& fileName, const std::optional<TColor>& transparentColour);
+// transparent, all others opaque); otherwise it stays opaque. An SVG file
+// keeps its drawing. Throws what reading the file throws.
+TPicture ReadIconPicture(const std::string& fileName, const std::optional<TColor>& transparentColour);
 
-// The pictures (BMP, TGA, JPEG, PNG) of a folder, not its sub-folders, as
+// The pictures (BMP, TGA, JPEG, PNG, SVG) of a folder, not its sub-folders, as
 // paths sorted by name, in the order the batch takes them.
 std::vector<std::string> BatchPictureFiles(const std::string& folder);
 
-// An icon for each picture (BMP, TGA, JPEG, PNG) of the source folder, not
+// An icon for each picture (BMP, TGA, JPEG, PNG, SVG) of the source folder, not
 // its sub-folders, written as <target>/<picture's base name>.ico. Pictures
 // without alpha are opaque unless a transparent colour is given.
 TBatchReport CreateIconsFromImages(const std::string& sourceFolder, const std::string& targetFolder,

@@ -33,7 +33,7 @@ std::string FindFormatSection(const TSkinFile& document, const TSubIconItem& ite
     return {};
 }
 
-std::vector<std::string> StoreFormats(TSkinFile& document, const TBitmap& picture, const TImportChoices& choices,
+std::vector<std::string> StoreFormats(TSkinFile& document, const TPicture& picture, const TImportChoices& choices,
                                       const TImageWriteOptions& writeOptions)
 {
     std::vector<std::string> written;

@@ -19,7 +19,7 @@ std::string FindFormatSection(const TSkinFile& document, const TSubIconItem& ite
 // file Icon<n>.png is written into the document's image folder with
 // `writeOptions`. Returns the sections written, in the order of the formats.
 // Throws what writing the pictures throws.
-std::vector<std::string> StoreFormats(TSkinFile& document, const TBitmap& picture, const TImportChoices& choices,
+std::vector<std::string> StoreFormats(TSkinFile& document, const TPicture& picture, const TImportChoices& choices,
                                       const TImageWriteOptions& writeOptions);
 
 } // namespace gs

@@ -33,12 +33,15 @@ void ScalePicture(const TBitmap& picture, TPoint size, const TImportChoices& cho
 }
 
 // The picture at its drawn size, centred on a transparent canvas of the
-// format's size. When the drawn size is the whole format the scaled picture
-// is the canvas, so nothing is copied.
-TBitmap MakeCanvas(const TSubIconItem& item, const TBitmap& picture, const TImportChoices& choices)
+// format's size; a drawing draws itself so. When the drawn size is the whole
+// format the scaled picture is the canvas, so nothing is copied.
+TBitmap MakeCanvas(const TSubIconItem& item, const TPicture& source, const TImportChoices& choices)
 {
     const int width = item.Width();
     const int height = item.Height();
+    if (source.Drawing)
+        return source.Drawing->Draw(width, height);
+    const TBitmap& picture = source.Bitmap;
     if (picture.Empty())
         return TBitmap(width, height, pf32bit);
     const TPoint drawn =
@@ -57,14 +60,15 @@ TBitmap MakeCanvas(const TSubIconItem& item, const TBitmap& picture, const TImpo
 
 } // namespace
 
-void TImportSample::SetSample(TBitmap picture)
+void TImportSample::SetSample(TPicture picture)
 {
-    if (picture.BitsPerPixel() == 32) {
+    FPrepared.Drawing = std::move(picture.Drawing);
+    if (picture.Bitmap.BitsPerPixel() == 32) {
         FOriginal = TBitmap();
-        FPrepared = std::move(picture);
+        FPrepared.Bitmap = std::move(picture.Bitmap);
         return;
     }
-    FOriginal = std::move(picture);
+    FOriginal = std::move(picture.Bitmap);
     Prepare();
 }
 
@@ -77,8 +81,8 @@ void TImportSample::SetTransparentColour(TColor colour)
 
 void TImportSample::Prepare()
 {
-    FPrepared = FOriginal;
-    AlphaFromColourKey(FPrepared, FTransparentColour);
+    FPrepared.Bitmap = FOriginal;
+    AlphaFromColourKey(FPrepared.Bitmap, FTransparentColour);
 }
 
 TPoint DrawnPictureSize(int width, int height, int pictureWidth, int pictureHeight, bool constrain)
@@ -98,7 +102,7 @@ TPoint DrawnPictureSize(int width, int height, int pictureWidth, int pictureHeig
     return drawn;
 }
 
-TBitmap MakeFormat(const TSubIconItem& item, const TBitmap& picture, const TImportChoices& choices)
+TBitmap MakeFormat(const TSubIconItem& item, const TPicture& picture, const TImportChoices& choices)
 {
     TBitmap canvas = MakeCanvas(item, picture, choices);
     if (item.ColourCode() == ccWindowsXP)
@@ -117,13 +121,13 @@ TBitmap MakeFormat(const TSubIconItem& item, const TBitmap& picture, const TImpo
     return target;
 }
 
-std::vector<TMadeFormat> MakeFormats(const TBitmap& picture, const TImportChoices& choices)
+std::vector<TMadeFormat> MakeFormats(const TPicture& picture, const TImportChoices& choices)
 {
-    TBitmap converted;
-    const TBitmap* source = &picture;
-    if (picture.BitsPerPixel() != 32) {
-        converted = picture;
-        converted.SetPixelFormat(pf32bit);
+    TPicture converted;
+    const TPicture* source = &picture;
+    if (!picture.Drawing && picture.Bitmap.BitsPerPixel() != 32) {
+        converted.Bitmap = picture.Bitmap;
+        converted.Bitmap.SetPixelFormat(pf32bit);
         source = &converted;
     }
     std::vector<TMadeFormat> formats;

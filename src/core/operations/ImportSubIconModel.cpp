@@ -41,12 +41,12 @@ void TImportSubIconModel::KeepOnlyNonExisting(const TSkinFile& document)
 
 TBitmap TImportSubIconModel::Preview(const TSubIconItem& item) const
 {
-    return MakeFormat(item, FSample.Prepared(), FOptions);
+    return MakeFormat(item, FSample.Picture(), FOptions);
 }
 
 std::vector<std::string> TImportSubIconModel::Store(TSkinFile& document, const TImageWriteOptions& writeOptions) const
 {
-    return StoreFormats(document, FSample.Prepared(), Choices(), writeOptions);
+    return StoreFormats(document, FSample.Picture(), Choices(), writeOptions);
 }
 
 void TImportSubIconModel::SaveSettings(TCustomIniFile& settings) const { WriteImportSettings(settings, Choices()); }

@@ -23,7 +23,7 @@ public:
     explicit TImportSubIconModel(const TCustomIniFile& settings);
 
     // The picture the formats are made from; see TImportSample.
-    void SetSample(TBitmap picture) { FSample.SetSample(std::move(picture)); }
+    void SetSample(TPicture picture) { FSample.SetSample(std::move(picture)); }
     const TImportSample& Sample() const { return FSample; }
     // Whether the dialog offers the transparent colour: only for pictures
     // without alpha.

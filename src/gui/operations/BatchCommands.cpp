@@ -25,14 +25,14 @@ namespace gs {
 
 namespace {
 
-// The first picture of the list that can be read, as it is on disk, with its
-// path; an empty bitmap when none can. Pictures that cannot be read are
+// The first picture of the list that can be read, as it is on disk (an SVG
+// file with its drawing), with its path; an empty picture when none can. Pictures that cannot be read are
 // reported again by the batch itself.
-std::pair<TBitmap, std::string> FirstReadablePicture(const std::vector<std::string>& pictures)
+std::pair<TPicture, std::string> FirstReadablePicture(const std::vector<std::string>& pictures)
 {
     for (const std::string& file : pictures) {
         try {
-            return {ReadImageFile(file), file};
+            return {ReadPictureFile(file), file};
         } catch (const std::exception&) {
             continue;
         }
@@ -94,7 +94,7 @@ TBatchReport BatchCommands::CreateIconsFromImages(const std::string& sourceFolde
     const std::vector<std::string> pictures = BatchPictureFiles(sourceFolder);
     auto [sample, sampleFile] = FirstReadablePicture(pictures);
     std::optional<TImportChoices> choices;
-    if (!sample.Empty()) {
+    if (!sample.Bitmap.Empty()) {
         // The dialog works on an empty icon document named after the first
         // icon, in a work folder of its own that goes with it.
         const std::string iconName = IncludeTrailingPathDelimiter(targetFolder) +

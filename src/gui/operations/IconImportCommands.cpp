@@ -29,7 +29,7 @@ IconImportCommands::IconImportCommands(Application& application, UserPrompt& pro
 
 IconImportCommands::~IconImportCommands() = default;
 
-std::vector<std::string> IconImportCommands::ImportPicture(TSkinFile& document, const TBitmap& picture)
+std::vector<std::string> IconImportCommands::ImportPicture(TSkinFile& document, const TPicture& picture)
 {
     DocumentWindow* window = FWindowOf(document);
     ImportSubIconDialog dialog(FApplication, document, picture, window);
@@ -74,7 +74,7 @@ bool IconImportCommands::ImportFromFile(TSkinFile& document, QWidget* parent)
         return false;
     const std::string& file = answer.Files.front();
     RememberDialogFolder(settings, file, "bmp");
-    TBitmap picture;
+    TPicture picture;
     return LoadPictureOrTell(file, picture, FPrompt) && !ImportPicture(document, picture).empty();
 }
 

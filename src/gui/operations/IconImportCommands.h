@@ -33,7 +33,7 @@ public:
     // Shows the import dialog over the document's window; after OK the
     // formats are stored and the window's panels read them again. Returns
     // the sections written; a store that fails is told to the user.
-    std::vector<std::string> ImportPicture(TSkinFile& document, const TBitmap& picture) override;
+    std::vector<std::string> ImportPicture(TSkinFile& document, const TPicture& picture) override;
     void CloseDocument(TSkinFile& document) override;
     void FormatsChanged(TSkinFile& document) override;
 
@@ -60,6 +60,6 @@ private:
 
 // The filter of the dialog that picks a picture to import.
 inline constexpr const char* ImportPictureFilter =
-    "Image Files (*.bmp, *.tga, *.png, *.jpg)|*.bmp;*.png;*.tga;*.jpg|All files (*.*)|*.*";
+    "Image Files (*.bmp, *.tga, *.png, *.jpg, *.svg, *.svgz)|*.bmp;*.png;*.tga;*.jpg;*.svg;*.svgz|All files (*.*)|*.*";
 
 } // namespace gs

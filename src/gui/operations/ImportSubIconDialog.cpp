@@ -101,7 +101,7 @@ QListWidgetItem* EntryOf(const TSubIconItem& item)
 
 } // namespace
 
-ImportSubIconDialog::ImportSubIconDialog(Application& application, TSkinFile& document, TBitmap picture,
+ImportSubIconDialog::ImportSubIconDialog(Application& application, TSkinFile& document, TPicture picture,
                                          QWidget* parent)
     : QDialog(parent), FApplication(application), FDocument(document), FModel(application.Settings())
 {

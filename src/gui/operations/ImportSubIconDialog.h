@@ -30,7 +30,7 @@ class ImportSubIconDialog : public QDialog {
     Q_OBJECT
 
 public:
-    ImportSubIconDialog(Application& application, TSkinFile& document, TBitmap picture, QWidget* parent = nullptr);
+    ImportSubIconDialog(Application& application, TSkinFile& document, TPicture picture, QWidget* parent = nullptr);
     ~ImportSubIconDialog() override;
 
     TImportSubIconModel& Model() { return FModel; }

@@ -41,7 +41,7 @@ TEST(DesktopFileTypesTest, TheDesktopEntryClaimsWhatTheProgramReads)
         }
     }
     for (const char* type : {"image/x-win-bitmap", "application/x-glyphsmith-gctheme", "application/x-glyphsmith-gc",
-                             "image/png", "image/x-tga"})
+                             "image/png", "image/x-tga", "image/svg+xml"})
         EXPECT_TRUE(Contains(claimed, type)) << type;
     EXPECT_EQ(IconContainerMimeTypes().front(), "image/vnd.microsoft.icon");
 }

@@ -39,9 +39,9 @@ struct ScriptedImportHost : TPictureImportHost {
     std::vector<std::pair<TSkinFile*, int>> Imports;
     std::vector<TSkinFile*> Closed;
     // Writes the 16 x 16 "Windows XP" format, as the dialog would with only that one chosen.
-    std::vector<std::string> ImportPicture(TSkinFile& document, const TBitmap& picture) override
+    std::vector<std::string> ImportPicture(TSkinFile& document, const TPicture& picture) override
     {
-        Imports.emplace_back(&document, picture.Width());
+        Imports.emplace_back(&document, picture.Bitmap.Width());
         if (!Accept)
             return {};
         TImportChoices choices;

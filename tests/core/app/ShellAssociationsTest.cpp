@@ -83,7 +83,7 @@ TEST(ShellAssociationTable, HoldsTheFourAssociableRowsAndTheVerbExtensions)
         EXPECT_FALSE(rows[i].DefaultAssociate);
         EXPECT_EQ(rows[i].IconIsTheFile, expected[i].IconIsTheFile);
     }
-    EXPECT_EQ(ShellVerbExtensions(), (std::vector<std::string>{".bmp", ".png", ".jpg", ".tga"}));
+    EXPECT_EQ(ShellVerbExtensions(), (std::vector<std::string>{".bmp", ".png", ".jpg", ".tga", ".svg"}));
     EXPECT_EQ(AssociationClassName(rows[0]), "Glyphsmith.ico");
     EXPECT_EQ(AssociationCaption(), "Edit with Glyphsmith");
     EXPECT_EQ(ShellVerbCaption(), "Create Icon with Glyphsmith");

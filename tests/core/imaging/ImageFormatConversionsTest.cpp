@@ -44,7 +44,8 @@ TEST(ImageFormatConversionsTest, KindsByFileNameIgnoreCase)
         {"a.bmp", ikBMP},     {"a.BMP", ikBMP},    {"dir.x/a.Tga", ikTGA}, {"a.jpg", ikJPEG},
         {"a.JPEG", ikJPEG},   {"a.jfif", ikJPEG},  {"a.jpe", ikJPEG},      {"a.jif", ikJPEG},
         {"a.PNG", ikPNG},     {"a.gif", ikOther},  {"a.png.txt", ikOther}, {"png", ikOther},
-        {"", ikOther},        {"a.jpgx", ikOther},
+        {"", ikOther},        {"a.jpgx", ikOther}, {"a.svg", ikSVG},     {"a.SVGZ", ikSVG},
+        {"a.svg.png", ikPNG}, {"a.svgx", ikOther},
     };
     for (const Row& row : rows)
         EXPECT_EQ(ImageKindOfFileName(row.Name), row.Kind) << row.Name;
@@ -52,19 +53,20 @@ TEST(ImageFormatConversionsTest, KindsByFileNameIgnoreCase)
 
 TEST(ImageFormatConversionsTest, ExtensionsAndTableAgree)
 {
-    const char* extensions[] = {"", "bmp", "tga", "jpg", "png", ""};
-    for (int kind = 0; kind <= 5; ++kind)
+    const char* extensions[] = {"", "bmp", "tga", "jpg", "png", "", "", "svg", ""};
+    for (int kind = 0; kind <= 8; ++kind)
         EXPECT_EQ(ImageKindExtension(kind), extensions[kind]) << kind;
-    ASSERT_EQ(ImageFileKinds().size(), 4u);
+    ASSERT_EQ(ImageFileKinds().size(), 5u);
     for (const TImageFileKind& entry : ImageFileKinds()) {
         EXPECT_TRUE(entry.CanRead());
-        EXPECT_TRUE(entry.CanWrite());
+        // Drawings are read only: nothing is ever written as SVG.
+        EXPECT_EQ(entry.CanWrite(), entry.Kind != ikSVG) << entry.Name;
         EXPECT_EQ(ImageKindOfFileName(std::string("x.") + entry.Extension), entry.Kind);
         for (const std::string& ending : entry.Endings)
             EXPECT_EQ(ImageKindOfFileName("x" + ending), entry.Kind);
     }
     EXPECT_EQ(FindImageFileKind(ikJPEG)->Filter(), "JPEG images (*.jpg *.jpeg *.jfif *.jpe *.jif)");
-    EXPECT_EQ(AllImageFilePatterns(), "*.bmp *.tga *.jpg *.jpeg *.jfif *.jpe *.jif *.png");
+    EXPECT_EQ(AllImageFilePatterns(), "*.bmp *.tga *.jpg *.jpeg *.jfif *.jpe *.jif *.png *.svg *.svgz");
     EXPECT_EQ(FindImageFileKind(ikOther), nullptr);
 }
 
@@ -75,6 +77,7 @@ TEST(ImageFormatConversionsTest, SignaturesNameTheKind)
     EXPECT_EQ(ImageFileKindOfBytes(AsBytes(EncodePng(bitmap, test::WriteOptions.Software)))->Kind, ikPNG);
     EXPECT_EQ(ImageFileKindOfBytes(AsBytes(EncodeJpeg(bitmap)))->Kind, ikJPEG);
     EXPECT_EQ(ImageFileKindOfBytes(AsBytes(EncodeTga(bitmap))), nullptr);
+    EXPECT_EQ(ImageFileKindOfBytes(AsBytes("<svg xmlns=\"http://www.w3.org/2000/svg\"/>"))->Kind, ikSVG);
     EXPECT_TRUE(IsTgaFile(AsBytes(EncodeTga(bitmap))));
 }
 
