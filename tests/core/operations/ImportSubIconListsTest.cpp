@@ -125,6 +125,25 @@ TEST(ImportSubIconListsTest, AddFromMoreOfTheOnlyEntryLeavesNoMoreSelection)
     EXPECT_TRUE(IsSorted(lists.Selected()));
 }
 
+TEST(ImportSubIconListsTest, AddGroupSelectsEachSizeOnceAndKeepsBothListsWhole)
+{
+    TSubIconLists lists;
+    // 24 and 64 with alpha are selected already; the rest of the group waits in "More".
+    lists.Build(*IniFromText("[SubIconCreatorSettings]\n24,24,32=1\n64,64,32=1\n16,16,8=1\n"), false);
+    const int first = lists.AddGroup(WindowsSubIconItems());
+    EXPECT_EQ(first, lists.IndexOfSelected("256,256,32"));
+    EXPECT_EQ(Keys(lists.Selected()),
+              (TKeys{"256,256,32", "96,96,32", "80,80,32", "72,72,32", "64,64,32", "60,60,32", "40,40,32",
+                     "36,36,32", "30,30,32", "24,24,32", "20,20,32", "16,16,8"}));
+    EXPECT_TRUE(IsSorted(lists.More()));
+    EXPECT_EQ(lists.Selected().size() + lists.More().size(), StandardFormatCount);
+    // Adding it again changes nothing.
+    const TKeys before = Keys(lists.Selected());
+    lists.AddGroup(WindowsSubIconItems());
+    EXPECT_EQ(Keys(lists.Selected()), before);
+    EXPECT_EQ(lists.AddGroup({}), -1);
+}
+
 TEST(ImportSubIconListsTest, AddCustomSelectsMovesOrInserts)
 {
     struct Case {
