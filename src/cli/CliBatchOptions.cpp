@@ -31,6 +31,13 @@ TSubIconItem ParseFormat(const std::string& text)
     throw ECliError("invalid format '" + text + "': expected WxHxBITS with sizes 1 to 256 and BITS 1, 4, 8, 24 or 32");
 }
 
+// Adds a format once, keeping the list sorted.
+void AddFormat(TSubIconItems& formats, TSubIconItem item)
+{
+    if (std::find(formats.begin(), formats.end(), item) == formats.end())
+        InsertSorted(formats, std::move(item));
+}
+
 TSubIconItems DefaultFormats()
 {
     TSubIconItems formats;
@@ -73,10 +80,12 @@ TConvertOptions ParseConvertOptions(const std::vector<std::string>& arguments)
         if (argument == "-o") {
             options.Output = reader.Value();
         } else if (argument == "--format") {
-            const TSubIconItem item = ParseFormat(reader.Value());
-            if (std::find(options.Choices.Formats.begin(), options.Choices.Formats.end(), item) ==
-                options.Choices.Formats.end())
-                InsertSorted(options.Choices.Formats, item);
+            AddFormat(options.Choices.Formats, ParseFormat(reader.Value()));
+        } else if (argument == "--preset") {
+            const std::string& name = reader.Value("a preset");
+            options.Preset = FindFormatPreset(name);
+            if (options.Preset == nullptr)
+                throw ECliError("unknown preset '" + name + "': expected one of " + FormatPresetNames());
         } else if (argument == "--png-from") {
             options.Encoding = ParsePngFrom(reader.Value());
         } else if (argument == "--keep-aspect") {
@@ -103,9 +112,23 @@ TConvertOptions ParseConvertOptions(const std::vector<std::string>& arguments)
             options.Inputs.push_back(argument);
         }
     }
+    if (options.Preset != nullptr)
+        for (TSubIconItem& item : PresetFormats(*options.Preset, LargestIconFileSide, &options.PresetLeftOut))
+            AddFormat(options.Choices.Formats, std::move(item));
     if (options.Choices.Formats.empty())
         options.Choices.Formats = DefaultFormats();
     return options;
+}
+
+void WarnPresetLeftOut(const char* command, const TConvertOptions& options, TCliOutput& err)
+{
+    if (options.PresetLeftOut.empty())
+        return;
+    std::string sides;
+    for (const int side : options.PresetLeftOut)
+        sides += (sides.empty() ? "" : ", ") + std::to_string(side);
+    err << "glyphsmith-cli " << command << ": note: the " << options.Preset->Name << " preset's sizes " << sides
+        << " are left out: an icon file holds formats up to " << LargestIconFileSide << " pixels\n";
 }
 
 PromptAnswer CliReplacePrompt::AskReplace(const ReplaceQuestion&)

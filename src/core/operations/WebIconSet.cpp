@@ -47,9 +47,9 @@ TBitmap OnOpaqueBackground(const TBitmap& picture, TColor background)
             pixel[0] = Blend(pixel[0], under.Blue, alpha);
             pixel[1] = Blend(pixel[1], under.Green, alpha);
             pixel[2] = Blend(pixel[2], under.Red, alpha);
-            pixel[3] = 255;
         }
     }
+    result.SetPixelFormat(pf24bit);
     return result;
 }
 

@@ -46,7 +46,7 @@ std::string WebManifest(bool withSvg);
 std::string WebIconLinks(bool withSvg);
 
 // `picture` laid on an opaque background colour: every pixel blended over it
-// by its alpha, then opaque.
+// by its alpha, as a 24-bit bitmap.
 TBitmap OnOpaqueBackground(const TBitmap& picture, TColor background);
 
 } // namespace gs

@@ -101,8 +101,8 @@ TEST(SubIconItemTest, StandardFormatsAreEverySizeInEveryDepthAndTheWindowsGroupI
     ASSERT_EQ(items.size(), 43u);
     ASSERT_EQ(items.size(), StandardFormatCount);
     EXPECT_EQ(items.front().HashKey(), "256,256,32");
-    EXPECT_EQ(items[17].HashKey(), "16,16,32");
-    EXPECT_EQ(items[18].HashKey(), "128,128,24");
+    EXPECT_EQ(items[14].HashKey(), "16,16,32");
+    EXPECT_EQ(items[15].HashKey(), "128,128,24");
     EXPECT_EQ(items.back().HashKey(), "16,16,1");
 
     std::set<std::string> keys;
