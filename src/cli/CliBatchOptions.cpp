@@ -7,6 +7,7 @@
 #include "core/base/Environment.h"
 #include "core/imaging/ColorDither.h"
 #include "core/imaging/ImageProcessingResampling.h"
+#include "core/operations/IconThemeExport.h"
 
 #include <algorithm>
 #include <charconv>
@@ -124,10 +125,8 @@ void WarnPresetLeftOut(const char* command, const TConvertOptions& options, TCli
 {
     if (options.PresetLeftOut.empty())
         return;
-    std::string sides;
-    for (const int side : options.PresetLeftOut)
-        sides += (sides.empty() ? "" : ", ") + std::to_string(side);
-    err << "glyphsmith-cli " << command << ": note: the " << options.Preset->Name << " preset's sizes " << sides
+    err << "glyphsmith-cli " << command << ": note: the " << options.Preset->Name << " preset's sizes "
+        << SidesText(options.PresetLeftOut)
         << " are left out: an icon file holds formats up to " << LargestIconFileSide << " pixels\n";
 }
 

@@ -43,18 +43,12 @@ TThemeOptions ParseThemeOptions(const std::vector<std::string>& arguments)
     }
     if (options.Input.empty() || options.Folder.empty())
         throw ECliError("usage: theme ICON -o DIR [--name NAME] [--context CONTEXT]");
-    for (const auto& [what, value] : {std::pair{"icon name", options.Name.value_or("icon")}, {"context", options.Context}})
+    const std::pair<const char*, std::string> names[] = {{"icon name", options.Name.value_or("icon")},
+                                                         {"context", options.Context}};
+    for (const auto& [what, value] : names)
         if (const std::string problem = IconThemeNameProblem(value); !problem.empty())
             throw ECliError("the " + std::string(what) + " '" + value + "' " + problem);
     return options;
-}
-
-std::string SidesText(const std::vector<int>& sides)
-{
-    std::string text;
-    for (const int side : sides)
-        text += (text.empty() ? "" : ", ") + std::to_string(side);
-    return text;
 }
 
 } // namespace

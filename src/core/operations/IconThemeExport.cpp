@@ -82,4 +82,12 @@ std::vector<int> SidesOutsideHicolor(const std::vector<int>& sides)
     return outside;
 }
 
+std::string SidesText(const std::vector<int>& sides)
+{
+    std::string text;
+    for (const int side : sides)
+        text += (text.empty() ? "" : ", ") + std::to_string(side);
+    return text;
+}
+
 } // namespace gs

@@ -59,4 +59,7 @@ TExportFiles IconThemeFiles(const TIconPictureSizes& pictures, const std::vector
 // no desktop finds.
 std::vector<int> SidesOutsideHicolor(const std::vector<int>& sides);
 
+// The sides as text for messages: "16, 20, 32".
+std::string SidesText(const std::vector<int>& sides);
+
 } // namespace gs

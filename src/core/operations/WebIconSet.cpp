@@ -62,7 +62,8 @@ TExportFiles WebIconFiles(const TIconPictureSizes& pictures, const TWebIconReque
                      EncodePng(OnOpaqueBackground(pictures.At(TouchIconSide), request.TouchBackground),
                                request.Software, TPngPacking::Small)});
     for (const int side : ManifestIconSides)
-        files.push_back({ManifestIconFileName(side), EncodePng(pictures.At(side), request.Software, TPngPacking::Small)});
+        files.push_back(
+            {ManifestIconFileName(side), EncodePng(pictures.At(side), request.Software, TPngPacking::Small)});
     if (withSvg)
         files.push_back({WebSvgFileName, *request.Vector->SvgText});
     files.push_back({WebManifestFileName, WebManifest(withSvg)});

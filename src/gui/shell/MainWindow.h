@@ -197,6 +197,10 @@ private:
     void FileSave();
     void FileSaveAs();
     void FileExport();
+    // File > Export > Icon theme sizes and Web icons: asks for the folder
+    // and writes the active icon's set there.
+    void FileExportIconTheme();
+    void FileExportWebIcons();
     void FileClose();
     void RecentClick(int index);
     void TabChosen(int index);
@@ -248,6 +252,8 @@ private:
         QAction* SaveAs = nullptr;
         QAction* Close = nullptr;
         QAction* Export = nullptr;
+        QAction* ExportIconTheme = nullptr;
+        QAction* ExportWebIcons = nullptr;
         QAction* NewFromClipboard = nullptr;
         QAction* SmallIcons = nullptr;
         QAction* BigIcons = nullptr;

@@ -3,6 +3,7 @@
 #include "gui/shell/MainWindow.h"
 
 #include "core/app/AppSettings.h"
+#include "core/app/ApplicationIdentity.h"
 #include "core/app/Application.h"
 #include "core/app/FileOpening.h"
 #include "core/app/PictureImport.h"
@@ -11,8 +12,10 @@
 #include "core/base/DebugLog.h"
 #include "core/base/FileServices.h"
 #include "core/base/FilesCopyRoutines.h"
+#include "core/document/AcceleratedSkinFile.h"
 #include "core/ini/AcceleratedIniFile.h"
 #include "core/operations/ClipboardSource.h"
+#include "core/operations/DocumentIconSets.h"
 #include "gui/app/DocumentTabs.h"
 #include "gui/app/FileDialogs.h"
 #include "gui/app/Glyphs.h"
@@ -20,6 +23,7 @@
 #include "gui/icons/FormatsPanel.h"
 #include "gui/icons/IconPreview.h"
 #include "gui/operations/IconImportCommands.h"
+#include "gui/operations/IconSetExportDialog.h"
 
 #include <QAction>
 #include <QDir>
@@ -34,7 +38,8 @@ void MainWindow::GrayoutToolbars()
     FCommands.Save->setEnabled(states.Save);
     FCommands.SaveAs->setEnabled(states.SaveAs);
     FCommands.Close->setEnabled(states.Close);
-    FCommands.Export->setEnabled(states.ExportImage);
+    for (QAction* exporting : {FCommands.Export, FCommands.ExportIconTheme, FCommands.ExportWebIcons})
+        exporting->setEnabled(states.ExportImage);
 }
 
 void MainWindow::RebuildTabs() { FTabs->Rebuild(FApplication.AppSettings().AggressivePopups); }
@@ -176,6 +181,54 @@ void MainWindow::FileExport()
 {
     if (DocumentWindow* window = ActiveDocumentWindow())
         window->ExportSelectedFormat();
+}
+
+void MainWindow::FileExportIconTheme()
+{
+    TSkinFile* document = FManager->Active();
+    if (document == nullptr)
+        return;
+    const QString name = QString::fromStdString(document->GetTitle(TitleDisplayName));
+    IconSetExportDialog dialog(IconSetExportDialog::Kind::IconTheme, name, FApplication, *FDialogs, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    TIconThemeRequest request;
+    request.Name = dialog.IconName();
+    request.Context = dialog.Context();
+    request.Software = AboutLine();
+    const std::string title = FApplication.Identity().Title();
+    try {
+        const std::vector<int> unseen = ExportIconTheme(*document, dialog.Folder(), request);
+        std::string text = "The icon theme sizes were written to " + dialog.Folder() + ".";
+        if (!unseen.empty())
+            text += "\nThe hicolor theme has no folder for " + SidesText(unseen) +
+                    " pixels; desktops do not look for icons there.";
+        FPrompt.Tell(text, title, PromptIcon::Information);
+    } catch (const std::exception& error) {
+        FPrompt.Tell(error.what(), title, PromptIcon::Error);
+    }
+}
+
+void MainWindow::FileExportWebIcons()
+{
+    TSkinFile* document = FManager->Active();
+    if (document == nullptr)
+        return;
+    IconSetExportDialog dialog(IconSetExportDialog::Kind::WebIcons, {}, FApplication, *FDialogs, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    TWebIconRequest request;
+    request.TouchBackground = dialog.Background().value_or(clWhite);
+    request.Software = AboutLine();
+    const std::string title = FApplication.Identity().Title();
+    try {
+        const std::string links = ExportWebIcons(*document, dialog.Folder(), request);
+        FPrompt.Tell("The web icons were written to " + dialog.Folder() +
+                         ".\nThese lines in the <head> of the site's pages name them:\n\n" + links,
+                     title, PromptIcon::Information);
+    } catch (const std::exception& error) {
+        FPrompt.Tell(error.what(), title, PromptIcon::Error);
+    }
 }
 
 void MainWindow::FileClose()

@@ -132,7 +132,15 @@ void MainWindow::CreateFileMenu()
     FCommands.Export = MakeAction("ExportImageItem", texts("ExportImageItem", "Export icon as image file"));
     FCommands.Export->setIcon(GlyphIcon(Glyph::Export));
     connect(FCommands.Export, &QAction::triggered, this, &MainWindow::FileExport);
-    file->addActions({FCommands.Close, FCommands.Save, FCommands.SaveAs, FCommands.Export});
+    file->addActions({FCommands.Close, FCommands.Save, FCommands.SaveAs});
+    QMenu* exportMenu = NamedMenu(file, "ExportMenu", texts("ExportMenu", "Export"));
+    exportMenu->setIcon(GlyphIcon(Glyph::Export));
+    FCommands.ExportIconTheme =
+        MakeAction("ExportIconThemeItem", texts("ExportIconThemeItem", "Icon theme sizes..."));
+    connect(FCommands.ExportIconTheme, &QAction::triggered, this, &MainWindow::FileExportIconTheme);
+    FCommands.ExportWebIcons = MakeAction("ExportWebIconsItem", texts("ExportWebIconsItem", "Web icons..."));
+    connect(FCommands.ExportWebIcons, &QAction::triggered, this, &MainWindow::FileExportWebIcons);
+    exportMenu->addActions({FCommands.Export, FCommands.ExportIconTheme, FCommands.ExportWebIcons});
     file->addSeparator();
 
     QAction* openTemplate = MakeAction("OpenTemplateImageItem", texts("OpenTemplateImageItem", "Open template image"));
