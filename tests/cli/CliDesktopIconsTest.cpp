@@ -143,6 +143,22 @@ TEST(CliDesktopIcons, ThemeRefusesUnsafeNamesAndWritesNothing)
     }
 }
 
+TEST(CliDesktopIcons, ThemeThatFailsHalfWayTakesBackWhatItWrote)
+{
+    test::TempDir home;
+    const fs::path icon = WriteIcon(home);
+    // A file where the 32-pixel folder should go: the sizes before it are
+    // written, then the command fails.
+    const fs::path out = home.Path() / "icons";
+    fs::create_directories(out / "hicolor");
+    test::WriteFileBytes(out / "hicolor/32x32", "in the way");
+    const TRun run = Cli({"theme", Q(icon), "-o", Q(out)}, home);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Err.find("32x32"), std::string::npos) << run.Err;
+    EXPECT_EQ(Tree(out), (std::set<std::string>{"hicolor/32x32"}));
+    EXPECT_FALSE(fs::exists(out / "hicolor/16x16")) << "the folders it made go too";
+}
+
 TEST(CliDesktopIcons, FaviconWritesTheSetTheManifestNamesAndPrintsTheLinks)
 {
     test::TempDir home;
