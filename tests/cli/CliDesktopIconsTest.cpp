@@ -62,6 +62,18 @@ fs::path WriteIcon(const test::TempDir& home)
     return file;
 }
 
+// The pixels of the icon file's 32-bit format of that side, as it holds them.
+std::vector<std::uint32_t> FormatPixels(const fs::path& icon, int side)
+{
+    TMultiResIcon formats;
+    EXPECT_TRUE(formats.LoadFromFile(icon));
+    for (std::size_t i = 0; i < formats.Count(); ++i)
+        if (formats.Images()[i]->PixelWidth() == side && formats.Images()[i]->BitCount() == 32)
+            return test::AllArgb(formats.Images()[i]->GetBitmap());
+    ADD_FAILURE() << "no " << side << "-pixel format";
+    return {};
+}
+
 fs::path WritePicture(const test::TempDir& home, int width, int height)
 {
     const fs::path file = home.Path() / "picture.png";
@@ -83,8 +95,7 @@ TEST(CliDesktopIcons, ThemeWritesOneFilePerSquareFormatInTheThemeTree)
     // A size the theme has no folder for is written but named in a warning.
     EXPECT_NE(run.Err.find("no folder for the sizes 20;"), std::string::npos) << run.Err;
     // Each size is the deepest format of that size as it is.
-    EXPECT_EQ(test::AllArgb(ReadPng(out / "hicolor/32x32/apps/org.example.Pattern.png")),
-              test::AllArgb(Pattern(32, 32)));
+    EXPECT_EQ(test::AllArgb(ReadPng(out / "hicolor/32x32/apps/org.example.Pattern.png")), FormatPixels(icon, 32));
 
     // Without a name the file's name is taken; the context can be chosen.
     run = Cli({"theme", Q(icon), "-o", Q(home.Path() / "mime"), "--context", "mimetypes"}, home);
@@ -202,9 +213,8 @@ TEST(CliDesktopIcons, FaviconOfAnIconUsesItsFormatsAndRefusesABadColour)
     TRun run = Cli({"favicon", Q(icon), "-o", Q(home.Path() / "site")}, home);
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     // The icon's own 16 and 32-pixel formats go into the favicon unchanged.
-    TMultiResIcon favicon;
-    ASSERT_TRUE(favicon.LoadFromFile(home.Path() / "site/favicon.ico"));
-    EXPECT_EQ(test::AllArgb(favicon.Images()[1]->GetBitmap()), test::AllArgb(Pattern(32, 32)));
+    EXPECT_EQ(FormatPixels(home.Path() / "site/favicon.ico", 32), FormatPixels(icon, 32));
+    EXPECT_EQ(FormatPixels(home.Path() / "site/favicon.ico", 16), FormatPixels(icon, 16));
 
     run = Cli({"favicon", Q(icon), "-o", Q(home.Path() / "bad"), "--background", "white"}, home);
     EXPECT_EQ(run.ExitCode, 1);

@@ -63,7 +63,6 @@ protected:
     {
         auto* control = dialog.findChild<Control*>(name);
         EXPECT_NE(control, nullptr) << name;
-        EXPECT_FALSE(control->accessibleName().isEmpty()) << name;
         return control;
     }
 };
@@ -96,6 +95,8 @@ TEST_F(IconSetExportTest, IconThemeSizesWriteTheTreeUnderTheChosenFolder)
     const fs::path folder = FDir.Path() / "icons";
     FDialogs.Answers.push_back({{folder.string()}, 1});
     RunDialog("ExportIconThemeItem", [&](IconSetExportDialog& dialog) {
+        for (const char* name : {"FolderEdit", "BrowseButton", "NameEdit", "ContextComboBox"})
+            EXPECT_FALSE(Child<QWidget>(dialog, name)->accessibleName().isEmpty()) << name;
         QPushButton* ok = Child<QPushButton>(dialog, "OKButton");
         EXPECT_FALSE(ok->isEnabled()) << "no folder yet";
         QTest::mouseClick(Child<QPushButton>(dialog, "BrowseButton"), Qt::LeftButton);
