@@ -7,6 +7,7 @@
 #include "core/base/Environment.h"
 #include "core/imaging/ColorDither.h"
 #include "core/imaging/ImageProcessingResampling.h"
+#include "core/operations/IconThemeExport.h"
 
 #include <algorithm>
 #include <charconv>
@@ -29,6 +30,13 @@ TSubIconItem ParseFormat(const std::string& text)
             return TSubIconItem(static_cast<std::uint16_t>(*width), static_cast<std::uint16_t>(*height), *code);
     }
     throw ECliError("invalid format '" + text + "': expected WxHxBITS with sizes 1 to 256 and BITS 1, 4, 8, 24 or 32");
+}
+
+// Adds a format once, keeping the list sorted.
+void AddFormat(TSubIconItems& formats, TSubIconItem item)
+{
+    if (std::find(formats.begin(), formats.end(), item) == formats.end())
+        InsertSorted(formats, std::move(item));
 }
 
 TSubIconItems DefaultFormats()
@@ -73,10 +81,12 @@ TConvertOptions ParseConvertOptions(const std::vector<std::string>& arguments)
         if (argument == "-o") {
             options.Output = reader.Value();
         } else if (argument == "--format") {
-            const TSubIconItem item = ParseFormat(reader.Value());
-            if (std::find(options.Choices.Formats.begin(), options.Choices.Formats.end(), item) ==
-                options.Choices.Formats.end())
-                InsertSorted(options.Choices.Formats, item);
+            AddFormat(options.Choices.Formats, ParseFormat(reader.Value()));
+        } else if (argument == "--preset") {
+            const std::string& name = reader.Value("a preset");
+            options.Preset = FindFormatPreset(name);
+            if (options.Preset == nullptr)
+                throw ECliError("unknown preset '" + name + "': expected one of " + FormatPresetNames());
         } else if (argument == "--png-from") {
             options.Encoding = ParsePngFrom(reader.Value());
         } else if (argument == "--keep-aspect") {
@@ -103,9 +113,21 @@ TConvertOptions ParseConvertOptions(const std::vector<std::string>& arguments)
             options.Inputs.push_back(argument);
         }
     }
+    if (options.Preset != nullptr)
+        for (TSubIconItem& item : PresetFormats(*options.Preset, LargestIconFileSide, &options.PresetLeftOut))
+            AddFormat(options.Choices.Formats, std::move(item));
     if (options.Choices.Formats.empty())
         options.Choices.Formats = DefaultFormats();
     return options;
+}
+
+void WarnPresetLeftOut(const char* command, const TConvertOptions& options, TCliOutput& err)
+{
+    if (options.PresetLeftOut.empty())
+        return;
+    err << "glyphsmith-cli " << command << ": note: the " << options.Preset->Name << " preset's sizes "
+        << SidesText(options.PresetLeftOut)
+        << " are left out: an icon file holds formats up to " << LargestIconFileSide << " pixels\n";
 }
 
 PromptAnswer CliReplacePrompt::AskReplace(const ReplaceQuestion&)

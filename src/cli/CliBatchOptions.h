@@ -4,6 +4,7 @@
 #include "core/base/FilesCopyRoutines.h"
 #include "core/base/MainThreadPoster.h"
 #include "core/operations/BatchProcessing.h"
+#include "core/operations/FormatPresets.h"
 
 #include <optional>
 #include "cli/CliOutput.h"
@@ -21,12 +22,23 @@ struct TConvertOptions {
     TImportChoices Choices;
     std::optional<TColor> TransparentColour;
     TIconEncodingRules Encoding;
+    // The preset of --preset, and its sides that the output cannot hold.
+    const TFormatPreset* Preset = nullptr;
+    std::vector<int> PresetLeftOut;
 };
 
+// The largest side of the formats an icon or cursor file holds.
+inline constexpr int LargestIconFileSide = 256;
+
 // Reads the convert options from `arguments`, leaving positional arguments in
-// Inputs. Without --format the default formats (48, 32, 16 at 32 and then at
-// 8 bits). Throws ECliError for an unknown or malformed option.
+// Inputs. The formats are those of --format and those of --preset (its sides
+// up to LargestIconFileSide, at 32 bits); without either the default formats
+// (48, 32, 16 at 32 and then at 8 bits). Throws ECliError for an unknown or
+// malformed option.
 TConvertOptions ParseConvertOptions(const std::vector<std::string>& arguments);
+
+// Warns on `err` of the preset's sides that were left out, if any.
+void WarnPresetLeftOut(const char* command, const TConvertOptions& options, TCliOutput& err);
 
 // The value of --png-from: a side of 1 to 256 pixels, or "never". Throws
 // ECliError for anything else.

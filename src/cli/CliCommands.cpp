@@ -42,9 +42,16 @@ const TCliCommand Commands[] = {
      "convert an image file, optionally resampled and reduced in colours", CommandImage, CliNeeds::Identity},
     {"convert",
      "convert IMAGE -o OUT.ico [--format WxHxBITS]... [--keep-aspect] [--resample FILTER] [--dither METHOD]"
-     " [--transparent-colour #RRGGBB] [--png-from N|never]",
+     " [--preset windows|macos|linux|web] [--transparent-colour #RRGGBB] [--png-from N|never]",
      "make a new icon from a picture (default formats: 48, 32 and 16 pixels at 32 and 8 bits)", CommandConvert,
      CliNeeds::Documents},
+    {"theme", "theme ICON[,N] -o DIR [--name NAME] [--context CONTEXT]",
+     "write an icon's sizes as DIR/hicolor/NxN/CONTEXT/NAME.png for the Linux desktop (every icon of a library)",
+     CommandTheme, CliNeeds::Identity},
+    {"favicon", "favicon SOURCE -o DIR [--background #RRGGBB]",
+     "write favicon.ico, apple-touch-icon.png, icon-192.png, icon-512.png and site.webmanifest, and print the"
+     " <link> lines",
+     CommandFavicon, CliNeeds::Identity},
     {"batch", "batch create SRC_DIR DST_DIR [convert options] [--overwrite]",
      "make an icon from every picture in a folder", CommandBatch, CliNeeds::Documents},
     {"recolor",

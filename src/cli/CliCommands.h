@@ -77,6 +77,12 @@ int CommandImage(const std::vector<std::string>& arguments, TCliOutput& out, TCl
 int CommandConvert(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err);
 // "batch create SRC DST ...": an icon from every picture of a folder.
 int CommandBatch(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err);
+// "theme ICON -o DIR [--name NAME] [--context CONTEXT]": writes the icon's
+// sizes as the tree of the hicolor icon theme.
+int CommandTheme(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err);
+// "favicon SOURCE -o DIR [--background #RRGGBB]": writes a web site's icons
+// and prints the <link> elements that name them.
+int CommandFavicon(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err);
 // "recolor INPUT... -o DIR ...": recolours pictures, icons, libraries, folders and zip archives.
 int CommandRecolor(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err);
 // "skin INPUT... -o DIR ...": puts a background and an overlay on icons.

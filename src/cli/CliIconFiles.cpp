@@ -146,6 +146,7 @@ TOutputFolder::TOutputFolder(fs::path folder) : FFolder(std::move(folder))
         if (missing == missing.parent_path())
             break;
     }
+    FFolderIsNew = !FCreatedFolders.empty();
     fs::create_directories(FFolder, error);
     if (error) {
         FCreatedFolders.clear();
@@ -174,12 +175,27 @@ void TOutputFolder::Write(const std::string& fileName, std::string_view bytes)
     const fs::path path = FFolder / fileName;
     // A folder made by this command held nothing before.
     std::error_code error;
-    const bool existed = FCreatedFolders.empty() && fs::exists(fs::symlink_status(path, error));
+    const bool existed = !FFolderIsNew && fs::exists(fs::symlink_status(path, error));
+    if (path.parent_path() != FFolder)
+        MakeFolders(path.parent_path());
     SaveFileAtomically(path, bytes, TSaveSync::NoFlush);
     if (!existed) {
-        const std::lock_guard lock(FNewFilesLock);
+        const std::lock_guard lock(FListsLock);
         FNewFiles.push_back(path);
     }
+}
+
+void TOutputFolder::MakeFolders(const fs::path& folder)
+{
+    const std::lock_guard lock(FListsLock);
+    std::error_code error;
+    std::vector<fs::path> missing;
+    for (fs::path at = folder; at != FFolder && !fs::exists(fs::symlink_status(at, error)); at = at.parent_path())
+        missing.insert(missing.begin(), at);
+    fs::create_directories(folder, error);
+    if (error)
+        throw EFileError("cannot create the folder " + folder.string() + ": " + error.message());
+    FCreatedFolders.insert(FCreatedFolders.end(), missing.begin(), missing.end());
 }
 
 std::size_t WriteIconFiles(const TIconSource& source, TOutputFolder& folder, std::string_view command,

@@ -86,18 +86,23 @@ public:
     TOutputFolder& operator=(const TOutputFolder&) = delete;
 
     const std::filesystem::path& Path() const { return FFolder; }
-    // Writes one file atomically. The files are copies that can be made
-    // again, so they are not flushed to disk one by one. Several threads may
-    // write at once. Throws EFileError when the file cannot be written.
+    // Writes one file atomically; a name with '/' makes the folders on its
+    // way, which go again on failure like the folder itself. The files are
+    // copies that can be made again, so they are not flushed to disk one by
+    // one. Several threads may write at once. Throws EFileError when the file
+    // cannot be written.
     void Write(const std::string& fileName, std::string_view bytes);
     // Keeps everything written.
     void Commit() { FCommitted = true; }
 
 private:
+    void MakeFolders(const std::filesystem::path& folder);
+
     std::filesystem::path FFolder;
+    bool FFolderIsNew = false;
     std::vector<std::filesystem::path> FCreatedFolders; // outermost first
     std::vector<std::filesystem::path> FNewFiles;
-    std::mutex FNewFilesLock;
+    std::mutex FListsLock;
     bool FCommitted = false;
 };
 

@@ -30,13 +30,14 @@ TPicture ReadConvertPicture(const std::string& fileName, const TColor& transpare
 
 } // namespace
 
-int CommandConvert(const std::vector<std::string>& arguments, TCliOutput&, TCliOutput&)
+int CommandConvert(const std::vector<std::string>& arguments, TCliOutput&, TCliOutput& err)
 {
     const TConvertOptions options = ParseConvertOptions(arguments);
     if (options.Inputs.size() != 1 || options.Output.empty())
         throw ECliError("usage: convert IMAGE -o OUT.ico [--format WxHxBITS]...");
     if (!IsWritableIconFileName(options.Output))
         throw ECliError("the output must be an .ico or .cur file: " + options.Output);
+    WarnPresetLeftOut("convert", options, err);
     // A picture without alpha takes fuchsia as transparent unless told otherwise.
     const TPicture picture = ReadConvertPicture(options.Inputs[0], options.TransparentColour.value_or(clFuchsia));
     CreateIconFromPicture(picture, options.Choices, std::filesystem::absolute(options.Output).string(),
@@ -57,6 +58,7 @@ int CommandBatch(const std::vector<std::string>& arguments, TCliOutput& out, TCl
         throw ECliError("no such folder: " + options.Inputs[0]);
     std::filesystem::create_directories(options.Inputs[1]);
 
+    WarnPresetLeftOut("batch", options, err);
     TCliBatch batch(overwrite);
     batch.SetIconEncoding(options.Encoding);
     const TBatchReport report = CreateIconsFromImages(options.Inputs[0], options.Inputs[1], options.Choices,

@@ -26,6 +26,7 @@ using test::Cli;
 using test::FileNames;
 using test::LineCount;
 using test::Q;
+using test::ReadPng;
 using test::TRun;
 
 std::string Text(const TByteBlock& bytes)
@@ -104,11 +105,6 @@ std::vector<std::uint32_t> Pixels(const TBitmap& bitmap)
     TBitmap copy = bitmap;
     copy.SetPixelFormat(pf32bit);
     return test::AllArgb(copy);
-}
-
-TBitmap ReadPng(const fs::path& path)
-{
-    return DecodePng(AsBytes(test::ReadFileBytes(path)));
 }
 
 TMultiResIcon LoadIcon(const fs::path& path)

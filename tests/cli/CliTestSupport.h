@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/icons/BinaryReading.h"
+#include "core/imaging/PngUnit.h"
 #include "support/ProgramRun.h"
+#include "support/TestSupport.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,6 +39,12 @@ inline std::set<std::string> FileNames(const std::filesystem::path& folder)
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.insert(entry.path().filename().string());
     return names;
+}
+
+// The picture of a PNG file a command wrote.
+inline TBitmap ReadPng(const std::filesystem::path& path)
+{
+    return DecodePng(AsBytes(ReadFileBytes(path)));
 }
 
 } // namespace gs::test

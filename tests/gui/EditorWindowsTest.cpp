@@ -78,8 +78,15 @@ TEST_F(EditorWindowsTest, CommandsFollowTheDocumentsAndLaterFeaturesWait)
         EXPECT_TRUE(item->role() == QAccessible::Separator || !items.back().empty())
             << "item " << i << " has no name, hidden or not";
     }
-    EXPECT_NE(std::find(items.begin(), items.end(), "Export icon as image file"), items.end());
+    EXPECT_NE(std::find(items.begin(), items.end(), "Export"), items.end());
     EXPECT_NE(std::find(items.begin(), items.end(), "Save As..."), items.end());
+    QAccessibleInterface* exports = QAccessible::queryAccessibleInterface(FWindow->findChild<QMenu*>("ExportMenu"));
+    ASSERT_NE(exports, nullptr);
+    std::vector<std::string> exportItems;
+    for (int i = 0; i < exports->childCount(); ++i)
+        exportItems.push_back(exports->child(i)->text(QAccessible::Name).toStdString());
+    EXPECT_EQ(exportItems,
+              (std::vector<std::string>{"Export icon as image file", "Icon theme sizes...", "Web icons..."}));
 
     OpenIcon("a.ico", {{16, 32}});
     for (const char* name : {"FileSaveItem", "FileSaveAsItem", "FileCloseItem", "ExportImageItem"})

@@ -143,6 +143,32 @@ TEST_F(ImportWindowsTest, NewIconFromAPngWithAlphaGetsExactlyTheChosenFormats)
     EXPECT_EQ(FApplication->Settings().ReadString("SubIconCreatorSettings", "20,30,32", {}), "1");
 }
 
+TEST_F(ImportWindowsTest, TheWindowsSizesButtonAddsTheSizesOfWindowsTenAndElevenAsTheyAreRemembered)
+{
+    Start();
+    const std::string png = WritePicture("alpha.png", pf32bit, {0, 0, 0, 0}, Blue);
+    FDialogs.Answers.push_back({{png}, 1});
+    OnImportDialog([](ImportSubIconDialog& dialog) {
+        dialog.SelectedList()->selectAll();
+        Click(dialog, "RemoveButton");
+        Click(dialog, "WindowsSizesButton");
+        EXPECT_EQ(dialog.SelectedList()->count(), 11);
+        EXPECT_EQ(dialog.SelectedList()->currentRow(), 0) << "the group's largest size";
+        EXPECT_EQ(dialog.Model().Lists().IndexOfMore("256,256,32"), -1);
+        Click(dialog, "OKButton");
+    });
+    Trigger("NewIconFromImageItem");
+
+    TSkinFile& icon = ActiveDocument();
+    std::set<std::string> expected;
+    for (const int side : {20, 24, 30, 36, 40, 60, 64, 72, 80, 96, 256})
+        expected.insert(std::to_string(side) + "," + std::to_string(side) + ",32");
+    EXPECT_EQ(FormatKeys(icon), expected);
+    EXPECT_EQ(Format(icon, "256,256,32").Width(), 256);
+    EXPECT_EQ(FApplication->Settings().ReadString("SubIconCreatorSettings", "256,256,32", {}), "1")
+        << "the choice is remembered for the next import";
+}
+
 TEST_F(ImportWindowsTest, NewIconFromAJpegKeysItsFuchsiaBackground)
 {
     Start();

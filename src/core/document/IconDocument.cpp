@@ -200,17 +200,31 @@ std::string NewWorkDocument(const std::string& iconFileName, const std::string& 
     return JoinPath(folder, WorkDocumentName);
 }
 
-void DocumentToIcon(TSkinFile& document)
+namespace {
+
+// The formats of the document, with how they were stored when `stored`
+// holds the images they were read from.
+TBitmapList FormatsOf(TSkinFile& document, const TMultiResIcon* stored)
 {
-    const TMultiResIcon stored = ReadStoredImages(ExtractFilePath(document.FileName()));
     TBitmapList formats;
     for (int number = 0; number <= MaxIconFormatSection; ++number) {
         const std::string section = SectionName(static_cast<std::size_t>(number));
         const TBitmap* bitmap = document.GetImage(section, "Image");
         if (bitmap != nullptr)
             formats.AddBitmap(document.ReadString(section, "PixelFormat", "24"), std::make_unique<TBitmap>(*bitmap),
-                              StorageOfSection(document, section, stored));
+                              stored ? StorageOfSection(document, section, *stored) : TFormatStorage{});
     }
+    return formats;
+}
+
+} // namespace
+
+TBitmapList DocumentFormats(TSkinFile& document) { return FormatsOf(document, nullptr); }
+
+void DocumentToIcon(TSkinFile& document)
+{
+    const TMultiResIcon stored = ReadStoredImages(ExtractFilePath(document.FileName()));
+    const TBitmapList formats = FormatsOf(document, &stored);
     // An icon without formats is no icon: refuse rather than report a save
     // that wrote nothing.
     if (formats.Empty())

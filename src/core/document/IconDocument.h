@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/icons/BitmapList.h"
 #include "core/icons/IconFormatStorage.h"
 #include "core/imaging/ImageWriteOptions.h"
 
@@ -49,6 +50,9 @@ std::string NewWorkDocument(const std::string& iconFileName, const std::string& 
 // the others are encoded as they were stored, new ones by the preference for
 // PNG. A document without formats writes nothing.
 void DocumentToIcon(TSkinFile& document);
+// The document's formats (sections Icon0 to Icon100 with a readable image),
+// each labelled with its bit count, in section order.
+TBitmapList DocumentFormats(TSkinFile& document);
 // Gives every format without an Encoding the one `rules` choose for its size
 // and depth, for documents that are saved without the user's preferences.
 void SetFormatEncodings(TSkinFile& document, const TIconEncodingRules& rules);

@@ -92,6 +92,13 @@ int TSubIconLists::AddCustom(const TSubIconItem& item)
     return static_cast<int>(InsertSorted(FSelected, item));
 }
 
+int TSubIconLists::AddGroup(const TSubIconItems& group)
+{
+    for (const TSubIconItem& item : group)
+        AddCustom(item);
+    return group.empty() ? -1 : IndexOfSelected(group.front().HashKey());
+}
+
 int TSubIconLists::RemoveSelected(std::vector<int> indices)
 {
     const int count = static_cast<int>(FSelected.size());

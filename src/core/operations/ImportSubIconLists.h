@@ -54,6 +54,10 @@ public:
     // item already selected (same hash key) is only found, one among "More"
     // is moved over, any other is inserted.
     int AddCustom(const TSubIconItem& item);
+    // Selects every item of a group (see WindowsSubIconItems) as AddCustom
+    // does and returns the position of the group's first item in the
+    // selected list (-1 for an empty group).
+    int AddGroup(const TSubIconItems& group);
     // Moves the selected entries at `indices` (any order; duplicates and
     // positions outside the list are ignored) back into "More". Returns the
     // entry to select next: the lowest removed position, or the last entry

@@ -114,6 +114,18 @@ TSubIconItems StandardSubIconItems()
     for (int code = ColourCodeCount - 1; code >= 0; --code)
         for (auto size = StandardFormatSizes.rbegin(); size != StandardFormatSizes.rend(); ++size)
             items.emplace_back(*size, *size, static_cast<std::uint8_t>(code));
+    for (TSubIconItem& item : WindowsSubIconItems())
+        if (std::find(items.begin(), items.end(), item) == items.end())
+            InsertSorted(items, std::move(item));
+    return items;
+}
+
+TSubIconItems WindowsSubIconItems()
+{
+    TSubIconItems items;
+    items.reserve(WindowsFormatSizes.size());
+    for (auto size = WindowsFormatSizes.rbegin(); size != WindowsFormatSizes.rend(); ++size)
+        items.emplace_back(*size, *size, static_cast<std::uint8_t>(ccWindowsXP));
     return items;
 }
 

@@ -77,13 +77,34 @@ bool IsSmallerItem(const TSubIconItem& a, const TSubIconItem& b);
 // sorted list stays sorted; returns the new item's position.
 std::size_t InsertSorted(TSubIconItems& items, TSubIconItem item);
 
-// The sides of the square standard formats.
+// The sides of the square standard formats offered in every colour code.
 inline constexpr std::array<std::uint16_t, 7> StandardFormatSizes = {16, 24, 32, 48, 64, 96, 128};
-inline constexpr std::size_t StandardFormatCount = StandardFormatSizes.size() * ColourCodeCount;
+// The sides Windows 10 and 11 draw icons at (the views of the file manager,
+// the taskbar and the start menu at each display scale), offered as a group
+// of their own in "Windows XP" colours: those systems show nothing else.
+inline constexpr std::array<std::uint16_t, 11> WindowsFormatSizes = {20, 24, 30, 36, 40, 60, 64, 72, 80, 96, 256};
 
-// The 35 standard formats (every standard size in every colour code), in
-// list order.
+// The number of Windows sides that are not standard sides already.
+constexpr std::size_t ExtraWindowsSizeCount()
+{
+    std::size_t count = 0;
+    for (const std::uint16_t side : WindowsFormatSizes) {
+        bool standard = false;
+        for (const std::uint16_t other : StandardFormatSizes)
+            standard = standard || other == side;
+        count += standard ? 0 : 1;
+    }
+    return count;
+}
+inline constexpr std::size_t StandardFormatCount =
+    StandardFormatSizes.size() * ColourCodeCount + ExtraWindowsSizeCount();
+
+// The 43 standard formats in list order: every standard size in every
+// colour code, and the Windows group.
 TSubIconItems StandardSubIconItems();
+// The Windows group: every side of WindowsFormatSizes in "Windows XP"
+// colours, in list order.
+TSubIconItems WindowsSubIconItems();
 // Whether the item is one of the defaults: 16, 32 or 48 square in
 // "256 colors" or "Windows XP".
 bool IsDefaultSubIconItem(const TSubIconItem& item);

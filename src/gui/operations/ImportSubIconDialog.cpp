@@ -165,6 +165,11 @@ void ImportSubIconDialog::BuildControls()
     right->addWidget(moreLabel);
     right->addWidget(FMore);
     right->addWidget(moreAdd, 0, Qt::AlignRight);
+    auto* windowsSizes =
+        Named(new QPushButton(texts("WindowsSizesButton", "Windows 10 and 11 &sizes"), this), "WindowsSizesButton",
+              texts("WindowsSizesButtonName", "Add the sizes Windows 10 and 11 use"));
+    connect(windowsSizes, &QPushButton::clicked, this, &ImportSubIconDialog::AddWindowsSizes);
+    right->addWidget(windowsSizes, 0, Qt::AlignRight);
 
     const TImportChoices options = FModel.Choices();
     auto* optionsBox = Named(new QGroupBox(texts("OptionsGroupBox", " Options "), this), "OptionsGroupBox",
@@ -340,6 +345,8 @@ void ImportSubIconDialog::AddFromMore()
 }
 
 void ImportSubIconDialog::AddCustom() { FillLists(FModel.AddCustom()); }
+
+void ImportSubIconDialog::AddWindowsSizes() { FillLists(FModel.Lists().AddGroup(WindowsSubIconItems())); }
 
 void ImportSubIconDialog::RemoveSelected()
 {

@@ -52,6 +52,7 @@ private:
     void MoreSelected();
     void AddFromMore();
     void AddCustom();
+    void AddWindowsSizes();
     void RemoveSelected();
     void OnlyNonExisting();
     void SelectDefaults();

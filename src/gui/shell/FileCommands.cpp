@@ -1,5 +1,6 @@
 #include "gui/shell/FileCommands.h"
 
+#include "core/app/ApplicationIdentity.h"
 #include "core/app/Application.h"
 #include "core/app/FileOpening.h"
 #include "core/app/MainCommands.h"
@@ -8,10 +9,13 @@
 #include "core/app/SkinManager.h"
 #include "core/app/TemplateSelection.h"
 #include "core/ini/AcceleratedIniFile.h"
+#include "core/document/AcceleratedSkinFile.h"
 #include "core/operations/ClipboardSource.h"
+#include "core/operations/DocumentIconSets.h"
 #include "gui/app/FileDialogs.h"
 #include "gui/document/DocumentWindow.h"
 #include "gui/operations/IconImportCommands.h"
+#include "gui/operations/IconSetExportDialog.h"
 #include "gui/shell/DocumentWindows.h"
 #include "gui/shell/SaveAsQuestion.h"
 
@@ -136,6 +140,56 @@ void FileCommands::Export()
 {
     if (DocumentWindow* window = FServices.Windows.ActiveDocumentWindow())
         window->ExportSelectedFormat();
+}
+
+void FileCommands::ExportIconTheme()
+{
+    TSkinFile* document = FServices.Manager.Active();
+    if (document == nullptr)
+        return;
+    const QString name = QString::fromStdString(document->GetTitle(TitleDisplayName));
+    IconSetExportDialog dialog(IconSetExportDialog::Kind::IconTheme, name, FServices.App, FServices.Dialogs,
+                               &FServices.DialogParent);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    TIconThemeRequest request;
+    request.Name = dialog.IconName();
+    request.Context = dialog.Context();
+    request.Software = AboutLine();
+    const std::string title = FServices.App.Identity().Title();
+    try {
+        const std::vector<int> unseen = gs::ExportIconTheme(*document, dialog.Folder(), request);
+        std::string text = "The icon theme sizes were written to " + dialog.Folder() + ".";
+        if (!unseen.empty())
+            text += "\nThe hicolor theme has no folder for " + SidesText(unseen) +
+                    " pixels; desktops do not look for icons there.";
+        FServices.Prompt.Tell(text, title, PromptIcon::Information);
+    } catch (const std::exception& error) {
+        FServices.Prompt.Tell(error.what(), title, PromptIcon::Error);
+    }
+}
+
+void FileCommands::ExportWebIcons()
+{
+    TSkinFile* document = FServices.Manager.Active();
+    if (document == nullptr)
+        return;
+    IconSetExportDialog dialog(IconSetExportDialog::Kind::WebIcons, {}, FServices.App, FServices.Dialogs,
+                               &FServices.DialogParent);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    TWebIconRequest request;
+    request.TouchBackground = dialog.Background().value_or(clWhite);
+    request.Software = AboutLine();
+    const std::string title = FServices.App.Identity().Title();
+    try {
+        const std::string links = gs::ExportWebIcons(*document, dialog.Folder(), request);
+        FServices.Prompt.Tell("The web icons were written to " + dialog.Folder() +
+                                  ".\nThese lines in the <head> of the site's pages name them:\n\n" + links,
+                              title, PromptIcon::Information);
+    } catch (const std::exception& error) {
+        FServices.Prompt.Tell(error.what(), title, PromptIcon::Error);
+    }
 }
 
 void FileCommands::Close()

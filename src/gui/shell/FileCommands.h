@@ -57,6 +57,10 @@ public:
     void Save();
     void SaveAs();
     void Export();
+    // File > Export > Icon theme sizes and Web icons: ask for the folder and
+    // write the active icon's set there.
+    void ExportIconTheme();
+    void ExportWebIcons();
     void Close();
 
 private:

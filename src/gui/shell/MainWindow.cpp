@@ -34,7 +34,8 @@ void MainWindow::ShowCommandStates(const TCommandStates& states)
     FActions.Save->setEnabled(states.Save);
     FActions.SaveAs->setEnabled(states.SaveAs);
     FActions.Close->setEnabled(states.Close);
-    FActions.Export->setEnabled(states.ExportImage);
+    for (QAction* exporting : {FActions.Export, FActions.ExportIconTheme, FActions.ExportWebIcons})
+        exporting->setEnabled(states.ExportImage);
 }
 
 void MainWindow::SetCloseCheck(std::function<bool()> mayClose) { FMayClose = std::move(mayClose); }

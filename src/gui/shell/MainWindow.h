@@ -31,6 +31,8 @@ struct MainWindowActions {
     QAction* Save = nullptr;
     QAction* SaveAs = nullptr;
     QAction* Export = nullptr;
+    QAction* ExportIconTheme = nullptr;
+    QAction* ExportWebIcons = nullptr;
     QAction* OpenTemplateImage = nullptr;
     QAction* PopupOpenTemplateImage = nullptr;
     QAction* ImportWebPackage = nullptr;

@@ -115,7 +115,12 @@ void MainWindow::CreateFileMenu()
     FActions.SaveAs->setIcon(GlyphIcon(Glyph::SaveAs));
     FActions.Export = MakeAction("ExportImageItem", texts("ExportImageItem", "Export icon as image file"));
     FActions.Export->setIcon(GlyphIcon(Glyph::Export));
-    file->addActions({FActions.Close, FActions.Save, FActions.SaveAs, FActions.Export});
+    file->addActions({FActions.Close, FActions.Save, FActions.SaveAs});
+    QMenu* exportMenu = NamedMenu(file, "ExportMenu", texts("ExportMenu", "Export"));
+    exportMenu->setIcon(GlyphIcon(Glyph::Export));
+    FActions.ExportIconTheme = MakeAction("ExportIconThemeItem", texts("ExportIconThemeItem", "Icon theme sizes..."));
+    FActions.ExportWebIcons = MakeAction("ExportWebIconsItem", texts("ExportWebIconsItem", "Web icons..."));
+    exportMenu->addActions({FActions.Export, FActions.ExportIconTheme, FActions.ExportWebIcons});
     file->addSeparator();
 
     FActions.OpenTemplateImage =

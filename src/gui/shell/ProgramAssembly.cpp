@@ -164,6 +164,8 @@ void ProgramAssembly::ConnectMenus()
     on(actions.Save, [&files] { files.Save(); });
     on(actions.SaveAs, [&files] { files.SaveAs(); });
     on(actions.Export, [&files] { files.Export(); });
+    on(actions.ExportIconTheme, [&files] { files.ExportIconTheme(); });
+    on(actions.ExportWebIcons, [&files] { files.ExportWebIcons(); });
     on(actions.OpenTemplateImage, [&files] { files.OpenTemplateImage(); });
     on(actions.PopupOpenTemplateImage, [&files] { files.OpenTemplateImage(); });
     on(actions.ImportWebPackage, [&files] { files.OpenWebPackage(); });

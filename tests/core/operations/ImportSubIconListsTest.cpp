@@ -56,7 +56,7 @@ TEST(ImportSubIconListsTest, BuildChoosesBetweenDefaultsAndSettings)
          false,
          {"128,128,32", "24,24,4", "16,16,1"}},
         {"only options saved: nothing selected", "[SubIconCreatorSettings]\nResamplingEnabled=1\n", false, {}},
-        {"keys of formats that are not standard are ignored", "[SubIconCreatorSettings]\n40,40,32=1\n", false, {}},
+        {"keys of formats that are not standard are ignored", "[SubIconCreatorSettings]\n44,44,32=1\n40,40,24=1\n", false, {}},
         {"defaults button keeps formats the settings add",
          "[SubIconCreatorSettings]\n128,128,32=1\n32,32,8=0\n",
          true,
@@ -125,6 +125,25 @@ TEST(ImportSubIconListsTest, AddFromMoreOfTheOnlyEntryLeavesNoMoreSelection)
     EXPECT_TRUE(IsSorted(lists.Selected()));
 }
 
+TEST(ImportSubIconListsTest, AddGroupSelectsEachSizeOnceAndKeepsBothListsWhole)
+{
+    TSubIconLists lists;
+    // 24 and 64 with alpha are selected already; the rest of the group waits in "More".
+    lists.Build(*IniFromText("[SubIconCreatorSettings]\n24,24,32=1\n64,64,32=1\n16,16,8=1\n"), false);
+    const int first = lists.AddGroup(WindowsSubIconItems());
+    EXPECT_EQ(first, lists.IndexOfSelected("256,256,32"));
+    EXPECT_EQ(Keys(lists.Selected()),
+              (TKeys{"256,256,32", "96,96,32", "80,80,32", "72,72,32", "64,64,32", "60,60,32", "40,40,32",
+                     "36,36,32", "30,30,32", "24,24,32", "20,20,32", "16,16,8"}));
+    EXPECT_TRUE(IsSorted(lists.More()));
+    EXPECT_EQ(lists.Selected().size() + lists.More().size(), StandardFormatCount);
+    // Adding it again changes nothing.
+    const TKeys before = Keys(lists.Selected());
+    lists.AddGroup(WindowsSubIconItems());
+    EXPECT_EQ(Keys(lists.Selected()), before);
+    EXPECT_EQ(lists.AddGroup({}), -1);
+}
+
 TEST(ImportSubIconListsTest, AddCustomSelectsMovesOrInserts)
 {
     struct Case {
@@ -180,12 +199,12 @@ TEST(ImportSubIconListsTest, RemoveExistingKeepsOnlyFormatsTheIconLacks)
 {
     TSubIconLists lists;
     lists.Build(*IniFromText(""), false);
-    lists.AddCustom(TSubIconItem(40, 40, ccWindowsXP));
-    const std::set<std::string> existing = {"32,32,32", "40,40,32", "16,16,8", "256,256,32"};
+    lists.AddCustom(TSubIconItem(44, 44, ccWindowsXP));
+    const std::set<std::string> existing = {"32,32,32", "44,44,32", "16,16,8", "256,256,32"};
     lists.RemoveExisting([&existing](const TSubIconItem& item) { return existing.contains(item.HashKey()); });
     EXPECT_EQ(Keys(lists.Selected()), (TKeys{"48,48,32", "16,16,32", "48,48,8", "32,32,8"}));
     EXPECT_GE(lists.IndexOfMore("32,32,32"), 0);
-    EXPECT_GE(lists.IndexOfMore("40,40,32"), 0) << "a custom format goes to More as well";
+    EXPECT_GE(lists.IndexOfMore("44,44,32"), 0) << "a custom format goes to More as well";
     EXPECT_TRUE(IsSorted(lists.More()));
 }
 

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace gs {
 namespace {
@@ -93,13 +95,14 @@ TEST(SubIconItemTest, FromHashKeyAcceptsOnlyWellFormedKeys)
     }
 }
 
-TEST(SubIconItemTest, StandardFormatsAreThirtyFiveInListOrder)
+TEST(SubIconItemTest, StandardFormatsAreEverySizeInEveryDepthAndTheWindowsGroupInListOrder)
 {
     const TSubIconItems items = StandardSubIconItems();
-    ASSERT_EQ(items.size(), 35u);
-    EXPECT_EQ(items.front().HashKey(), "128,128,32");
-    EXPECT_EQ(items[6].HashKey(), "16,16,32");
-    EXPECT_EQ(items[7].HashKey(), "128,128,24");
+    ASSERT_EQ(items.size(), 43u);
+    ASSERT_EQ(items.size(), StandardFormatCount);
+    EXPECT_EQ(items.front().HashKey(), "256,256,32");
+    EXPECT_EQ(items[14].HashKey(), "16,16,32");
+    EXPECT_EQ(items[15].HashKey(), "128,128,24");
     EXPECT_EQ(items.back().HashKey(), "16,16,1");
 
     std::set<std::string> keys;
@@ -111,8 +114,26 @@ TEST(SubIconItemTest, StandardFormatsAreThirtyFiveInListOrder)
             EXPECT_TRUE(IsSmallerItem(items[i], items[i - 1])) << items[i].Caption();
         }
     }
-    EXPECT_EQ(keys.size(), 35u);
+    EXPECT_EQ(keys.size(), 43u);
     EXPECT_EQ(defaults, 6);
+    // The Windows sizes come in one depth only.
+    EXPECT_EQ(keys.count("20,20,24"), 0u);
+    EXPECT_EQ(keys.count("256,256,8"), 0u);
+}
+
+TEST(SubIconItemTest, WindowsGroupIsItsElevenSizesWithAlphaAndAllStandard)
+{
+    const TSubIconItems group = WindowsSubIconItems();
+    std::vector<int> sides;
+    for (const TSubIconItem& item : group) {
+        EXPECT_EQ(item.Width(), item.Height());
+        EXPECT_EQ(item.Bits(), 32) << item.Caption();
+        sides.push_back(item.Width());
+    }
+    EXPECT_EQ(sides, (std::vector<int>{256, 96, 80, 72, 64, 60, 40, 36, 30, 24, 20}));
+    const TSubIconItems standard = StandardSubIconItems();
+    for (const TSubIconItem& item : group)
+        EXPECT_NE(std::find(standard.begin(), standard.end(), item), standard.end()) << item.Caption();
 }
 
 TEST(SubIconItemTest, DefaultsAreSixteenThirtyTwoAndFortyEightIn256ColoursAndWindowsXP)
