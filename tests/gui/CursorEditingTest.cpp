@@ -8,6 +8,7 @@
 #include "gui/document/DocumentWindow.h"
 #include "gui/document/ImageTabPage.h"
 #include "gui/icons/IconLibraryList.h"
+#include "gui/shell/LibraryDock.h"
 #include "gui/icons/IconLibraryWindow.h"
 #include "gui/icons/IconPreview.h"
 #include "gui/icons/ScalableImageGrid.h"
@@ -183,8 +184,8 @@ TEST_F(CursorEditingTest, AFrameOfAnAnimatedCursorOpensFromTheLibraryPanelAndIsS
     const std::string file = FDir.File("busy.ani");
     animation.SaveToFile(file);
 
-    ASSERT_TRUE(FWindow->OpenFile(file, true));
-    IconLibraryWindow* library = FWindow->Library();
+    ASSERT_TRUE(FProgram->Files().OpenFile(file, true));
+    IconLibraryWindow* library = FProgram->Library().Library();
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(library->Caption().toStdString(), "busy.ani - library contents");
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(library->List());

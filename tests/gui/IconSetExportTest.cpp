@@ -33,7 +33,7 @@ protected:
         Start();
         const std::string icon = FDir.File("sizes.ico");
         test::WriteSolidIcon(icon, {{16, 32}, {20, 32}, {48, 32}}, {0, 0, 255, 128});
-        FWindow->OpenFile(icon, true);
+        FProgram->Files().OpenFile(icon, true);
     }
 
     // Triggers the menu entry and lets `fill` answer the dialog it shows.

@@ -186,7 +186,7 @@ TEST_F(SvgImportTest, TheImportDialogPreviewsAndStoresFormatsDrawnAtTheirOwnSize
     Trigger("NewIconFromImageItem");
 
     EXPECT_LE(Difference(BitmapOfImage(preview), As32Bit(*reference16)), SameRenderTolerance);
-    TSkinFile* icon = FWindow->Manager().Active();
+    TSkinFile* icon = FProgram->Manager().Active();
     ASSERT_NE(icon, nullptr);
     const std::vector<std::string> sections = IconFormatSections(*icon);
     ASSERT_EQ(sections.size(), 2u);
@@ -207,7 +207,7 @@ TEST_F(SvgImportTest, ADamagedDrawingOpensNothingAndIsToldByName)
     test::WriteFileBytes(cut, badge.substr(0, badge.size() / 2));
     FDialogs.Answers.push_back({{cut}, 1});
     Trigger("NewIconFromImageItem");
-    EXPECT_EQ(FWindow->Manager().Count(), 0);
+    EXPECT_EQ(FProgram->Manager().Count(), 0);
     const std::vector<std::string> told = FPrompt.TakeTexts();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find(cut), std::string::npos) << told[0];

@@ -44,11 +44,12 @@ TIconPictureSizes TIconPictureSizes::FromFormats(const TBitmapList& formats)
     return sizes;
 }
 
-TIconPictureSizes TIconPictureSizes::FromPicture(const TBitmap& picture)
+TIconPictureSizes TIconPictureSizes::FromPicture(const TPicture& picture)
 {
     TIconPictureSizes sizes;
-    if (!picture.Empty())
-        sizes.FPictures.push_back(As32Bit(picture));
+    if (!picture.Bitmap.Empty())
+        sizes.FPictures.push_back(As32Bit(picture.Bitmap));
+    sizes.FDrawing = picture.Drawing;
     return sizes;
 }
 
@@ -101,7 +102,7 @@ TBitmap TIconPictureSizes::At(int side) const
     // No ringing around the hard edges icons are full of.
     choices.FilterIndex = rfMitchell;
     const auto edge = static_cast<std::uint16_t>(side);
-    return MakeFormat(TSubIconItem(edge, edge, ccWindowsXP), best, choices);
+    return MakeFormat(TSubIconItem(edge, edge, ccWindowsXP), TPicture(best, FDrawing), choices);
 }
 
 } // namespace gs

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/imaging/Bitmap.h"
+#include "core/imaging/Picture.h"
+
+#include <memory>
 
 #include <vector>
 
@@ -16,8 +19,8 @@ public:
     // The formats of an icon; of several formats of one size, the deepest
     // (the list's own order puts it first). Each is copied as a 32-bit bitmap.
     static TIconPictureSizes FromFormats(const TBitmapList& formats);
-    // One picture of any size and aspect.
-    static TIconPictureSizes FromPicture(const TBitmap& picture);
+    // One picture of any size and aspect; a drawing is drawn at each size.
+    static TIconPictureSizes FromPicture(const TPicture& picture);
 
     bool Empty() const { return FPictures.empty(); }
     // The sides of the square formats, smallest first; none for a picture.
@@ -36,6 +39,7 @@ private:
 
     std::vector<TBitmap> FPictures;
     bool FSquareFormats = false;
+    std::shared_ptr<const TVectorPicture> FDrawing;
 };
 
 } // namespace gs

@@ -9,6 +9,7 @@
 #include "core/app/SkinManager.h"
 #include "core/app/TemplateSelection.h"
 #include "core/ini/AcceleratedIniFile.h"
+#include "core/base/UserPrompt.h"
 #include "core/document/AcceleratedSkinFile.h"
 #include "core/operations/ClipboardSource.h"
 #include "core/operations/DocumentIconSets.h"
