@@ -8,11 +8,14 @@ set -euo pipefail
 packages=(cmake ninja-build g++ ccache pkg-config qt6-base-dev libpng-dev libjpeg62-turbo-dev
           zlib1g-dev libzip-dev qt6-translations-l10n)
 # python3-gi and gir1.2-gdkpixbuf-2.0: a test opens the animated cursors
-# we write with GdkPixbuf's own reader.
+# we write with GdkPixbuf's own reader. icnsutils and python3-pil: .icns
+# files are checked against other readers and writers (and benchmarked
+# against icnsutils); libgdk-pixbuf2.0-bin: the thumbnail benchmark's peer.
 if [ "${1:-}" = test ]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                libmagick++-6.q16-dev imagemagick icoutils jq
-               nsis-common appstream desktop-file-utils python3-gi gir1.2-gdkpixbuf-2.0)
+               nsis-common appstream desktop-file-utils python3-gi gir1.2-gdkpixbuf-2.0
+               icnsutils python3-pil libgdk-pixbuf2.0-bin)
 fi
 
 missing=()

@@ -3,22 +3,26 @@
 #include "cli/CliBatchOptions.h"
 #include "cli/CliIconFiles.h"
 #include "cli/CliOptionReader.h"
+#include "core/base/FileReading.h"
 #include "core/base/FileServices.h"
 #include "core/icons/BitmapList.h"
+#include "core/icons/IconDibCodec.h"
 #include "core/icons/IconContainerKinds.h"
 #include "core/imaging/ImageFormatConversions.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include "cli/CliOutput.h"
 
 namespace gs {
 
 namespace {
 
-// An icon image is at most 256 pixels wide and high; larger pictures would
-// be cut by the encoder, so they are refused instead.
+// An icon image is at most 256 pixels wide and high, in an .icns file 1024;
+// larger pictures would be cut by the encoder, so they are refused instead.
 constexpr int LargestIconSide = 256;
+constexpr int LargestIcnsSide = 1024;
 
 struct TCreateImage {
     std::string File;
@@ -92,7 +96,7 @@ TCreateOptions ParseCreateOptions(const std::vector<std::string>& arguments)
         throw ECliError(CreateUsage);
     // An icon number ("out.ico,2") names no file that can be written.
     if (!IsWritableIconFileName(options.Output))
-        throw ECliError("the output " + options.Output + " must be an .ico or .cur file");
+        throw ECliError("the output " + options.Output + " must be an .ico, .cur or .icns file");
     const bool cursorName = IconContainerKindOfName(options.Output) == TIconContainerKind::Cur;
     if (options.Cursor && !cursorName)
         throw ECliError("the output " + options.Output + " of a cursor must be a .cur file");
@@ -100,32 +104,47 @@ TCreateOptions ParseCreateOptions(const std::vector<std::string>& arguments)
     return options;
 }
 
-std::unique_ptr<TBitmap> ReadFormatImage(const TCreateImage& image)
+std::unique_ptr<TBitmap> ReadFormatImage(const TCreateImage& image, int largestSide)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(image.File, error))
         throw ECliError("cannot open " + image.File + ": " +
                         (std::filesystem::exists(image.File, error) ? "not a file" : "no such file"));
     auto bitmap = std::make_unique<TBitmap>(ReadImageFile(image.File));
-    if (bitmap->Width() > LargestIconSide || bitmap->Height() > LargestIconSide)
+    if (bitmap->Width() > largestSide || bitmap->Height() > largestSide)
         throw ECliError(image.File + " is " + std::to_string(bitmap->Width()) + "x" +
-                        std::to_string(bitmap->Height()) + " pixels; an icon format is at most 256x256");
+                        std::to_string(bitmap->Height()) + " pixels; an icon format is at most " +
+                        std::to_string(largestSide) + "x" + std::to_string(largestSide));
     return bitmap;
+}
+
+// A 32-bit PNG picture goes into an .icns file as it is: its bytes are
+// already what the file holds.
+TFormatStorage PngFileStorage(const TCreateImage& image)
+{
+    std::string bytes = ReadWholeFile(image.File);
+    if (image.BitCount != 32 || !IsPngData(AsBytes(bytes)))
+        return {};
+    return {TFormatEncoding::Png, std::make_shared<TIconImage>(TIconDirEntry{0, 0, 0, 0, 1, 32},
+                                                                TByteBlock(bytes.begin(), bytes.end()))};
 }
 
 } // namespace
 
-int CommandCreate(const std::vector<std::string>& arguments, TCliOutput&, TCliOutput&)
+int CommandCreate(const std::vector<std::string>& arguments, TCliOutput&, TCliOutput& err)
 {
     const TCreateOptions options = ParseCreateOptions(arguments);
+    const bool icns = IconContainerKindOfName(options.Output) == TIconContainerKind::Icns;
     TBitmapList formats;
     for (const TCreateImage& image : options.Images) {
-        TFormatStorage storage;
+        TFormatStorage storage = icns ? PngFileStorage(image) : TFormatStorage{};
         storage.HotspotX = options.HotspotX;
         storage.HotspotY = options.HotspotY;
-        formats.AddBitmap(std::to_string(image.BitCount), ReadFormatImage(image), storage);
+        formats.AddBitmap(std::to_string(image.BitCount),
+                          ReadFormatImage(image, icns ? LargestIcnsSide : LargestIconSide), std::move(storage));
     }
-    formats.SaveToFile(options.Output, options.Encoding);
+    for (const std::string& leftOut : formats.SaveToFile(options.Output, options.Encoding))
+        err << "glyphsmith-cli create: " << options.Output << ": " << leftOut << '\n';
     return 0;
 }
 

@@ -200,7 +200,7 @@ std::string NewWorkDocument(const std::string& iconFileName, const std::string& 
     return JoinPath(folder, WorkDocumentName);
 }
 
-void DocumentToIcon(TSkinFile& document)
+std::vector<std::string> DocumentToIcon(TSkinFile& document)
 {
     const TMultiResIcon stored = ReadStoredImages(ExtractFilePath(document.FileName()));
     TBitmapList formats;
@@ -211,8 +211,9 @@ void DocumentToIcon(TSkinFile& document)
             formats.AddBitmap(document.ReadString(section, "PixelFormat", "24"), std::make_unique<TBitmap>(*bitmap),
                               StorageOfSection(document, section, stored));
     }
-    if (!formats.Empty())
-        formats.SaveToFile(document.SourceFileName(), EncodingRulesOf(document));
+    if (formats.Empty())
+        return {};
+    return formats.SaveToFile(document.SourceFileName(), EncodingRulesOf(document));
 }
 
 void SetFormatEncodings(TSkinFile& document, const TIconEncodingRules& rules)

@@ -47,8 +47,10 @@ std::string NewWorkDocument(const std::string& iconFileName, const std::string& 
 // file (with the formats' hot spots), or icon N of "library.icl,N". A format
 // whose picture is still that of its stored image is written as it was read;
 // the others are encoded as they were stored, new ones by the preference for
-// PNG. A document without formats writes nothing.
-void DocumentToIcon(TSkinFile& document);
+// PNG. A document without formats writes nothing. Returns one sentence for
+// each format the file's kind cannot hold (an .ico keeps formats up to 256
+// pixels), which is left out.
+std::vector<std::string> DocumentToIcon(TSkinFile& document);
 // Gives every format without an Encoding the one `rules` choose for its size
 // and depth, for documents that are saved without the user's preferences.
 void SetFormatEncodings(TSkinFile& document, const TIconEncodingRules& rules);
