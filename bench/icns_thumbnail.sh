@@ -2,8 +2,10 @@
 # Side by side, each job run RUNS times per round by each side:
 #   - writing an .icns file of five PNG pictures (16 to 512 pixels):
 #     `glyphsmith-cli create` against `png2icns` (icnsutils);
-#   - reading that file back into PNG files: `glyphsmith-cli extract` against
-#     `icns2png -x` (both read the file png2icns wrote);
+#   - reading an .icns file back into PNG files: `glyphsmith-cli extract`
+#     against `icns2png -x`, both on the file png2icns writes of the 16, 32
+#     and 128-pixel pictures (run-length coded with masks; png2icns stores
+#     larger ones as JPEG 2000, which only icns2png decodes);
 #   - a 128-pixel thumbnail of an .ico file: `glyphsmith-cli thumbnail`
 #     against `gdk-pixbuf-thumbnailer` (libgdk-pixbuf2.0-bin).
 # The sides take turns, ROUNDS rounds each; the best wall-clock time of each
@@ -90,7 +92,7 @@ compare() {
 
 compare write png2icns "glyphsmith-cli create -o X.icns" "png2icns"
 if command -v png2icns >/dev/null; then
-    png2icns "$work/peer.icns" "${pictures[@]}" >/dev/null
+    png2icns "$work/peer.icns" "${pictures[@]:0:3}" >/dev/null
     compare read icns2png "glyphsmith-cli extract" "icns2png -x"
 fi
 compare thumbnail gdk-pixbuf-thumbnailer "glyphsmith-cli thumbnail -s 128" "gdk-pixbuf-thumbnailer -s 128"

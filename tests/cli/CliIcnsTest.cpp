@@ -1,4 +1,5 @@
 #include "cli/CliTestSupport.h"
+#include "core/icons/BinaryReading.h"
 #include "core/imaging/PngUnit.h"
 #include "support/TestSupport.h"
 
@@ -105,7 +106,7 @@ TEST(CliIcns, CreateWritesEverySizeItCanAndExtractGivesThePixelsBack)
     const TRun info = Cli({"info", Q(home.Path() / "app.icns")}, home);
     ASSERT_EQ(info.ExitCode, 0) << info.Err;
     EXPECT_NE(info.Out.find("icns, 1 icon"), std::string::npos) << info.Out;
-    EXPECT_NE(info.Out.find("1024x1024x32"), std::string::npos) << info.Out;
+    EXPECT_NE(info.Out.find("format 5: 1024x1024, 32 bits, PNG"), std::string::npos) << info.Out;
 
     const TRun extract = Cli({"extract", Q(home.Path() / "app.icns"), "-o", Q(home.Path() / "out")}, home);
     ASSERT_EQ(extract.ExitCode, 0) << extract.Err;

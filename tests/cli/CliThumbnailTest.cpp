@@ -1,4 +1,5 @@
 #include "cli/CliTestSupport.h"
+#include "core/icons/BinaryReading.h"
 #include "core/icons/IconProcessingMultiResIcon.h"
 #include "core/imaging/PngUnit.h"
 #include "support/IconTestSupport.h"
