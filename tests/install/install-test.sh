@@ -240,6 +240,8 @@ run "$cli" ani pack -o "$samples/busy.ani" "$samples/pointer.cur" "$samples/poin
 run "$cli" create -o "$samples/mac.icns" "$star" >/dev/null 2>&1 || fail "create of an .icns file failed"
 # The width and height of a PNG file's header.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4 "x" $5*16777216 + $6*65536 + $7*256 + $8 }'; }
+# A thumbnail keeps the icon's aspect: its longer side is the size asked for.
+longer_side() { awk -Fx '{ print ($1 > $2 ? $1 : $2) }' <<<"$1"; }
 for sample in "$samples"/*; do
     for size in 128 256; do
         output=$work/thumbnail-$size-$(basename "$sample").png
@@ -256,7 +258,7 @@ for sample in "$samples"/*; do
         done
         if ! out=$(run env PATH="$prefix/bin:/usr/bin:/bin" "${command[@]}" 2>&1); then
             fail "thumbnailer on $(basename "$sample") at $size: $out"
-        elif [ "$(png_size "$output")" != "${size}x$size" ]; then
+        elif [ "$(longer_side "$(png_size "$output")")" != "$size" ]; then
             fail "thumbnailer on $(basename "$sample") at $size made a $(png_size "$output") picture"
         fi
     done
