@@ -10,12 +10,14 @@ packages=(cmake ninja-build g++ ccache pkg-config qt6-base-dev libpng-dev libjpe
           zlib1g-dev libzip-dev qt6-translations-l10n librsvg2-2)
 # python3-gi and gir1.2-gdkpixbuf-2.0: a test opens the animated cursors
 # we write with GdkPixbuf's own reader. librsvg2-bin: the SVG tests and
-# bench compare with librsvg's own renderer.
+# bench compare with librsvg's own renderer. icnsutils and python3-pil: .icns
+# files are checked against other readers and writers (and benchmarked
+# against icnsutils); libgdk-pixbuf2.0-bin: the thumbnail benchmark's peer.
 if [ "${1:-}" = test ]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                libmagick++-6.q16-dev imagemagick icoutils jq
                nsis-common appstream desktop-file-utils python3-gi gir1.2-gdkpixbuf-2.0
-               librsvg2-bin)
+               librsvg2-bin icnsutils python3-pil libgdk-pixbuf2.0-bin)
 fi
 
 missing=()

@@ -29,8 +29,8 @@ const TCliCommand Commands[] = {
     {"extract", "extract FILE[,N] -o DIR [--ico]",
      "write every format as a PNG file, or every icon (or frame) as an .ico or .cur file", CommandExtract,
      CliNeeds::Identity},
-    {"create", "create [--cursor [--hotspot X,Y]] -o OUT.ico|OUT.cur IMAGE[:BITS]... [--png-from N|never]",
-     "make an icon or a cursor with one format per image",
+    {"create", "create [--cursor [--hotspot X,Y]] -o OUT.ico|OUT.cur|OUT.icns IMAGE[:BITS]... [--png-from N|never]",
+     "make an icon, a cursor or a macOS icon with one format per image",
      CommandCreate,
      CliNeeds::Identity},
     {"icl", "icl list FILE | icl pack -o OUT.icl ICO... | icl unpack FILE -o DIR",
@@ -41,7 +41,7 @@ const TCliCommand Commands[] = {
     {"image", "image IN -o OUT [--resize WxH] [--filter NAME|INDEX] [--colors 2|16|256] [--dither NAME|INDEX]",
      "convert an image file, optionally resampled and reduced in colours", CommandImage, CliNeeds::Identity},
     {"convert",
-     "convert IMAGE -o OUT.ico [--format WxHxBITS]... [--keep-aspect] [--resample FILTER] [--dither METHOD]"
+    "convert IMAGE -o OUT.ico|OUT.icns [--format WxHxBITS]... [--keep-aspect] [--resample FILTER] [--dither METHOD]"
      " [--preset windows|macos|linux|web] [--transparent-colour #RRGGBB] [--png-from N|never]",
      "make a new icon from a picture (default formats: 48, 32 and 16 pixels at 32 and 8 bits)", CommandConvert,
      CliNeeds::Documents},
@@ -62,6 +62,9 @@ const TCliCommand Commands[] = {
      "skin INPUT... -o DIR [--background FILE] [--background-placement NAME] [--background-transparency N]"
      " [--overlay FILE] [--overlay-placement NAME] [--overlay-transparency N] [--overwrite]",
      "put backgrounds and overlays on icons", CommandSkin, CliNeeds::Identity},
+    {"thumbnail", "thumbnail -s SIZE INPUT OUTPUT.png",
+     "write a PNG of SIZE pixels showing an icon file, library, program or animated cursor (for file managers)",
+     CommandThumbnail, CliNeeds::Nothing},
 };
 
 const TCliCommand* FindCommand(const std::string& name)

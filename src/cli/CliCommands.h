@@ -88,4 +88,9 @@ int CommandRecolor(const std::vector<std::string>& arguments, TCliOutput& out, T
 // "skin INPUT... -o DIR ...": puts a background and an overlay on icons.
 int CommandSkin(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err);
 
+// "thumbnail -s SIZE INPUT OUTPUT.png": the icon's best format for the size
+// (the first icon of a library or program, the first frame of an animated
+// cursor), scaled to SIZE pixels, written as a PNG file.
+int CommandThumbnail(const std::vector<std::string>& arguments, TCliOutput& out, TCliOutput& err);
+
 } // namespace gs

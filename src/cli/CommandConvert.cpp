@@ -36,7 +36,7 @@ int CommandConvert(const std::vector<std::string>& arguments, TCliOutput&, TCliO
     if (options.Inputs.size() != 1 || options.Output.empty())
         throw ECliError("usage: convert IMAGE -o OUT.ico [--format WxHxBITS]...");
     if (!IsWritableIconFileName(options.Output))
-        throw ECliError("the output must be an .ico or .cur file: " + options.Output);
+        throw ECliError("the output must be an .ico, .cur or .icns file: " + options.Output);
     WarnPresetLeftOut("convert", options, err);
     // A picture without alpha takes fuchsia as transparent unless told otherwise.
     const TPicture picture = ReadConvertPicture(options.Inputs[0], options.TransparentColour.value_or(clFuchsia));

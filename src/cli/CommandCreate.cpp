@@ -6,21 +6,24 @@
 #include "core/base/FileReading.h"
 #include "core/base/FileServices.h"
 #include "core/icons/BitmapList.h"
+#include "core/icons/IconDibCodec.h"
 #include "core/icons/IconContainerKinds.h"
 #include "core/icons/IconDibCodec.h"
 #include "core/imaging/ImageFormatConversions.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include "cli/CliOutput.h"
 
 namespace gs {
 
 namespace {
 
-// An icon image is at most 256 pixels wide and high; larger pictures would
-// be cut by the encoder, so they are refused instead.
+// An icon image is at most 256 pixels wide and high, in an .icns file 1024;
+// larger pictures would be cut by the encoder, so they are refused instead.
 constexpr int LargestIconSide = 256;
+constexpr int LargestIcnsSide = 1024;
 
 struct TCreateImage {
     std::string File;
@@ -94,7 +97,7 @@ TCreateOptions ParseCreateOptions(const std::vector<std::string>& arguments)
         throw ECliError(CreateUsage);
     // An icon number ("out.ico,2") names no file that can be written.
     if (!IsWritableIconFileName(options.Output))
-        throw ECliError("the output " + options.Output + " must be an .ico or .cur file");
+        throw ECliError("the output " + options.Output + " must be an .ico, .cur or .icns file");
     const bool cursorName = IconContainerKindOfName(options.Output) == TIconContainerKind::Cur;
     if (options.Cursor && !cursorName)
         throw ECliError("the output " + options.Output + " of a cursor must be a .cur file");
@@ -102,51 +105,56 @@ TCreateOptions ParseCreateOptions(const std::vector<std::string>& arguments)
     return options;
 }
 
-std::unique_ptr<TBitmap> ReadFormatImage(const TCreateImage& image)
+std::unique_ptr<TBitmap> ReadFormatImage(const TCreateImage& image, int largestSide)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(image.File, error))
         throw ECliError("cannot open " + image.File + ": " +
                         (std::filesystem::exists(image.File, error) ? "not a file" : "no such file"));
     auto bitmap = std::make_unique<TBitmap>(ReadImageFile(image.File));
-    if (bitmap->Width() > LargestIconSide || bitmap->Height() > LargestIconSide)
+    if (bitmap->Width() > largestSide || bitmap->Height() > largestSide)
         throw ECliError(image.File + " is " + std::to_string(bitmap->Width()) + "x" +
-                        std::to_string(bitmap->Height()) + " pixels; an icon format is at most 256x256");
+                        std::to_string(bitmap->Height()) + " pixels; an icon format is at most " +
+                        std::to_string(largestSide) + "x" + std::to_string(largestSide));
     return bitmap;
 }
 
-// A picture file that already is the PNG format the icon would store (8-bit
-// RGBA, for a 32-bit format of a size stored as PNG) goes into the icon as
-// the file holds it, instead of being encoded again.
-void StorePngAsItIs(const TCreateImage& image, const TBitmap& picture, const TIconEncodingRules& rules,
+// A picture file that already is the PNG format the output would store goes
+// into it as the file holds it, instead of being encoded again: in an .icns
+// file any PNG picture of a 32-bit format, in an icon or cursor an 8-bit RGBA
+// one of a size stored as PNG.
+void StorePngAsItIs(const TCreateImage& image, const TBitmap& picture, const TIconEncodingRules& rules, bool icns,
                     TFormatStorage& storage)
 {
     if (image.BitCount != 32 ||
-        rules.EncodingFor(picture.Width(), picture.Height(), image.BitCount) != TFormatEncoding::Png)
+        (!icns && rules.EncodingFor(picture.Width(), picture.Height(), image.BitCount) != TFormatEncoding::Png))
         return;
     const std::string file = ReadWholeFile(image.File);
     TByteBlock bytes(file.begin(), file.end());
-    if (!IsIntactRgbaPng(bytes))
+    if (icns ? !IsPngData(bytes) : !IsIntactRgbaPng(bytes))
         return;
+    storage.Encoding = TFormatEncoding::Png;
     storage.Stored = IconImageOfPng(std::move(bytes), picture.Width(), picture.Height());
     storage.StoredPixels = std::make_shared<const TBitmap>(picture);
 }
 
 } // namespace
 
-int CommandCreate(const std::vector<std::string>& arguments, TCliOutput&, TCliOutput&)
+int CommandCreate(const std::vector<std::string>& arguments, TCliOutput&, TCliOutput& err)
 {
     const TCreateOptions options = ParseCreateOptions(arguments);
+    const bool icns = IconContainerKindOfName(options.Output) == TIconContainerKind::Icns;
     TBitmapList formats;
     for (const TCreateImage& image : options.Images) {
         TFormatStorage storage;
         storage.HotspotX = options.HotspotX;
         storage.HotspotY = options.HotspotY;
-        std::unique_ptr<TBitmap> picture = ReadFormatImage(image);
-        StorePngAsItIs(image, *picture, options.Encoding, storage);
+        std::unique_ptr<TBitmap> picture = ReadFormatImage(image, icns ? LargestIcnsSide : LargestIconSide);
+        StorePngAsItIs(image, *picture, options.Encoding, icns, storage);
         formats.AddBitmap(std::to_string(image.BitCount), std::move(picture), storage);
     }
-    formats.SaveToFile(options.Output, options.Encoding);
+    for (const std::string& leftOut : formats.SaveToFile(options.Output, options.Encoding))
+        err << "glyphsmith-cli create: " << options.Output << ": " << leftOut << '\n';
     return 0;
 }
 

@@ -9,6 +9,9 @@
 #     the user's configuration folder and nothing may be written under the prefix;
 #   - the installed desktop entry, metainfo file and MIME package hold the file
 #     types of the program's tables, and update-mime-database takes the package;
+#   - the installed thumbnailer is a well-formed key file naming the icon
+#     containers' types, and its Exec line, filled in as a file manager fills
+#     it in, makes a PNG of the requested size from a file of every kind;
 #   - desktop-file-validate and appstreamcli validate on the installed desktop
 #     entry and metainfo file, and the manual pages through groff's checks
 #     (each skipped with a message when its tool is missing).
@@ -62,6 +65,7 @@ fi
 for file in bin/glyphsmith bin/glyphsmith-cli share/glyphsmith/English/ici.def \
     share/applications/org.example.tegument.Glyphsmith.desktop \
     share/metainfo/org.example.tegument.Glyphsmith.metainfo.xml share/mime/packages/glyphsmith.xml \
+    share/thumbnailers/glyphsmith.thumbnailer \
     share/icons/hicolor/48x48/apps/glyphsmith.png share/icons/hicolor/256x256/apps/glyphsmith.png \
     share/man/man1/glyphsmith.1.gz share/man/man1/glyphsmith-cli.1.gz; do
     [ -e "$prefix/$file" ] || fail "not installed: $file"
@@ -168,11 +172,12 @@ if ! [ -x "$make_files" ]; then
     fail "$make_files was not built"
 elif ! { "$make_files" "$source/packaging/$app.desktop.in" "$work/expected.desktop" &&
     "$make_files" "$build/packaging/$app.metainfo.xml.in" "$work/expected.metainfo.xml" &&
-    "$make_files" --mime-package "$work/expected-mime.xml"; }; then
+    "$make_files" --mime-package "$work/expected-mime.xml" &&
+    "$make_files" "$source/packaging/glyphsmith.thumbnailer.in" "$work/expected.thumbnailer"; }; then
     fail "glyphsmith-desktop-files failed"
 else
     for pair in "applications/$app.desktop expected.desktop" "metainfo/$app.metainfo.xml expected.metainfo.xml" \
-        "mime/packages/glyphsmith.xml expected-mime.xml"; do
+        "mime/packages/glyphsmith.xml expected-mime.xml" "thumbnailers/glyphsmith.thumbnailer expected.thumbnailer"; do
         read -r installed expected <<<"$pair"
         cmp -s "$prefix/share/$installed" "$work/$expected" ||
             fail "share/$installed is not what the program's tables give:"$'\n'"$(diff "$work/$expected" "$prefix/share/$installed")"
@@ -197,6 +202,68 @@ if command -v update-mime-database >/dev/null; then
 else
     echo "update-mime-database not found (Debian package shared-mime-info); MIME package not checked"
 fi
+
+echo "== the thumbnailer"
+thumbnailer=$prefix/share/thumbnailers/glyphsmith.thumbnailer
+# desktop-file-validate knows only desktop entries; the key file's rules are
+# checked here: one [Thumbnailer Entry] group first, Key=Value lines with
+# keys of letters, digits and '-', no key twice, the three keys file
+# managers need, and a MimeType list of type/subtype items each ended by ';'.
+key_file_errors=$(awk '
+    /^[ \t]*(#|$)/ { next }
+    !group { if ($0 != "[Thumbnailer Entry]") print "line " NR ": expected [Thumbnailer Entry], found " $0; group = 1; next }
+    /^\[/ { print "line " NR ": a second group: " $0; next }
+    !/^[A-Za-z0-9-]+=/ { print "line " NR ": not a Key=Value line: " $0; next }
+    { key = substr($0, 1, index($0, "=") - 1); if (seen[key]++) print "line " NR ": " key " given twice" }
+    END { if (!seen["TryExec"] || !seen["Exec"] || !seen["MimeType"]) print "TryExec, Exec and MimeType are required" }
+' "$thumbnailer")
+[ -z "$key_file_errors" ] || fail "glyphsmith.thumbnailer: $key_file_errors"
+mime_list=$(sed -n 's/^MimeType=//p' "$thumbnailer")
+[[ $mime_list =~ ^([a-z0-9.+-]+/[A-Za-z0-9.+-]+;)+$ ]] || fail "glyphsmith.thumbnailer: MimeType=$mime_list is not a list of types"
+for type in image/vnd.microsoft.icon image/x-win-bitmap application/x-navi-animation application/x-icl \
+    image/x-icns application/x-ms-dos-executable; do
+    [[ ";$mime_list" == *";$type;"* ]] || fail "the thumbnailer does not name $type"
+done
+try_exec=$(sed -n 's/^TryExec=//p' "$thumbnailer")
+[ -x "$prefix/bin/$try_exec" ] || fail "TryExec=$try_exec is not an installed program"
+exec_line=$(sed -n 's/^Exec=//p' "$thumbnailer")
+# One file of every container kind, most made by the installed tool itself.
+star=$source/data/IconOverlays/star.png
+samples=$home/samples
+mkdir -p "$samples"
+cp "$icon" "$samples/icon.ico"
+cp "$source/tests/data/icons/sample-library.icl" "$samples/library.icl"
+cp "$source/tests/data/icons/nsis-stub-x86.exe" "$samples/program.exe"
+run "$cli" create --cursor -o "$samples/pointer.cur" "$star" >/dev/null 2>&1 || fail "create of a cursor failed"
+run "$cli" ani pack -o "$samples/busy.ani" "$samples/pointer.cur" "$samples/pointer.cur" >/dev/null 2>&1 ||
+    fail "ani pack failed"
+run "$cli" create -o "$samples/mac.icns" "$star" >/dev/null 2>&1 || fail "create of an .icns file failed"
+# The width and height of a PNG file's header.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4 "x" $5*16777216 + $6*65536 + $7*256 + $8 }'; }
+# A thumbnail keeps the icon's aspect: its longer side is the size asked for.
+longer_side() { awk -Fx '{ print ($1 > $2 ? $1 : $2) }' <<<"$1"; }
+for sample in "$samples"/*; do
+    for size in 128 256; do
+        output=$work/thumbnail-$size-$(basename "$sample").png
+        # Filled in as a file manager does: each field one word, no shell.
+        read -r -a words <<<"$exec_line"
+        command=()
+        for word in "${words[@]}"; do
+            case $word in
+            %s) command+=("$size") ;;
+            %i) command+=("$sample") ;;
+            %o) command+=("$output") ;;
+            *) command+=("$word") ;;
+            esac
+        done
+        if ! out=$(run env PATH="$prefix/bin:/usr/bin:/bin" "${command[@]}" 2>&1); then
+            fail "thumbnailer on $(basename "$sample") at $size: $out"
+        elif [ "$(longer_side "$(png_size "$output")")" != "$size" ]; then
+            fail "thumbnailer on $(basename "$sample") at $size made a $(png_size "$output") picture"
+        fi
+    done
+done
+
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$prefix/share/applications/org.example.tegument.Glyphsmith.desktop" ||
         fail "desktop-file-validate"

@@ -3,8 +3,10 @@
 //
 //   glyphsmith-desktop-files TEMPLATE OUTPUT
 //       copies TEMPLATE, putting the desktop entry's list of MIME types in
-//       place of %MIME_TYPES% and one AppStream <mediatype> line per icon
-//       container type in place of a line holding %MEDIA_TYPES%;
+//       place of %MIME_TYPES%, the icon containers' types (for the
+//       thumbnailer) in place of %ICON_CONTAINER_MIME_TYPES% and one
+//       AppStream <mediatype> line per icon container type in place of a
+//       line holding %MEDIA_TYPES%;
 //   glyphsmith-desktop-files --mime-package OUTPUT
 //       writes the shared-mime-info package of the program's own types.
 
@@ -21,6 +23,7 @@ namespace {
 
 constexpr std::string_view MimeTypesMark = "%MIME_TYPES%";
 constexpr std::string_view MediaTypesMark = "%MEDIA_TYPES%";
+constexpr std::string_view ContainerTypesMark = "%ICON_CONTAINER_MIME_TYPES%";
 
 void Replace(std::string& text, std::string_view mark, const std::string& value)
 {
@@ -43,13 +46,20 @@ void ReplaceMediaTypeLine(std::string& text)
     text.replace(lineStart, lineEnd == std::string::npos ? std::string::npos : lineEnd + 1 - lineStart, lines);
 }
 
+// A key file's list: each type followed by ';'.
+std::string TypeList(const std::vector<std::string>& types)
+{
+    std::string list;
+    for (const std::string& type : types)
+        list += type + ";";
+    return list;
+}
+
 std::string FilledTemplate(const std::string& templatePath)
 {
     std::string text = gs::ReadWholeFile(templatePath);
-    std::string types;
-    for (const std::string& type : gs::DesktopEntryMimeTypes())
-        types += type + ";";
-    Replace(text, MimeTypesMark, types);
+    Replace(text, MimeTypesMark, TypeList(gs::DesktopEntryMimeTypes()));
+    Replace(text, ContainerTypesMark, TypeList(gs::IconContainerMimeTypes()));
     ReplaceMediaTypeLine(text);
     return text;
 }

@@ -423,13 +423,17 @@ bool TSkinManager::WriteUnderNewName(TSkinFile& document, const std::string& cho
         return false;
     const std::string previous = Name(CheckedIndexOf(document));
     Rename(document, IconSaveName(chosenName));
+    std::vector<std::string> leftOut;
     try {
-        DocumentToIcon(document);
+        leftOut = DocumentToIcon(document);
     } catch (const std::exception& error) {
         Rename(document, previous);
         FPrompt.Tell(ErrorText(error), LocalText(GeneralText::zqMainSaveFileFailTitle), PromptIcon::Error);
         return false;
     }
+    if (!leftOut.empty())
+        FPrompt.Tell(FormatsLeftOutText(Name(CheckedIndexOf(document)), leftOut),
+                     CurrentApplicationIdentity().Title(), PromptIcon::Warning);
     return true;
 }
 

@@ -376,6 +376,8 @@ void TSkinFile::SaveThrough(const TDocumentSaver& saver)
             ClearModified();
         return;
     }
+    // Saved to the kind it was read from, an icon keeps the formats it was
+    // read with; only Save As to another kind leaves any out (and says so).
     saver.Write(*this);
     ClearModified();
 }

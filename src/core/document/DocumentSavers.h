@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace gs {
 
@@ -15,7 +16,9 @@ struct TDocumentSaver {
     // goes through Save As instead.
     bool (*CanWrite)(const std::string& sourceFileName) = nullptr;
     // Writes the document into its source file; throws what writing throws.
-    void (*Write)(TSkinFile& document) = nullptr;
+    // Returns one sentence for each format the file cannot hold, which is
+    // left out.
+    std::vector<std::string> (*Write)(TSkinFile& document) = nullptr;
 };
 
 // The saver of a document type; nullptr for a type that is saved as its own

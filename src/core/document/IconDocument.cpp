@@ -221,7 +221,7 @@ TBitmapList FormatsOf(TSkinFile& document, const TMultiResIcon* stored)
 
 TBitmapList DocumentFormats(TSkinFile& document) { return FormatsOf(document, nullptr); }
 
-void DocumentToIcon(TSkinFile& document)
+std::vector<std::string> DocumentToIcon(TSkinFile& document)
 {
     const TMultiResIcon stored = ReadStoredImages(ExtractFilePath(document.FileName()));
     const TBitmapList formats = FormatsOf(document, &stored);
@@ -230,7 +230,7 @@ void DocumentToIcon(TSkinFile& document)
     if (formats.Empty())
         throw EIconError("'" + ExtractFileName(document.SourceFileName()) +
                          "' has no formats, so it was not saved. Add a format, then save again.");
-    formats.SaveToFile(document.SourceFileName(), EncodingRulesOf(document));
+    return formats.SaveToFile(document.SourceFileName(), EncodingRulesOf(document));
 }
 
 void SetFormatEncodings(TSkinFile& document, const TIconEncodingRules& rules)

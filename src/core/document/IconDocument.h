@@ -48,8 +48,10 @@ std::string NewWorkDocument(const std::string& iconFileName, const std::string& 
 // file (with the formats' hot spots), or icon N of "library.icl,N". A format
 // whose picture is still that of its stored image is written as it was read;
 // the others are encoded as they were stored, new ones by the preference for
-// PNG. A document without formats writes nothing.
-void DocumentToIcon(TSkinFile& document);
+// PNG. A document without formats is refused with an EIconError. Returns one
+// sentence for each format the file's kind cannot hold (an .ico keeps formats
+// up to 256 pixels), which is left out.
+std::vector<std::string> DocumentToIcon(TSkinFile& document);
 // The document's formats (sections Icon0 to Icon100 with a readable image),
 // each labelled with its bit count, in section order.
 TBitmapList DocumentFormats(TSkinFile& document);

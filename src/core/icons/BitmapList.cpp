@@ -1,6 +1,7 @@
 #include "core/icons/BitmapList.h"
 
 #include "core/base/DebugLog.h"
+#include "core/base/FileReading.h"
 #include "core/base/FileServices.h"
 #include "core/icons/IconContainerKinds.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
@@ -94,17 +95,27 @@ TBitmapList TBitmapList::CreateFromFile(const std::string& fileName)
         TMultiResIcon icon;
         if (!icon.LoadFromFile(name.File))
             return {};
-        TBitmapList list = FromIcon(icon, true);
-        list.FProblems.insert(list.FProblems.begin(), icon.Problems().begin(), icon.Problems().end());
-        return list;
+        return FromFileIcon(icon);
     }
-    if (!kind || !HoldsManyIcons(*kind))
+    if (kind && !HoldsManyIcons(*kind)) {
+        const std::string bytes = ReadWholeFile(name.File);
+        TIconList icons = IconContainerKindInfo(*kind).Read(name.File, AsBytes(bytes));
+        return FromFileIcon(*icons.Icons(0));
+    }
+    if (!kind)
         throw EIconError("Invalid file extension in TBitmapList.LoadFromIcon");
     TIconLibrary library = OpenLibrary(name.File);
     return CreateFromIcon(LibraryIcon(library, IconNumber(name)));
 }
 
 TBitmapList TBitmapList::CreateFromIcon(TMultiResIcon& icon) { return FromIcon(icon, false); }
+
+TBitmapList TBitmapList::FromFileIcon(TMultiResIcon& icon)
+{
+    TBitmapList list = FromIcon(icon, true);
+    list.FProblems.insert(list.FProblems.begin(), icon.Problems().begin(), icon.Problems().end());
+    return list;
+}
 
 TBitmapList TBitmapList::FromIcon(TMultiResIcon& icon, bool leaveOutUndecodable)
 {
@@ -263,9 +274,9 @@ std::unique_ptr<TMultiResIcon> TBitmapList::BuildIcon(const TIconEncodingRules& 
     return icon;
 }
 
-void TBitmapList::SaveToFile(const std::string& fileName, const TIconEncodingRules& rules) const
+std::vector<std::string> TBitmapList::SaveToFile(const std::string& fileName, const TIconEncodingRules& rules) const
 {
-    SaveIconToContainer(fileName, BuildIcon(rules));
+    return SaveIconToContainer(fileName, BuildIcon(rules));
 }
 
 } // namespace gs

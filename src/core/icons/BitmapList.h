@@ -24,10 +24,10 @@ public:
     // Frees the bitmaps unless KeepBitmaps(true) was set.
     ~TBitmapList();
 
-    // The formats of an .ico or .cur file, or of one icon of an .icl, .exe or
-    // .dll file named as "library.icl,3" (zero-based), each with how it was
-    // stored. A refused icon header gives an empty list. Formats of an .ico
-    // or .cur file that cannot be read, or whose pictures cannot be decoded,
+    // The formats of an .ico, .cur or .icns file, or of one icon of an .icl,
+    // .exe or .dll file named as "library.icl,3" (zero-based), each with how
+    // it was stored. A refused icon header gives an empty list. Formats of a
+    // file of one icon that cannot be read, or whose pictures cannot be decoded,
     // are left out and described in Problems(); when none is left, EIconError.
     // Throws EIconError for any other extension or a library that cannot be
     // read, std::out_of_range for an icon number the library does not have,
@@ -82,14 +82,15 @@ public:
     // `rules` give its size. A format that cannot be encoded is left out and
     // noted in the debug log.
     std::unique_ptr<TMultiResIcon> BuildIcon(const TIconEncodingRules& rules = {}) const;
-    // Writes the entries as an .ico or .cur file, or over icon N of the
+    // Writes the entries as an .ico, .cur or .icns file, or over icon N of the
     // library named "library.icl,N", by the writer of the name's container
     // kind, new formats encoded by `rules`; an empty list writes nothing.
     // Throws EIconError, writing nothing, for names that cannot be written
     // (programs, pictures, a number outside the library) and when the
     // library cannot be read or written, EFileError when the file cannot be
-    // written.
-    void SaveToFile(const std::string& fileName, const TIconEncodingRules& rules = {}) const;
+    // written. Returns one sentence for each format the file's kind cannot
+    // hold, which is left out.
+    std::vector<std::string> SaveToFile(const std::string& fileName, const TIconEncodingRules& rules = {}) const;
 
     // The number in a label: the text from its first digit or minus sign to
     // its last digit, without the characters that belong to no number.
@@ -107,6 +108,9 @@ private:
     // cannot be decoded is left out and described in Problems() instead of
     // throwing, unless no picture at all can be decoded.
     static TBitmapList FromIcon(TMultiResIcon& icon, bool leaveOutUndecodable);
+    // FromIcon of an icon read from a file of one icon, leaving out what
+    // cannot be decoded, with the problems of reading it first.
+    static TBitmapList FromFileIcon(TMultiResIcon& icon);
 
     void FreeBitmaps();
 

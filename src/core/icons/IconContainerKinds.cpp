@@ -3,7 +3,9 @@
 #include "core/base/FileReading.h"
 #include "core/base/FileServices.h"
 #include "core/base/TextCase.h"
+#include "core/base/SafeSave.h"
 #include "core/icons/AnimatedCursor.h"
+#include "core/icons/IcnsFile.h"
 #include "core/icons/IconProcessingMultiResIcon.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
 
@@ -44,13 +46,36 @@ TIconList ReadAnimatedCursor(const fs::path&, TByteSpan bytes)
     return AnimatedCursorFrameList(cursor);
 }
 
-void ReplaceAnimatedCursorFrame(const fs::path& fileName, std::optional<std::size_t> index,
-                                std::unique_ptr<TMultiResIcon> icon)
+// Formats of Windows containers stop at 256 pixels (a size byte of 0);
+// larger ones, which .icns files hold, are taken out of `icon` and named.
+std::vector<std::string> LeaveOutLargeFormats(TMultiResIcon& icon)
+{
+    constexpr int LargestSide = 256;
+    std::vector<std::string> leftOut;
+    for (std::size_t i = icon.Count(); i-- > 0;) {
+        const TIconImage& image = *icon.Images()[i];
+        if (image.PixelWidth() <= LargestSide && image.PixelHeight() <= LargestSide)
+            continue;
+        leftOut.insert(leftOut.begin(), "the " + std::to_string(image.PixelWidth()) + "x" +
+                                            std::to_string(image.PixelHeight()) + " " +
+                                            std::to_string(image.BitCount()) +
+                                            "-bit format is left out: it is larger than 256 pixels");
+        icon.Images().Delete(i);
+    }
+    if (icon.Count() == 0)
+        throw EIconError("every format of the icon is larger than 256 pixels, the most this kind of file holds");
+    return leftOut;
+}
+
+std::vector<std::string> ReplaceAnimatedCursorFrame(const fs::path& fileName, std::optional<std::size_t> index,
+                                                    std::unique_ptr<TMultiResIcon> icon)
 {
     if (!index)
         throw EIconError(fileName.string() + ": no frame number given");
+    std::vector<std::string> leftOut = LeaveOutLargeFormats(*icon);
     icon->SetResourceType(CursorResourceType);
     ReplaceAnimatedCursorFrame(fileName, *index, *icon);
+    return leftOut;
 }
 
 TIconList ReadIconFile(const fs::path& fileName, TByteSpan bytes)
@@ -72,14 +97,32 @@ TIconList ReadLibrary(const fs::path& fileName, TByteSpan bytes)
 }
 
 template <std::uint16_t ResourceType>
-void WriteIconFile(const fs::path& fileName, std::optional<std::size_t>, std::unique_ptr<TMultiResIcon> icon)
+std::vector<std::string> WriteIconFile(const fs::path& fileName, std::optional<std::size_t>,
+                                       std::unique_ptr<TMultiResIcon> icon)
 {
+    std::vector<std::string> leftOut = LeaveOutLargeFormats(*icon);
     icon->SetResourceType(ResourceType);
     icon->SaveToFile(fileName);
+    return leftOut;
 }
 
-void ReplaceLibraryIcon(const fs::path& fileName, std::optional<std::size_t> index,
-                        std::unique_ptr<TMultiResIcon> icon)
+TIconList ReadIcnsFile(const fs::path& fileName, TByteSpan bytes)
+{
+    TIconList icons;
+    icons.AddIcon(fileName.stem().string(), ReadIcnsIcon(bytes));
+    return icons;
+}
+
+std::vector<std::string> WriteIcnsFile(const fs::path& fileName, std::optional<std::size_t>,
+                                       std::unique_ptr<TMultiResIcon> icon)
+{
+    std::vector<std::string> leftOut;
+    SaveFileAtomically(fileName, IcnsBytes(*icon, leftOut));
+    return leftOut;
+}
+
+std::vector<std::string> ReplaceLibraryIcon(const fs::path& fileName, std::optional<std::size_t> index,
+                                            std::unique_ptr<TMultiResIcon> icon)
 {
     if (!index)
         throw EIconError(fileName.string() + ": no icon number given");
@@ -99,10 +142,12 @@ void ReplaceLibraryIcon(const fs::path& fileName, std::optional<std::size_t> ind
         throw EIconError(fileName.string() + " has " + std::to_string(icons.Count()) +
                          (icons.Count() == 1 ? " icon" : " icons") + ", numbered from 0; there is no icon " +
                          std::to_string(*index));
+    std::vector<std::string> leftOut = LeaveOutLargeFormats(*icon);
     std::string name = icons.Names(*index);
     icons.Delete(*index);
     icons.InsertObject(*index, std::move(name), std::move(icon));
     library.SaveToFile(fileName);
+    return leftOut;
 }
 
 std::vector<TIconContainerKindInfo> MakeKinds()
@@ -118,6 +163,8 @@ std::vector<TIconContainerKindInfo> MakeKinds()
          IsIconFile, ReadIconFile, WriteIconFile<IconResourceType>},
         {Cur, "cur", {".cur"}, {"image/x-win-bitmap"}, false, "Cursor files", IconDocument, IsCursorFile,
          ReadIconFile, WriteIconFile<CursorResourceType>},
+        {Icns, "icns", {".icns"}, {"image/x-icns"}, false, "macOS icon files", IconDocument, IsIcnsData,
+         ReadIcnsFile, WriteIcnsFile},
         {Ani, "ani", {".ani"}, {"application/x-navi-animation"}, false, "Animated cursor files", LibraryPanel,
          IsAnimatedCursorData, ReadAnimatedCursor, ReplaceAnimatedCursorFrame},
         {Ne, "ne", {}, {programTypes.front()}, false, "16-bit program files", LibraryPanel, IsNeFile,
@@ -206,7 +253,7 @@ bool IsWritableIconFileName(const std::string& fileName)
     return info.View == TIconContainerView::IconDocument && info.CanWrite();
 }
 
-void SaveIconToContainer(const std::string& name, std::unique_ptr<TMultiResIcon> icon)
+std::vector<std::string> SaveIconToContainer(const std::string& name, std::unique_ptr<TMultiResIcon> icon)
 {
     const TIconSourceName source = TIconSourceName::Parse(name);
     const std::optional<TIconContainerKind> kind = IconContainerKindOfName(name);
@@ -221,8 +268,16 @@ void SaveIconToContainer(const std::string& name, std::unique_ptr<TMultiResIcon>
         throw EIconError("Cannot save " + name + ": " + AsciiLowerCase(info.CaptionWords) +
                          " hold one icon, without numbers.");
     if (icon->Count() == 0)
-        return;
-    info.Write(source.File, source.Index, std::move(icon));
+        return {};
+    return info.Write(source.File, source.Index, std::move(icon));
+}
+
+std::string FormatsLeftOutText(const std::string& fileName, const std::vector<std::string>& leftOut)
+{
+    std::string text = fileName + " was written without formats it cannot hold:";
+    for (const std::string& sentence : leftOut)
+        text += "\n" + sentence;
+    return text;
 }
 
 } // namespace gs

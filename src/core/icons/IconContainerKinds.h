@@ -18,7 +18,7 @@ namespace gs {
 class TIconList;
 class TMultiResIcon;
 
-enum class TIconContainerKind { Ico, Cur, Icl, Pe, Ne, Ani };
+enum class TIconContainerKind { Ico, Cur, Icl, Pe, Ne, Ani, Icns };
 
 // Where the editor shows a file of a kind.
 enum class TIconContainerView {
@@ -31,11 +31,13 @@ enum class TIconContainerView {
 // library or program. Throws EIconError when the bytes cannot be read.
 using TIconContainerReader = TIconList (*)(const std::filesystem::path& fileName, TByteSpan bytes);
 // Writes `icon` as the whole file, or, for a kind of numbered icons, in place
-// of icon `index` of the existing file, keeping its other icons. Throws
+// of icon `index` of the existing file, keeping its other icons. Returns one
+// sentence for each format left out because the kind cannot hold it. Throws
 // EIconError when the file cannot be read or the icon cannot be stored,
 // EFileError when the file cannot be written.
-using TIconContainerWriter = void (*)(const std::filesystem::path& fileName, std::optional<std::size_t> index,
-                                      std::unique_ptr<TMultiResIcon> icon);
+using TIconContainerWriter = std::vector<std::string> (*)(const std::filesystem::path& fileName,
+                                                          std::optional<std::size_t> index,
+                                                          std::unique_ptr<TMultiResIcon> icon);
 
 struct TIconContainerKindInfo {
     TIconContainerKind Kind;
@@ -87,7 +89,7 @@ std::optional<TIconContainerKind> IconContainerKindOfBytes(TByteSpan bytes, cons
 // True for the kinds whose icons are numbered: icon libraries and programs.
 inline bool HoldsManyIcons(TIconContainerKind kind) { return IconContainerKindInfo(kind).HoldsManyIcons(); }
 
-// Whether a name is written as a file of one icon (an .ico or .cur file),
+// Whether a name is written as a file of one icon (an .ico, .cur or .icns file),
 // without an icon number.
 bool IsWritableIconFileName(const std::string& fileName);
 
@@ -96,7 +98,13 @@ bool IsWritableIconFileName(const std::string& fileName);
 // library ("tools.icl,3"). An icon without images writes nothing. Throws
 // EIconError, writing nothing, for a kind that cannot be written (programs,
 // other names), a library named without an icon number, an icon file named
-// with one, or what the writer throws.
-void SaveIconToContainer(const std::string& name, std::unique_ptr<TMultiResIcon> icon);
+// with one, or what the writer throws. Returns one sentence for each format
+// the kind cannot hold, which is left out ("the 512x512 32-bit format is
+// left out: ...").
+std::vector<std::string> SaveIconToContainer(const std::string& name, std::unique_ptr<TMultiResIcon> icon);
+
+// What the user is told after a save that left out formats: the file's name
+// and the sentences SaveIconToContainer returned, one a line.
+std::string FormatsLeftOutText(const std::string& fileName, const std::vector<std::string>& leftOut);
 
 } // namespace gs

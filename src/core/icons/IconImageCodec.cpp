@@ -23,8 +23,10 @@ constexpr int DitherFloydSteinberg = 2;
 // Pixels whose alpha is at most this are written as transparent.
 constexpr std::uint8_t TransparentAlphaLimit = 15;
 
-// Icons stop at 256 pixels; a larger picture keeps its top-left 256 x 256.
+// Bitmap formats stop at 256 pixels, PNG formats at the 1024 of the largest
+// .icns type; a larger picture keeps its top-left corner of that size.
 constexpr int LargestIconSide = 256;
+constexpr int LargestPngIconSide = 1024;
 
 TPixelFormat PaletteFormatFor(int bitCount)
 {
@@ -173,13 +175,15 @@ std::unique_ptr<TIconImage> EncodeIconImage(const TBitmap& bitmap, int bitCount,
     const bool hasAlpha = bitmap.PixelFormat() == pf32bit;
     TBitmap source = bitmap;
     source.SetPixelFormat(pf32bit);
-    const int width = std::min(source.Width(), LargestIconSide);
-    const int height = std::min(source.Height(), LargestIconSide);
+    const bool png = encoding == TFormatEncoding::Png && bitCount == 32;
+    const int largest = png ? LargestPngIconSide : LargestIconSide;
+    const int width = std::min(source.Width(), largest);
+    const int height = std::min(source.Height(), largest);
     if (width != source.Width() || height != source.Height())
         source.SetSize(width, height);
     // A PNG format keeps its alpha whole; the clearing below belongs to the
     // AND mask of bitmaps.
-    if (encoding == TFormatEncoding::Png && bitCount == 32)
+    if (png)
         return EncodePngImage(source);
 
     std::vector<bool> transparent(static_cast<std::size_t>(width) * height, false);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gs {
@@ -195,6 +196,8 @@ public:
                           const TIconResourceLookup& lookup);
     // What was left out by the last load, one sentence per entry.
     const std::vector<std::string>& Problems() const { return FProblems; }
+    // Records one more such sentence, for readers of other containers.
+    void AddProblem(std::string problem) { FProblems.push_back(std::move(problem)); }
 
     // The .ico/.cur layout: header, directory, data blocks in order. Nothing
     // at all when the icon has no images.
@@ -230,7 +233,8 @@ enum class TFormatEncoding { Bitmap, Png };
 // opaque, and a 1, 4 or 8-bit format whose visible colours fit its palette
 // keeps exactly those colours (only pictures with more are reduced). A 32-bit
 // format encoded as PNG keeps its alpha as it is. Pictures larger than 256
-// pixels are cut to 256; 256 is kept whole. The caller's bitmap is not
+// pixels are cut to 256 (1024 for a 32-bit PNG format, the largest of .icns
+// files); that size is kept whole. The caller's bitmap is not
 // changed. Throws EIconError for another bit count or an empty bitmap.
 std::unique_ptr<TIconImage> EncodeIconImage(const TBitmap& bitmap, int bitCount,
                                             TFormatEncoding encoding = TFormatEncoding::Bitmap);

@@ -196,9 +196,13 @@ void TIconLibraryModel::SaveAs(const std::string& fileName, const TLibraryProgre
     FModified = false;
 }
 
-void TIconLibraryModel::ExportIcon(std::size_t index, const std::string& fileName) const
+std::vector<std::string> TIconLibraryModel::ExportIcon(std::size_t index, const std::string& fileName) const
 {
-    FEntries.at(index).Bitmaps->BuildIcon()->SaveToFile(fileName);
+    std::unique_ptr<TMultiResIcon> icon = FEntries.at(index).Bitmaps->BuildIcon();
+    if (IsWritableIconFileName(fileName))
+        return SaveIconToContainer(fileName, std::move(icon));
+    icon->SaveToFile(fileName);
+    return {};
 }
 
 std::string TIconLibraryModel::ProposedLibraryName() const

@@ -90,8 +90,11 @@ public:
     // and not modified. Throws EICLReadError (no icons, limits of the format)
     // or EFileError; the model then keeps its name and modified flag.
     void SaveAs(const std::string& fileName, const TLibraryProgress& progress = {});
-    // Writes one entry as an .ico file. Throws EFileError.
-    void ExportIcon(std::size_t index, const std::string& fileName) const;
+    // Writes one entry as a file of one icon of the name's kind (.ico, .cur,
+    // .icns), any other name as an .ico file. Returns one sentence for each
+    // format the kind cannot hold, which is left out. Throws EFileError, or
+    // EIconError when no format can be stored.
+    std::vector<std::string> ExportIcon(std::size_t index, const std::string& fileName) const;
 
     // The name Save As proposes: the library's name with the extension
     // ".icl", or "UNDEFINED.icl" for a new library.

@@ -8,6 +8,7 @@
 #include "core/base/FilesCopyRoutines.h"
 #include "core/base/LocalStrings.h"
 #include "core/base/UserPrompt.h"
+#include "core/icons/IconContainerKinds.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
 #include "core/ini/AcceleratedIniFile.h"
 #include "core/operations/IconRecolouring.h"
@@ -463,14 +464,19 @@ void IconLibraryWindow::ExportIcon()
         return;
     const std::string fileName = ChooseSaveTarget(Text("ExportDialogCaption", "Export icon"), "ico",
                                                   FLibrary.ProposedExportName(static_cast<std::size_t>(row)),
-                                                  IconContainerDialogFilter(TIconContainerKind::Ico));
+                                                  SaveIconDialogFilter());
     if (fileName.empty())
         return;
+    std::vector<std::string> leftOut;
     try {
-        FLibrary.ExportIcon(static_cast<std::size_t>(row), fileName);
+        leftOut = FLibrary.ExportIcon(static_cast<std::size_t>(row), fileName);
     } catch (const std::exception& error) {
         FPrompt.Tell(error.what(), FApplication.Identity().Title(), PromptIcon::Error);
+        return;
     }
+    if (!leftOut.empty())
+        FPrompt.Tell(FormatsLeftOutText(fileName, leftOut),
+                     FApplication.Identity().Title(), PromptIcon::Warning);
 }
 
 void IconLibraryWindow::RecolorLibrary()

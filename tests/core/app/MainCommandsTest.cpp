@@ -55,8 +55,8 @@ TEST(DialogFilterTest, PairsOfTextAndPatterns)
 {
     const std::vector<TDialogFilter> filters = SplitDialogFilter(OpenDialogFilter());
     ASSERT_EQ(filters.size(), 5u);
-    EXPECT_EQ(filters[0], (TDialogFilter{"Icons (*.ico, *.cur, *.ani, *.icl, *.exe, *.dll)",
-                                         {"*.ico", "*.cur", "*.ani", "*.icl", "*.exe", "*.dll"}}));
+    EXPECT_EQ(filters[0], (TDialogFilter{"Icons (*.ico, *.cur, *.icns, *.ani, *.icl, *.exe, *.dll)",
+                                         {"*.ico", "*.cur", "*.icns", "*.ani", "*.icl", "*.exe", "*.dll"}}));
     EXPECT_EQ(filters[1], (TDialogFilter{"Icon Theme (*.gctheme, *.gc)", {"*.gctheme", "*.gc"}}));
     EXPECT_EQ(filters[4], (TDialogFilter{"All files (*.*)", {"*.*"}}));
     EXPECT_TRUE(SplitDialogFilter("").empty());
@@ -81,8 +81,10 @@ TEST(DialogFilterTest, OpenListsEveryContainerAndSaveAsTheWritableIconFiles)
     EXPECT_EQ(SplitDialogFilter(SaveIconDialogFilter()),
               (std::vector<TDialogFilter>{{"Icon files (*.ico)", {"*.ico"}},
                                           {"Cursor files (*.cur)", {"*.cur"}},
+                                          {"macOS icon files (*.icns)", {"*.icns"}},
                                           {"All Files (*.*)", {"*.*"}}}));
     EXPECT_EQ(SaveIconDialogFilterIndex("/d/pointer.CUR"), 2);
+    EXPECT_EQ(SaveIconDialogFilterIndex("/d/app.icns"), 3);
     EXPECT_EQ(SaveIconDialogFilterIndex("/d/app.ico"), 1);
     EXPECT_EQ(SaveIconDialogFilterIndex("/d/tools(Icon 2).ico"), 1);
     EXPECT_EQ(SaveIconDialogFilterIndex("/d/tools.icl,2"), 1);

@@ -3,6 +3,7 @@
 #include "core/base/FileServices.h"
 #include "core/icons/AnimatedCursor.h"
 #include "core/icons/BitmapList.h"
+#include "core/icons/IcnsFile.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
 #include "core/icons/IconTestBuilders.h"
 #include "core/imaging/ImageFormatConversions.h"
@@ -303,6 +304,44 @@ TEST_F(IconDocumentTest, AFrameOfAnAnimatedCursorIsSavedBackKeepingRatesAndSeque
     EXPECT_EQ(after.Frame(1).ResourceType(), CursorResourceType);
     EXPECT_EQ(changed.HotspotY(), 4);
     EXPECT_EQ(AllArgb(changed.GetBitmap()), AllArgb(SolidBitmap(32, {9, 200, 9, 255})));
+}
+
+TEST_F(IconDocumentTest, AnIcnsFileKeepsEveryFormatThroughTheEditorAndSaveAsIcoLeavesOutTheLargeOnes)
+{
+    TBitmapList formats;
+    for (int side : {16, 128, 512, 1024})
+        formats.AddBitmap("32", std::make_unique<TBitmap>(ManyColours(side, 3)));
+    const std::string file = FDir.File("app.icns");
+    ASSERT_TRUE(formats.SaveToFile(file).empty());
+    const std::unique_ptr<TMultiResIcon> before = ReadIcnsIcon(AsBytes(test::ReadFileBytes(file)));
+
+    std::vector<std::string> leftOut;
+    const std::string path = IconToDocument(file, false, Temp(), test::WriteOptions, &leftOut);
+    EXPECT_TRUE(leftOut.empty());
+    TSkinFile document(path, DetectDocumentMode);
+    document.SetSourceFileName(file);
+    EXPECT_EQ(document.ReadInteger("Icon0", "Width", 0), 1024);
+    ASSERT_EQ(document.ReadInteger("Icon1", "Width", 0), 512);
+    // A changed large format is stored whole, the others byte for byte.
+    ReplacePicture(ExtractFilePath(path) + "Icon1.png", ManyColours(512, 7));
+    document.SaveDocument();
+    const std::unique_ptr<TMultiResIcon> after = ReadIcnsIcon(AsBytes(test::ReadFileBytes(file)));
+    ASSERT_EQ(after->Count(), 4);
+    for (std::size_t i = 0; i < after->Count(); ++i) {
+        const TIconImage& is = *after->Images()[i];
+        if (is.PixelWidth() == 512)
+            EXPECT_EQ(AllArgb(is.GetBitmap()), AllArgb(ManyColours(512, 7)));
+        else
+            EXPECT_EQ(is.Data(), before->Images()[i]->Data()) << is.PixelWidth();
+    }
+
+    document.SetSourceFileName(FDir.File("app.ico"));
+    EXPECT_EQ(DocumentToIcon(document),
+              (std::vector<std::string>{"the 512x512 32-bit format is left out: it is larger than 256 pixels",
+                                        "the 1024x1024 32-bit format is left out: it is larger than 256 pixels"}));
+    TMultiResIcon asIco;
+    ASSERT_TRUE(asIco.LoadFromFile(FDir.File("app.ico")));
+    EXPECT_EQ(FormatsOf(asIco), (std::vector<TFormat>{{16, 32}, {128, 32}}));
 }
 
 TEST_F(IconDocumentTest, SavesSectionsUpToIcon100WithTwentyFourBitsByDefault)

@@ -2,6 +2,7 @@
 
 #include "IconTestBuilders.h"
 #include "core/icons/AnimatedCursor.h"
+#include "core/icons/BitmapList.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
 #include "support/TestSupport.h"
 
@@ -52,6 +53,8 @@ TEST(IconContainerKindsTest, Rows)
         {TIconContainerKind::Ico, "ico", {".ico"}, "image/vnd.microsoft.icon", "Icon files (*.ico)|*.ico",
          IconDocument},
         {TIconContainerKind::Cur, "cur", {".cur"}, "image/x-win-bitmap", "Cursor files (*.cur)|*.cur", IconDocument},
+        {TIconContainerKind::Icns, "icns", {".icns"}, "image/x-icns", "macOS icon files (*.icns)|*.icns",
+         IconDocument},
         {TIconContainerKind::Ani, "ani", {".ani"}, "application/x-navi-animation",
          "Animated cursor files (*.ani)|*.ani", LibraryPanel},
         {TIconContainerKind::Icl, "icl", {".icl"}, "application/x-icl", "Icon library files (*.icl)|*.icl",
@@ -244,8 +247,16 @@ TEST(IconContainerKindsTest, EveryWriterRoundTripsThroughItsReader)
         ASSERT_GT(icons.Count(), index.value_or(0));
         const TMultiResIcon& read = *icons.Icons(index.value_or(0));
         ASSERT_EQ(read.Count(), sample->Count());
-        for (std::size_t i = 0; i < read.Count(); ++i)
-            EXPECT_EQ(read.Images()[i]->Data(), sample->Images()[i]->Data()) << "image " << i;
+        for (std::size_t i = 0; i < read.Count(); ++i) {
+            // .icns files hold PNG pictures only: there the pixels are kept.
+            if (info.Kind == TIconContainerKind::Icns) {
+                EXPECT_EQ(test::AllArgb(read.Images()[i]->GetBitmap()),
+                          test::AllArgb(sample->Images()[i]->GetBitmap()))
+                    << "image " << i;
+            } else {
+                EXPECT_EQ(read.Images()[i]->Data(), sample->Images()[i]->Data()) << "image " << i;
+            }
+        }
         if (info.Kind == TIconContainerKind::Cur) {
             EXPECT_EQ(read.ResourceType(), CursorResourceType);
             EXPECT_EQ(read.Images()[1]->HotspotX(), 7);
@@ -315,9 +326,35 @@ TEST(IconContainerKindsTest, SavingRefusesWhatCannotBeWrittenAndWritesNothing)
     EXPECT_FALSE(fs::exists(path("empty.ico"))) << "an icon without images writes nothing";
 }
 
+TEST(IconContainerKindsTest, WindowsContainersLeaveOutFormatsAbove256)
+{
+    test::TempDir dir;
+    TIconList library;
+    library.AddIcon({}, SampleIcon());
+    T16BitWriter(library).SaveToFile(dir.Path() / "set.icl");
+    for (const char* name : {"big.ico", "big.cur", "set.icl,0"}) {
+        SCOPED_TRACE(name);
+        auto icon = SampleIcon();
+        TBitmap large(512, 512, pf32bit);
+        icon->Images().Add(EncodeIconImage(large, 32, TFormatEncoding::Png));
+        const std::string path = (dir.Path() / name).string();
+        EXPECT_EQ(SaveIconToContainer(path, std::move(icon)),
+                  std::vector<std::string>{"the 512x512 32-bit format is left out: it is larger than 256 pixels"});
+        const TBitmapList formats = TBitmapList::CreateFromFile(path);
+        ASSERT_EQ(formats.Count(), 2u);
+        for (std::size_t i = 0; i < formats.Count(); ++i)
+            EXPECT_LE(formats.Bitmaps(i)->Width(), 256);
+    }
+    // An .icns file keeps it.
+    auto icon = SampleIcon();
+    icon->Images().Add(EncodeIconImage(TBitmap(512, 512, pf32bit), 32, TFormatEncoding::Png));
+    EXPECT_TRUE(SaveIconToContainer((dir.Path() / "big.icns").string(), std::move(icon)).empty());
+    EXPECT_EQ(TBitmapList::CreateFromFile((dir.Path() / "big.icns").string()).Count(), 3u);
+}
+
 TEST(IconContainerKindsTest, WritableIconFileNames)
 {
-    for (const char* name : {"a.ico", "A.CUR", "/d/b.Ico"})
+    for (const char* name : {"a.ico", "A.CUR", "/d/b.Ico", "mac.icns"})
         EXPECT_TRUE(IsWritableIconFileName(name)) << name;
     for (const char* name : {"a.ico,1", "lib.icl", "lib.icl,1", "prog.exe", "busy.ani", "a.png", "ico"})
         EXPECT_FALSE(IsWritableIconFileName(name)) << name;
