@@ -5,7 +5,7 @@
 #include "core/base/Exceptions.h"
 #include "gui/shell/GuardedApplication.h"
 #include "gui/shell/MainWindow.h"
-#include "gui/shell/MessageBoxPrompt.h"
+#include "gui/toolkit/MessageBoxPrompt.h"
 #include "platform/ApplicationPaths.h"
 #include "platform/IniRegistry.h"
 #include "platform/LocalTextCommandChannel.h"

@@ -9,11 +9,11 @@
 #include "gui/document/TemplatePanel.h"
 #include "gui/icons/FormatsPanel.h"
 #include "gui/icons/IconPreview.h"
-#include "gui/icons/BitmapImages.h"
-#include "gui/imaging/ScreenColourPicker.h"
 #include "gui/imaging/ZoomPanel.h"
 #include "gui/operations/IconImportCommands.h"
 #include "gui/operations/ImportSubIconDialog.h"
+#include "gui/toolkit/BitmapImages.h"
+#include "gui/toolkit/ScreenColourPicker.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

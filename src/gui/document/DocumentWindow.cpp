@@ -1,8 +1,8 @@
 #include "gui/document/DocumentWindow.h"
 
 #include "core/app/AppSettings.h"
-#include "core/app/ApplicationIdentity.h"
 #include "core/app/Application.h"
+#include "core/app/ApplicationIdentity.h"
 #include "core/app/CursorHotspots.h"
 #include "core/app/DocumentLayout.h"
 #include "core/app/PictureImport.h"
@@ -25,8 +25,8 @@
 #include "gui/imaging/ColoringForm.h"
 #include "gui/imaging/ZoomPanel.h"
 #include "gui/operations/IconImportCommands.h"
+#include "gui/toolkit/WindowTranslation.h"
 #include "platform/FolderWatch.h"
-#include "gui/app/WindowTranslation.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>

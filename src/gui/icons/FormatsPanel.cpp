@@ -6,17 +6,17 @@
 #include "core/base/LocalStrings.h"
 #include "core/base/UserPrompt.h"
 #include "core/document/AcceleratedSkinFile.h"
-#include "gui/app/Glyphs.h"
-#include "gui/app/PanelToolButtons.h"
-#include "gui/app/WindowTexts.h"
 #include "gui/document/DocumentServices.h"
 #include "gui/document/ImageCommands.h"
-#include "gui/icons/BitmapImages.h"
 #include "gui/icons/FormatCommands.h"
 #include "gui/icons/FormatListModel.h"
 #include "gui/icons/FormatRowDelegate.h"
 #include "gui/operations/ImportMenu.h"
-#include "gui/app/WindowTranslation.h"
+#include "gui/toolkit/BitmapImages.h"
+#include "gui/toolkit/Glyphs.h"
+#include "gui/toolkit/PanelToolButtons.h"
+#include "gui/toolkit/WindowTexts.h"
+#include "gui/toolkit/WindowTranslation.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -12,12 +12,12 @@
 #include "core/ini/AcceleratedIniFile.h"
 #include "core/operations/IconRecolouring.h"
 #include "core/operations/ImageOverlayModel.h"
-#include "gui/app/FileDialogs.h"
-#include "gui/app/PanelToolButtons.h"
-#include "gui/app/WindowTexts.h"
 #include "gui/icons/IconLibraryList.h"
 #include "gui/imaging/ColoringDialog.h"
 #include "gui/imaging/ImageOverlayDialog.h"
+#include "gui/toolkit/FileDialogs.h"
+#include "gui/toolkit/PanelToolButtons.h"
+#include "gui/toolkit/WindowTexts.h"
 
 #include <QAction>
 #include <QDir>

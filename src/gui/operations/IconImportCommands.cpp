@@ -6,10 +6,10 @@
 #include "core/base/UserPrompt.h"
 #include "core/document/AcceleratedSkinFile.h"
 #include "core/ini/AcceleratedIniFile.h"
-#include "gui/app/FileDialogs.h"
-#include "gui/app/QtClipboard.h"
 #include "gui/document/DocumentWindow.h"
 #include "gui/operations/ImportSubIconDialog.h"
+#include "gui/toolkit/FileDialogs.h"
+#include "gui/toolkit/QtClipboard.h"
 
 #include <QDir>
 

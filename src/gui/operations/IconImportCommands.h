@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app/PictureImport.h"
-#include "gui/imaging/ScreenColourPicker.h"
+#include "gui/toolkit/ScreenColourPicker.h"
 
 #include <functional>
 #include <memory>

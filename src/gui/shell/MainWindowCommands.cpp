@@ -14,12 +14,12 @@
 #include "core/ini/AcceleratedIniFile.h"
 #include "core/operations/ClipboardSource.h"
 #include "gui/app/DocumentTabs.h"
-#include "gui/app/FileDialogs.h"
-#include "gui/app/Glyphs.h"
 #include "gui/document/DocumentWindow.h"
 #include "gui/icons/FormatsPanel.h"
 #include "gui/icons/IconPreview.h"
 #include "gui/operations/IconImportCommands.h"
+#include "gui/toolkit/FileDialogs.h"
+#include "gui/toolkit/Glyphs.h"
 
 #include <QAction>
 #include <QDir>
