@@ -13,9 +13,9 @@
 #include "core/operations/BatchFileLists.h"
 #include "core/operations/ZipRecolouring.h"
 #include "gui/imaging/ColoringDialog.h"
-#include "gui/imaging/ImageOverlayDialog.h"
 #include "gui/operations/BatchFoldersSelectorForm.h"
 #include "gui/operations/BatchProgressDialog.h"
+#include "gui/operations/ImageOverlayDialog.h"
 #include "gui/operations/ImportSubIconDialog.h"
 #include "gui/toolkit/FileDialogs.h"
 

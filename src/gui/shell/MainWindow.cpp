@@ -18,7 +18,7 @@
 #include "gui/document/DocumentServices.h"
 #include "gui/document/DocumentWindow.h"
 #include "gui/document/ImageCommands.h"
-#include "gui/icons/IconLibraryWindow.h"
+#include "gui/operations/IconLibraryWindow.h"
 #include "gui/operations/BatchCommands.h"
 #include "gui/operations/IconImportCommands.h"
 #include "gui/shell/MainWindowTextCommands.h"

@@ -10,11 +10,11 @@
 #include "gui/app/NavigatorDialog.h"
 #include "gui/app/PreferencesDialog.h"
 #include "gui/app/ReplaceDialog.h"
-#include "gui/icons/IconLibraryWindow.h"
 #include "gui/imaging/ColoringDialog.h"
-#include "gui/imaging/ImageOverlayDialog.h"
 #include "gui/operations/BatchFoldersSelectorForm.h"
 #include "gui/operations/BatchProgressDialog.h"
+#include "gui/operations/IconLibraryWindow.h"
+#include "gui/operations/ImageOverlayDialog.h"
 #include "gui/operations/ImportSubIconDialog.h"
 #include "gui/shell/AboutBox.h"
 

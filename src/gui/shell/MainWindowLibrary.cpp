@@ -4,7 +4,7 @@
 #include "core/base/FileServices.h"
 #include "core/base/LocalStrings.h"
 #include "core/base/UserPrompt.h"
-#include "gui/icons/IconLibraryWindow.h"
+#include "gui/operations/IconLibraryWindow.h"
 #include "gui/toolkit/WindowTranslation.h"
 
 #include <QDockWidget>

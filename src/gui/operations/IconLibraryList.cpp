@@ -1,4 +1,4 @@
-#include "gui/icons/IconLibraryList.h"
+#include "gui/operations/IconLibraryList.h"
 
 #include "core/operations/IconLibraryModel.h"
 #include "gui/toolkit/BitmapImages.h"

@@ -1,4 +1,4 @@
-#include "gui/imaging/ImageOverlayDialog.h"
+#include "gui/operations/ImageOverlayDialog.h"
 
 #include "core/app/Application.h"
 #include "core/app/RecentFiles.h"
