@@ -8,7 +8,7 @@
 #include "core/base/UserPrompt.h"
 #include "core/document/AcceleratedSkinFile.h"
 #include "core/imaging/ImageFormatConversions.h"
-#include "gui/document/DocumentServices.h"
+#include "gui/services/DocumentServices.h"
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/QtClipboard.h"
 

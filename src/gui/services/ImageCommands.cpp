@@ -1,4 +1,4 @@
-#include "gui/document/ImageCommands.h"
+#include "gui/services/ImageCommands.h"
 
 #include "core/app/Application.h"
 #include "core/app/ApplicationIdentity.h"
