@@ -2,8 +2,8 @@
 
 #include "EditorTestSupport.h"
 #include "core/app/ApplicationIdentity.h"
-#include "gui/shell/AboutBox.h"
-#include "gui/shell/DebugWindow.h"
+#include "gui/app/AboutBox.h"
+#include "gui/app/DebugWindow.h"
 
 #include <QAbstractButton>
 #include <QLabel>

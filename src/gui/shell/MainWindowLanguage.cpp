@@ -7,6 +7,7 @@
 #include "core/app/FolderTable.h"
 #include "core/base/FilesCopyRoutines.h"
 #include "core/operations/CheckedBitmapLists.h"
+#include "gui/app/AboutBox.h"
 #include "gui/app/NavigatorDialog.h"
 #include "gui/app/PreferencesDialog.h"
 #include "gui/app/ReplaceDialog.h"
@@ -16,7 +17,6 @@
 #include "gui/operations/IconLibraryWindow.h"
 #include "gui/operations/ImageOverlayDialog.h"
 #include "gui/operations/ImportSubIconDialog.h"
-#include "gui/shell/AboutBox.h"
 
 #include <QMetaObject>
 

@@ -6,8 +6,8 @@
 #include "core/app/Application.h"
 #include "core/app/FolderTable.h"
 #include "core/base/DebugLog.h"
-#include "gui/shell/AboutBox.h"
-#include "gui/shell/DebugWindow.h"
+#include "gui/app/AboutBox.h"
+#include "gui/app/DebugWindow.h"
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "gui/shell/AboutBox.h"
+#include "gui/app/AboutBox.h"
 
 #include "core/app/AboutBox.h"
 #include "core/app/Application.h"

@@ -1,4 +1,4 @@
-#include "gui/shell/DebugWindow.h"
+#include "gui/app/DebugWindow.h"
 
 #include "core/app/Application.h"
 #include "core/ini/AcceleratedIniFile.h"
