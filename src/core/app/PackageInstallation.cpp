@@ -250,8 +250,8 @@ std::string TPackageInstaller::InstallArchive(const std::string& archivePath)
             if (FReplacer.CopyFileConfirmed(file, JoinPath(target, ExtractFileName(file)), true, false) ==
                 TCopyOutcome::SourceMissing)
                 failed += "\ncannot copy " + file + ": it is missing";
-        } catch (const Exception& error) {
-            failed += "\n" + std::string(error.what());
+        } catch (const Exception& failure) {
+            failed += "\n" + std::string(failure.what());
         }
     }
     if (!failed.empty())
