@@ -7,7 +7,7 @@
 #include "gui/shell/GuardedApplication.h"
 #include "gui/shell/LanguageChange.h"
 #include "gui/shell/MainWindow.h"
-#include "gui/shell/MessageBoxPrompt.h"
+#include "gui/toolkit/MessageBoxPrompt.h"
 #include "gui/shell/ProgramAssembly.h"
 #include "gui/shell/TextCommandHost.h"
 #include "platform/ApplicationPaths.h"

@@ -8,7 +8,7 @@
 #include "gui/imaging/ColoringDialog.h"
 #include "gui/imaging/ColoringForm.h"
 #include "gui/imaging/ColoringSlider.h"
-#include "gui/imaging/ImageOverlayDialog.h"
+#include "gui/operations/ImageOverlayDialog.h"
 #include "gui/operations/BatchCommands.h"
 #include "gui/operations/BatchFoldersSelectorForm.h"
 #include "gui/operations/BatchProgressDialog.h"

@@ -3,11 +3,11 @@
 
 #include "EditorTestSupport.h"
 #include "core/app/DocumentLayout.h"
-#include "gui/app/Glyphs.h"
 #include "gui/document/DocumentWindow.h"
 #include "gui/document/TemplatePanel.h"
 #include "gui/icons/FormatsPanel.h"
 #include "gui/icons/IconPreview.h"
+#include "gui/toolkit/Glyphs.h"
 
 #include <QDockWidget>
 #include <QMainWindow>

@@ -7,7 +7,7 @@
 #include "core/base/FilesCopyRoutines.h"
 #include "core/document/AcceleratedSkinFile.h"
 #include "core/ini/AcceleratedIniFile.h"
-#include "gui/app/FileDialogs.h"
+#include "gui/toolkit/FileDialogs.h"
 #include "gui/shell/DocumentWindows.h"
 #include "gui/shell/FileCommands.h"
 #include "gui/shell/MainWindow.h"

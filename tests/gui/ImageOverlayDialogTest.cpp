@@ -7,8 +7,8 @@
 #include "core/imaging/ImageFormatConversions.h"
 #include "core/imaging/PngUnit.h"
 #include "core/operations/ImageOverlayModel.h"
-#include "gui/icons/BitmapImages.h"
-#include "gui/imaging/ImageOverlayDialog.h"
+#include "gui/operations/ImageOverlayDialog.h"
+#include "gui/toolkit/BitmapImages.h"
 #include "support/IconTestSupport.h"
 
 #include <QAbstractButton>

@@ -5,7 +5,7 @@
 #include "core/app/Application.h"
 #include "core/base/DebugLog.h"
 #include "core/ini/AcceleratedIniFile.h"
-#include "gui/shell/MessageBoxPrompt.h"
+#include "gui/toolkit/MessageBoxPrompt.h"
 #include "support/ShellFakes.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 // The Qt sides of the core's seams: the replace confirmation and the clipboard.
 
-#include "gui/app/QtClipboard.h"
 #include "gui/app/ReplaceDialog.h"
+#include "gui/toolkit/QtClipboard.h"
 
 #include "support/AppTestSupport.h"
 #include "support/TestSupport.h"

@@ -3,8 +3,8 @@
 #include "EditorTestSupport.h"
 #include "core/app/ApplicationIdentity.h"
 #include "gui/shell/AboutAndDebugWindows.h"
-#include "gui/shell/AboutBox.h"
-#include "gui/shell/DebugWindow.h"
+#include "gui/app/AboutBox.h"
+#include "gui/app/DebugWindow.h"
 #include "gui/shell/PreferencesRunner.h"
 
 #include <QAbstractButton>

@@ -7,7 +7,7 @@
 #include "core/icons/BitmapList.h"
 #include "core/imaging/ImageFormatConversions.h"
 #include "core/imaging/ImageProcessingResampling.h"
-#include "gui/icons/BitmapImages.h"
+#include "gui/toolkit/BitmapImages.h"
 #include "gui/operations/ImportSubIconDialog.h"
 #include "support/ProgramRun.h"
 

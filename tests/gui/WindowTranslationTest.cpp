@@ -1,11 +1,11 @@
-#include "gui/app/WindowTranslation.h"
+#include "gui/toolkit/WindowTranslation.h"
 
 #include "EditorTestSupport.h"
 #include "core/app/Translation.h"
 #include "core/base/LocalStrings.h"
 #include "gui/app/PreferencesDialog.h"
 #include "gui/app/TranslationDialog.h"
-#include "gui/app/WindowTexts.h"
+#include "gui/toolkit/WindowTexts.h"
 #include "gui/imaging/ColoringDialog.h"
 #include "gui/shell/LanguageChange.h"
 #include "platform/ProgramRestart.h"

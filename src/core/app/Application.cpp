@@ -63,8 +63,7 @@ RunMode Application::Startup(const std::vector<std::string>& arguments)
                                                   FFolders, FPrompt);
     FTranslation->OpenLanguage();
 
-    FIdentity = ApplicationIdentity(ReadEditionName(*FSettings));
-    SetCurrentApplicationIdentity(FIdentity);
+    SetCurrentApplicationIdentity(ApplicationIdentity(ReadEditionName(*FSettings)));
 
     SetApplicationFolders(FFolders, FApplicationFolder);
     ResetUntitledNumbers();

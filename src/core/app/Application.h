@@ -67,7 +67,8 @@ public:
     const TFolderTable& Folders() const { return FFolders; }
     // The registry the folders were looked up in.
     const Registry& SystemRegistry() const { return FRegistry; }
-    const ApplicationIdentity& Identity() const { return FIdentity; }
+    // The running program's identity, which Startup sets from the settings.
+    const ApplicationIdentity& Identity() const { return CurrentApplicationIdentity(); }
     // The language of this run; valid from Startup to Shutdown, throws gs::Exception outside.
     TTranslation& Translation();
     // The name of the file of link menus in the LANGUAGE folder.
@@ -92,7 +93,6 @@ private:
     std::unique_ptr<TAcceleratedIniFile> FSettings;
     TAppSettings FAppSettings;
     TFolderTable FFolders;
-    ApplicationIdentity FIdentity;
     std::string FLinkListFileName;
     std::unique_ptr<TTranslation> FTranslation; // refers to FSettings and FFolders
 };

@@ -242,8 +242,20 @@ std::string TPackageInstaller::InstallArchive(const std::string& archivePath)
     std::vector<std::string> found;
     FindFiles(unpacked.Path(), "*.*", found, true, true);
     FReplacer.ResetReplaceAnswers();
-    for (const std::string& file : RegularFiles(std::move(found)))
-        FReplacer.CopyFileConfirmed(file, JoinPath(target, ExtractFileName(file)), true, false);
+    // A file the user chose to keep is no problem; one that could not be
+    // copied is told, and the rest is installed all the same.
+    std::string failed;
+    for (const std::string& file : RegularFiles(std::move(found))) {
+        try {
+            if (FReplacer.CopyFileConfirmed(file, JoinPath(target, ExtractFileName(file)), true, false) ==
+                TCopyOutcome::SourceMissing)
+                failed += "\ncannot copy " + file + ": it is missing";
+        } catch (const Exception& failure) {
+            failed += "\n" + std::string(failure.what());
+        }
+    }
+    if (!failed.empty())
+        FPrompt.Tell("These files of the package could not be installed:" + failed, caption, PromptIcon::Warning);
     return JoinPath(target, ExtractFileName(document));
 }
 

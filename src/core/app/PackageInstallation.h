@@ -42,7 +42,8 @@ public:
     // archive needs the icon-theme product (GCTHEMES not empty); without it
     // the download offer is shown instead. Archive entries the zip layer
     // refuses (names climbing out of the folder, links, oversized entries)
-    // are not installed and are told to the user.
+    // are not installed and are told to the user, as are files that cannot
+    // be copied into the folder.
     std::string InstallArchive(const std::string& archivePath);
 
 private:

@@ -29,8 +29,6 @@ constexpr const char* LocaleKey = "Locale";
 constexpr const char* LanguageKey = "Language";
 constexpr const char* FileFormatSection = "FileFormat";
 
-TTranslation* CurrentTranslationPointer = nullptr;
-
 bool FileExists(const std::string& path)
 {
     std::error_code error;
@@ -160,9 +158,6 @@ void ListLanguages(const std::string& applicationFolder, std::vector<std::string
     list.insert(list.end(), found.begin(), found.end());
 }
 
-TTranslation* CurrentTranslation() { return CurrentTranslationPointer; }
-void SetCurrentTranslation(TTranslation* translation) { CurrentTranslationPointer = translation; }
-
 // --- TTranslation -------------------------------------------------------------
 
 TTranslation::TTranslation(std::string applicationFolder, std::string userFolder, TCustomIniFile& settings,
@@ -179,8 +174,6 @@ TTranslation::TTranslation(std::string applicationFolder, std::string userFolder
 TTranslation::~TTranslation()
 {
     CloseLanguage();
-    if (CurrentTranslationPointer == this)
-        CurrentTranslationPointer = nullptr;
 }
 
 std::string TTranslation::LanguageFolderOf(const std::string& name) const

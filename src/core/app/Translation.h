@@ -178,9 +178,4 @@ private:
 bool SelectLanguage(TTranslation& translation, TranslationWindow& window, UserPrompt& prompt,
                     const std::string& name);
 
-// The translation the windows use; nullptr (English) until the application
-// sets one. The pointer is not owned.
-TTranslation* CurrentTranslation();
-void SetCurrentTranslation(TTranslation* translation);
-
 } // namespace gs

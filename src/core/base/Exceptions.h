@@ -16,6 +16,11 @@
 //   the images of one icon file that cannot be read) collects one sentence
 //   per such file in a Problems() list and throws only when nothing at all
 //   could be done.
+// - Cancelling is not failing. The batch's stop inside the work on one file
+//   throws TBatchCancelled (core/operations), which is deliberately outside
+//   this hierarchy and not a std::exception: every handler of failures
+//   catches std::exception, and none of them may turn an abandoned file into
+//   a problem. Only the batch runner catches it, by name.
 namespace gs {
 
 // Base of every exception the program raises on purpose. The class name

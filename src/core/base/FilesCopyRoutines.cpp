@@ -1,5 +1,6 @@
 #include "core/base/FilesCopyRoutines.h"
 
+#include "core/base/Exceptions.h"
 #include "core/base/LocalStrings.h"
 
 #include <filesystem>
@@ -27,10 +28,13 @@ bool RemoveFile(const std::string& path)
     return fs::remove(path, error) && !error;
 }
 
-bool CopyFile(const std::string& source, const std::string& target)
+TCopyOutcome CopyFile(const std::string& source, const std::string& target)
 {
     std::error_code error;
-    return fs::copy_file(source, target, fs::copy_options::overwrite_existing, error) && !error;
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
+    if (error)
+        throw EFileError("cannot copy " + source + " to " + target + ": " + error.message());
+    return TCopyOutcome::Copied;
 }
 
 } // namespace
@@ -60,11 +64,11 @@ void TFileReplacer::ForgetSingleAnswer()
         FRemembered = PromptAnswer::None;
 }
 
-bool TFileReplacer::CopyFileConfirmed(const std::string& source, const std::string& target,
-                                      bool offerAll, bool hideSource)
+TCopyOutcome TFileReplacer::CopyFileConfirmed(const std::string& source, const std::string& target,
+                                              bool offerAll, bool hideSource)
 {
     if (!Exists(source))
-        return false;
+        return TCopyOutcome::SourceMissing;
     if (!Exists(target)) {
         FHandledTargets.insert(target);
         return CopyFile(source, target);
@@ -76,7 +80,7 @@ bool TFileReplacer::CopyFileConfirmed(const std::string& source, const std::stri
     const bool agreed = IsAgreed(Answer({ReplaceQuestion::Form::Replace, source, target, offerAll, hideSource}));
     ForgetSingleAnswer();
     if (!agreed)
-        return false;
+        return TCopyOutcome::Declined;
     FHandledTargets.insert(target);
     RemoveFile(target);
     return CopyFile(source, target);

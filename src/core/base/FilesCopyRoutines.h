@@ -26,6 +26,13 @@ public:
     virtual PromptAnswer AskReplace(const ReplaceQuestion& question) = 0;
 };
 
+// What a confirmed copy did when it did not fail.
+enum class TCopyOutcome {
+    Copied,
+    SourceMissing,
+    Declined, // the target exists and the user kept it
+};
+
 // Overwrites and deletes the user's files only after asking, remembering
 // "Yes to all" and "No to all" until the next ResetReplaceAnswers, and never
 // asking twice about a target that the current operation wrote itself.
@@ -35,9 +42,9 @@ public:
 
     // Starts a new operation: forgets the remembered answer and the targets written.
     void ResetReplaceAnswers();
-    // Copies Source to Target, asking first when Target exists. False when
-    // Source is missing, the user declined or the copy failed.
-    bool CopyFileConfirmed(const std::string& source, const std::string& target, bool offerAll,
+    // Copies Source to Target, asking first when Target exists. A copy that
+    // fails throws EFileError naming both files and the reason.
+    TCopyOutcome CopyFileConfirmed(const std::string& source, const std::string& target, bool offerAll,
                            bool hideSource);
     // True when the file is missing, Silent is set, or the user agreed and the
     // file was deleted.

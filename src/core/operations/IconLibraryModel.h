@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/base/Exceptions.h"
 #include "core/icons/BitmapList.h"
 #include "core/operations/CheckedBitmapLists.h"
 
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -132,10 +132,13 @@ private:
     bool FModified = false;
 };
 
-// A change asked of a library read from a program.
-class ELibraryReadOnly : public std::logic_error {
+// A change asked of a library read from a program. The window offers no
+// such change, so reaching it is a fault of the caller; its text is what the
+// user would see if one slipped through.
+class ELibraryReadOnly : public Exception {
 public:
-    ELibraryReadOnly() : std::logic_error("icons of a program cannot be changed in place") {}
+    ELibraryReadOnly() : Exception("icons of a program cannot be changed in place") {}
+    const char* ClassName() const noexcept override { return "ELibraryReadOnly"; }
 };
 
 } // namespace gs

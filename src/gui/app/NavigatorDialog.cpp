@@ -6,12 +6,12 @@
 #include "core/app/MainCommands.h"
 #include "core/base/FileServices.h"
 #include "core/base/UserPrompt.h"
-#include "gui/app/ControlNames.h"
-#include "gui/app/FileDialogs.h"
-#include "gui/app/Glyphs.h"
-#include "gui/app/PanelToolButtons.h"
-#include "gui/app/WindowTranslation.h"
-#include "gui/app/WindowTexts.h"
+#include "gui/toolkit/ControlNames.h"
+#include "gui/toolkit/FileDialogs.h"
+#include "gui/toolkit/Glyphs.h"
+#include "gui/toolkit/PanelToolButtons.h"
+#include "gui/toolkit/WindowTexts.h"
+#include "gui/toolkit/WindowTranslation.h"
 #include "platform/QtMainThreadPoster.h"
 
 #include <QAction>

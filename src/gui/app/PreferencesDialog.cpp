@@ -7,10 +7,10 @@
 #include "core/base/LocalStrings.h"
 #include "core/base/UserPrompt.h"
 #include "core/ini/AcceleratedIniFile.h"
-#include "gui/app/FileDialogs.h"
-#include "gui/app/ShellOpen.h"
-#include "gui/app/WindowTexts.h"
-#include "gui/app/WindowTranslation.h"
+#include "gui/toolkit/FileDialogs.h"
+#include "gui/toolkit/ShellOpen.h"
+#include "gui/toolkit/WindowTexts.h"
+#include "gui/toolkit/WindowTranslation.h"
 
 #include <QCheckBox>
 #include <QComboBox>

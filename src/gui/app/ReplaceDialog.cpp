@@ -1,7 +1,7 @@
 #include "gui/app/ReplaceDialog.h"
 
 #include "core/base/LocalStrings.h"
-#include "gui/app/WindowTranslation.h"
+#include "gui/toolkit/WindowTranslation.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "gui/app/TranslationDialog.h"
 
-#include "gui/app/WindowTranslation.h"
+#include "gui/toolkit/WindowTranslation.h"
 
 #include <QApplication>
 #include <QLabel>

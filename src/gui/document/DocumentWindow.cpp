@@ -1,8 +1,8 @@
 #include "gui/document/DocumentWindow.h"
 
 #include "core/app/AppSettings.h"
-#include "core/app/ApplicationIdentity.h"
 #include "core/app/Application.h"
+#include "core/app/ApplicationIdentity.h"
 #include "core/app/CursorHotspots.h"
 #include "core/app/DocumentLayout.h"
 #include "core/app/PictureImport.h"
@@ -15,8 +15,6 @@
 #include "core/document/AcceleratedSkinFile.h"
 #include "core/document/DocumentTypes.h"
 #include "core/operations/IconRecolouring.h"
-#include "gui/document/DocumentServices.h"
-#include "gui/document/ImageCommands.h"
 #include "gui/document/ImageTabPage.h"
 #include "gui/document/TemplatePanel.h"
 #include "gui/icons/FormatCommands.h"
@@ -25,8 +23,10 @@
 #include "gui/imaging/ColoringForm.h"
 #include "gui/imaging/ZoomPanel.h"
 #include "gui/operations/IconImportCommands.h"
+#include "gui/services/DocumentServices.h"
+#include "gui/services/ImageCommands.h"
+#include "gui/toolkit/WindowTranslation.h"
 #include "platform/FolderWatch.h"
-#include "gui/app/WindowTranslation.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>

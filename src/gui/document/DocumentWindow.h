@@ -2,6 +2,7 @@
 
 #include "core/app/DocumentLayout.h"
 #include "core/document/DocumentViews.h"
+#include "gui/operations/ImportTargetWindow.h"
 
 #include <QMdiSubWindow>
 
@@ -38,7 +39,7 @@ struct DocumentServices;
 // window of its own. It dispatches the document's events to its panels, asks
 // before closing a modified document, and keeps its layout in the settings.
 // Freeing the window removes its document from the list of open documents.
-class DocumentWindow : public QMdiSubWindow, public TIntegratorCore {
+class DocumentWindow : public QMdiSubWindow, public TIntegratorCore, public ImportTargetWindow {
     Q_OBJECT
 
 public:
@@ -73,9 +74,10 @@ public:
     // The document's formats changed: the panel reads them again.
     void RefreshFormats();
     void ReloadPreviews();
+    QWidget* ImportDialogParent() override { return this; }
     // Formats were written into the document by an import: the image cache
     // reads them again and the panels show them.
-    void ImageImported();
+    void ImageImported() override;
     // The import commands of the formats panel, the Image page and the
     // Insert entries (see TImageCommandNumber).
     void ImageCommand(int number);

@@ -8,9 +8,9 @@
 #include "core/app/DocumentLayout.h"
 #include "core/document/AcceleratedSkinFile.h"
 #include "core/ini/AcceleratedIniFile.h"
-#include "gui/document/DocumentServices.h"
 #include "gui/icons/FormatsPanel.h"
 #include "gui/icons/IconPreview.h"
+#include "gui/services/DocumentServices.h"
 
 #include <QActionGroup>
 #include <QDockWidget>

@@ -3,10 +3,10 @@
 #include "gui/document/DocumentWindow.h"
 
 #include "core/app/PictureImport.h"
-#include "gui/app/Glyphs.h"
-#include "gui/document/DocumentServices.h"
 #include "gui/icons/FormatsPanel.h"
 #include "gui/icons/IconPreview.h"
+#include "gui/services/DocumentServices.h"
+#include "gui/toolkit/Glyphs.h"
 
 #include <QAction>
 #include <QMenu>

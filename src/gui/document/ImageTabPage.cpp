@@ -3,9 +3,9 @@
 #include "core/app/CursorHotspots.h"
 #include "core/app/PictureImport.h"
 #include "core/document/AcceleratedSkinFile.h"
-#include "gui/app/Glyphs.h"
-#include "gui/icons/BitmapImages.h"
 #include "gui/operations/ImportMenu.h"
+#include "gui/toolkit/BitmapImages.h"
+#include "gui/toolkit/Glyphs.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -9,14 +9,14 @@
 #include "core/document/AcceleratedSkinFile.h"
 #include "core/imaging/ImageFormatConversions.h"
 #include "core/ini/AcceleratedIniFile.h"
-#include "gui/app/FileDialogs.h"
-#include "gui/app/Glyphs.h"
-#include "gui/app/PanelToolButtons.h"
-#include "gui/app/WindowTexts.h"
-#include "gui/document/DocumentServices.h"
-#include "gui/icons/BitmapImages.h"
 #include "gui/operations/IconImportCommands.h"
-#include "gui/app/WindowTranslation.h"
+#include "gui/services/DocumentServices.h"
+#include "gui/toolkit/BitmapImages.h"
+#include "gui/toolkit/FileDialogs.h"
+#include "gui/toolkit/Glyphs.h"
+#include "gui/toolkit/PanelToolButtons.h"
+#include "gui/toolkit/WindowTexts.h"
+#include "gui/toolkit/WindowTranslation.h"
 
 #include <QDir>
 #include <QHBoxLayout>

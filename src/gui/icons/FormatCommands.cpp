@@ -8,9 +8,9 @@
 #include "core/base/UserPrompt.h"
 #include "core/document/AcceleratedSkinFile.h"
 #include "core/imaging/ImageFormatConversions.h"
-#include "gui/app/FileDialogs.h"
-#include "gui/app/QtClipboard.h"
-#include "gui/document/DocumentServices.h"
+#include "gui/services/DocumentServices.h"
+#include "gui/toolkit/FileDialogs.h"
+#include "gui/toolkit/QtClipboard.h"
 
 #include <QDir>
 

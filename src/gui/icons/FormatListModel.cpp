@@ -2,7 +2,7 @@
 
 #include "core/app/IconFormatList.h"
 #include "core/document/AcceleratedSkinFile.h"
-#include "gui/icons/BitmapImages.h"
+#include "gui/toolkit/BitmapImages.h"
 
 #include <QSize>
 

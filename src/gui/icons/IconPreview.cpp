@@ -3,15 +3,15 @@
 #include "core/app/Application.h"
 #include "core/app/CursorHotspots.h"
 #include "core/document/AcceleratedSkinFile.h"
-#include "gui/app/Glyphs.h"
-#include "gui/app/PanelToolButtons.h"
-#include "gui/app/WindowTexts.h"
-#include "gui/document/DocumentServices.h"
-#include "gui/document/ImageCommands.h"
-#include "gui/icons/BitmapImages.h"
 #include "gui/icons/FormatCommands.h"
 #include "gui/icons/ScalableImageGrid.h"
-#include "gui/app/WindowTranslation.h"
+#include "gui/services/DocumentServices.h"
+#include "gui/services/ImageCommands.h"
+#include "gui/toolkit/BitmapImages.h"
+#include "gui/toolkit/Glyphs.h"
+#include "gui/toolkit/PanelToolButtons.h"
+#include "gui/toolkit/WindowTexts.h"
+#include "gui/toolkit/WindowTranslation.h"
 
 #include <QAction>
 #include <QActionGroup>

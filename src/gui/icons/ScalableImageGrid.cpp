@@ -1,7 +1,7 @@
 #include "gui/icons/ScalableImageGrid.h"
 
 #include "core/app/ImageGrid.h"
-#include "gui/icons/BitmapImages.h"
+#include "gui/toolkit/BitmapImages.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

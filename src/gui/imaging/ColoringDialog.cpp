@@ -2,8 +2,8 @@
 
 #include "core/icons/BitmapList.h"
 #include "core/imaging/ImageProcessingResampling.h"
-#include "gui/icons/BitmapImages.h"
 #include "gui/imaging/ColoringForm.h"
+#include "gui/toolkit/BitmapImages.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #include "gui/imaging/ColoringForm.h"
 
 #include "core/document/AcceleratedSkinFile.h"
-#include "gui/app/WindowTexts.h"
-#include "gui/app/WindowTranslation.h"
-#include "gui/icons/BitmapImages.h"
 #include "gui/imaging/ColoringSlider.h"
-#include "gui/imaging/ScreenColourPicker.h"
+#include "gui/toolkit/BitmapImages.h"
+#include "gui/toolkit/ScreenColourPicker.h"
+#include "gui/toolkit/WindowTexts.h"
+#include "gui/toolkit/WindowTranslation.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

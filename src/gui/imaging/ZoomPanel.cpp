@@ -2,7 +2,7 @@
 
 #include "core/app/ImageGrid.h"
 #include "core/base/DebugLog.h"
-#include "gui/app/PanelToolButtons.h"
+#include "gui/toolkit/PanelToolButtons.h"
 
 #include <QButtonGroup>
 #include <QCursor>

@@ -5,19 +5,19 @@
 #include "core/app/FolderTable.h"
 #include "core/base/FileServices.h"
 #include "core/base/FilesCopyRoutines.h"
+#include "core/base/LocalStrings.h"
 #include "core/base/UserPrompt.h"
 #include "core/document/AcceleratedSkinFile.h"
 #include "core/document/IconDocument.h"
-#include "core/base/LocalStrings.h"
 #include "core/imaging/ImageFormatConversions.h"
 #include "core/operations/BatchFileLists.h"
 #include "core/operations/ZipRecolouring.h"
-#include "gui/app/FileDialogs.h"
 #include "gui/imaging/ColoringDialog.h"
-#include "gui/imaging/ImageOverlayDialog.h"
 #include "gui/operations/BatchFoldersSelectorForm.h"
 #include "gui/operations/BatchProgressDialog.h"
+#include "gui/operations/ImageOverlayDialog.h"
 #include "gui/operations/ImportSubIconDialog.h"
+#include "gui/toolkit/FileDialogs.h"
 
 #include <QApplication>
 

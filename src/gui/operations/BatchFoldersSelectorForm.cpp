@@ -1,10 +1,10 @@
 #include "gui/operations/BatchFoldersSelectorForm.h"
 
 #include "core/app/Application.h"
-#include "core/ini/AcceleratedIniFile.h"
 #include "core/base/FileServices.h"
-#include "gui/app/FileDialogs.h"
-#include "gui/app/WindowTexts.h"
+#include "core/ini/AcceleratedIniFile.h"
+#include "gui/toolkit/FileDialogs.h"
+#include "gui/toolkit/WindowTexts.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "gui/operations/BatchProgressDialog.h"
 
-#include "gui/app/WindowTranslation.h"
+#include "gui/toolkit/WindowTranslation.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -6,17 +6,18 @@
 #include "core/base/UserPrompt.h"
 #include "core/document/AcceleratedSkinFile.h"
 #include "core/ini/AcceleratedIniFile.h"
-#include "gui/app/FileDialogs.h"
-#include "gui/app/QtClipboard.h"
-#include "gui/document/DocumentWindow.h"
 #include "gui/operations/ImportSubIconDialog.h"
+#include "gui/operations/ImportTargetWindow.h"
+#include "gui/toolkit/FileDialogs.h"
+#include "gui/toolkit/QtClipboard.h"
 
 #include <QDir>
+#include <QWidget>
 
 namespace gs {
 
 IconImportCommands::IconImportCommands(Application& application, UserPrompt& prompt, FileDialogs& dialogs,
-                                       std::function<DocumentWindow*(const TSkinFile&)> windowOf,
+                                       std::function<ImportTargetWindow*(const TSkinFile&)> windowOf,
                                        std::function<void(TSkinFile&)> closeWindow)
     : FApplication(application),
       FPrompt(prompt),
@@ -31,8 +32,8 @@ IconImportCommands::~IconImportCommands() = default;
 
 std::vector<std::string> IconImportCommands::ImportPicture(TSkinFile& document, const TPicture& picture)
 {
-    DocumentWindow* window = FWindowOf(document);
-    ImportSubIconDialog dialog(FApplication, document, picture, window);
+    ImportTargetWindow* window = FWindowOf(document);
+    ImportSubIconDialog dialog(FApplication, document, picture, window ? window->ImportDialogParent() : nullptr);
     dialog.SetScreenSnapshot(FSnapshot);
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -44,7 +45,7 @@ std::vector<std::string> IconImportCommands::ImportPicture(TSkinFile& document, 
     }
     // Formats written before a failure are shown too.
     if (window != nullptr) {
-        window->setFocus();
+        window->ImportDialogParent()->setFocus();
         window->ImageImported();
     }
     return written;
@@ -54,7 +55,7 @@ void IconImportCommands::CloseDocument(TSkinFile& document) { FCloseWindow(docum
 
 void IconImportCommands::FormatsChanged(TSkinFile& document)
 {
-    if (DocumentWindow* window = FWindowOf(document))
+    if (ImportTargetWindow* window = FWindowOf(document))
         window->ImageImported();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app/PictureImport.h"
-#include "gui/imaging/ScreenColourPicker.h"
+#include "gui/toolkit/ScreenColourPicker.h"
 
 #include <functional>
 #include <memory>
@@ -13,8 +13,8 @@ namespace gs {
 
 class Application;
 class ClipboardSource;
-class DocumentWindow;
 class FileDialogs;
+class ImportTargetWindow;
 class UserPrompt;
 
 // The import commands of icon documents, with the import dialog as their
@@ -26,7 +26,7 @@ public:
     // `windowOf` finds a document's window (nullptr when it has none);
     // `closeWindow` closes it as the user would.
     IconImportCommands(Application& application, UserPrompt& prompt, FileDialogs& dialogs,
-                       std::function<DocumentWindow*(const TSkinFile&)> windowOf,
+                       std::function<ImportTargetWindow*(const TSkinFile&)> windowOf,
                        std::function<void(TSkinFile&)> closeWindow);
     ~IconImportCommands() override;
 
@@ -52,7 +52,7 @@ private:
     Application& FApplication;
     UserPrompt& FPrompt;
     FileDialogs& FDialogs;
-    std::function<DocumentWindow*(const TSkinFile&)> FWindowOf;
+    std::function<ImportTargetWindow*(const TSkinFile&)> FWindowOf;
     std::function<void(TSkinFile&)> FCloseWindow;
     std::unique_ptr<ClipboardSource> FClipboard;
     ScreenSnapshot FSnapshot;

@@ -2,9 +2,9 @@
 
 #include "core/imaging/ImageProcessingPrimitives.h"
 #include "core/operations/IconThemeExport.h"
-#include "gui/app/ControlNames.h"
-#include "gui/app/FileDialogs.h"
-#include "gui/app/WindowTexts.h"
+#include "gui/toolkit/ControlNames.h"
+#include "gui/toolkit/FileDialogs.h"
+#include "gui/toolkit/WindowTexts.h"
 
 #include <QColorDialog>
 #include <QComboBox>

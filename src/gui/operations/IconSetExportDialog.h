@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/BasicTypes.h"
-#include "gui/app/WindowTexts.h"
+#include "gui/toolkit/WindowTexts.h"
 
 #include <QDialog>
 

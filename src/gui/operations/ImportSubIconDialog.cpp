@@ -4,10 +4,10 @@
 #include "core/imaging/ColorDither.h"
 #include "core/imaging/ImageProcessingResampling.h"
 #include "core/ini/AcceleratedIniFile.h"
-#include "gui/app/ControlNames.h"
-#include "gui/app/WindowTexts.h"
-#include "gui/app/WindowTranslation.h"
-#include "gui/icons/BitmapImages.h"
+#include "gui/toolkit/BitmapImages.h"
+#include "gui/toolkit/ControlNames.h"
+#include "gui/toolkit/WindowTexts.h"
+#include "gui/toolkit/WindowTranslation.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/operations/ImportSubIconModel.h"
-#include "gui/imaging/ScreenColourPicker.h"
+#include "gui/toolkit/ScreenColourPicker.h"
 
 #include <QDialog>
 #include <QHash>

@@ -8,8 +8,8 @@
 #include "gui/document/DocumentWindow.h"
 #include "gui/icons/FormatsPanel.h"
 #include "gui/icons/IconPreview.h"
-#include "gui/shell/AboutBox.h"
-#include "gui/shell/DebugWindow.h"
+#include "gui/app/AboutBox.h"
+#include "gui/app/DebugWindow.h"
 #include "gui/shell/DocumentWindows.h"
 #include "gui/shell/WindowRegistry.h"
 

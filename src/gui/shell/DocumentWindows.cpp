@@ -1,7 +1,7 @@
 #include "gui/shell/DocumentWindows.h"
 
 #include "core/document/AcceleratedSkinFile.h"
-#include "gui/document/DocumentServices.h"
+#include "gui/services/DocumentServices.h"
 #include "gui/document/DocumentWindow.h"
 #include "gui/shell/SaveAsQuestion.h"
 

@@ -13,7 +13,7 @@
 #include "core/document/AcceleratedSkinFile.h"
 #include "core/operations/ClipboardSource.h"
 #include "core/operations/DocumentIconSets.h"
-#include "gui/app/FileDialogs.h"
+#include "gui/toolkit/FileDialogs.h"
 #include "gui/document/DocumentWindow.h"
 #include "gui/operations/IconImportCommands.h"
 #include "gui/operations/IconSetExportDialog.h"

@@ -7,7 +7,7 @@
 #include "core/app/PackageInstallation.h"
 #include "core/base/UserPrompt.h"
 #include "gui/app/NavigatorDialog.h"
-#include "gui/app/ShellOpen.h"
+#include "gui/toolkit/ShellOpen.h"
 #include "gui/shell/WindowRegistry.h"
 
 #include <QFileInfo>

@@ -4,8 +4,8 @@
 #include "core/base/FileServices.h"
 #include "core/base/LocalStrings.h"
 #include "core/base/UserPrompt.h"
-#include "gui/app/WindowTranslation.h"
-#include "gui/icons/IconLibraryWindow.h"
+#include "gui/toolkit/WindowTranslation.h"
+#include "gui/operations/IconLibraryWindow.h"
 #include "gui/shell/WindowRegistry.h"
 
 #include <QDockWidget>

@@ -2,9 +2,9 @@
 
 #include "core/app/Application.h"
 #include "core/ini/AcceleratedIniFile.h"
-#include "gui/app/PanelToolButtons.h"
-#include "gui/app/WindowTranslation.h"
-#include "gui/shell/QtWindowPlacement.h"
+#include "gui/toolkit/PanelToolButtons.h"
+#include "gui/toolkit/WindowTranslation.h"
+#include "gui/toolkit/QtWindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>

@@ -9,10 +9,10 @@
 #include "core/app/RecentFiles.h"
 #include "core/base/FileServices.h"
 #include "core/ini/AcceleratedIniFile.h"
-#include "gui/app/Glyphs.h"
-#include "gui/app/ShellOpen.h"
-#include "gui/app/WindowTexts.h"
-#include "gui/app/WindowTranslation.h"
+#include "gui/toolkit/Glyphs.h"
+#include "gui/toolkit/ShellOpen.h"
+#include "gui/toolkit/WindowTexts.h"
+#include "gui/toolkit/WindowTranslation.h"
 
 #include <QAction>
 #include <QActionGroup>

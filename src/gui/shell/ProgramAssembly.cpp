@@ -12,14 +12,15 @@
 #include "core/base/FilesCopyRoutines.h"
 #include "core/ini/AcceleratedIniFile.h"
 #include "gui/app/DocumentTabs.h"
-#include "gui/app/FileDialogs.h"
-#include "gui/app/Glyphs.h"
+#include "gui/toolkit/FileDialogs.h"
+#include "gui/toolkit/Glyphs.h"
 #include "gui/app/ReplaceDialog.h"
-#include "gui/app/ShellOpen.h"
-#include "gui/app/WindowTranslation.h"
-#include "gui/document/DocumentServices.h"
-#include "gui/document/ImageCommands.h"
+#include "gui/toolkit/ShellOpen.h"
+#include "gui/toolkit/WindowTranslation.h"
+#include "gui/services/DocumentServices.h"
+#include "gui/services/ImageCommands.h"
 #include "gui/operations/BatchCommands.h"
+#include "gui/document/DocumentWindow.h"
 #include "gui/operations/IconImportCommands.h"
 #include "gui/shell/AboutAndDebugWindows.h"
 #include "gui/shell/DocumentWindows.h"
@@ -101,7 +102,7 @@ void ProgramAssembly::CreateServices(Application& application, UserPrompt& promp
     FInstaller->SetAddressOpener([&prompt](const std::string& address) { ShellOpen(address, prompt); });
     FOpener->SetPackageInstaller(FInstaller.get());
     FImports = std::make_unique<IconImportCommands>(
-        application, prompt, *FDialogs, [this](const TSkinFile& document) { return FDocuments->WindowOf(document); },
+        application, prompt, *FDialogs, [this](const TSkinFile& document) -> ImportTargetWindow* { return FDocuments->WindowOf(document); },
         [this](TSkinFile& document) { FDocuments->CloseDocumentWindow(document); });
     FOpener->SetPictureImportHost(FImports.get());
     FBatches = std::make_unique<BatchCommands>(application, prompt, *FDialogs, *FReplacer, *FZip, FWindow.get());

@@ -3,7 +3,7 @@
 #include "core/app/Application.h"
 #include "core/app/RecentFiles.h"
 #include "core/ini/AcceleratedIniFile.h"
-#include "gui/app/Glyphs.h"
+#include "gui/toolkit/Glyphs.h"
 
 #include <QAction>
 

@@ -7,7 +7,7 @@
 #include "core/base/FileServices.h"
 #include "core/base/FilesCopyRoutines.h"
 #include "core/ini/AcceleratedIniFile.h"
-#include "gui/app/FileDialogs.h"
+#include "gui/toolkit/FileDialogs.h"
 
 #include <QDir>
 

@@ -88,6 +88,7 @@ TEST_F(ApplicationTest, StartupBuildsFoldersIdentityAndSettings)
     EXPECT_EQ(application.LinkListFileName(), "gsm_links.cfg");
     EXPECT_EQ(application.Identity().Title(), "Harrowgate Glyphsmith - Studio Edition");
     EXPECT_EQ(AboutLine(), application.Identity().AboutLine());
+    EXPECT_EQ(&application.Identity(), &CurrentApplicationIdentity()) << "one identity, not a copy";
     EXPECT_EQ(FChannel.Sent, (Sent{{"BringToFront", ""}}));
 }
 

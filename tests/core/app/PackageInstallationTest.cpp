@@ -185,6 +185,24 @@ TEST_F(PackageInstallationTest, RefusedEntriesAreToldAndTheRestIsInstalled)
                                                                  "USF/fonts/set.usf"}));
 }
 
+// A file that cannot be copied (a folder of its name is in the way) is told
+// by name; the others are installed and the document is still returned.
+TEST_F(PackageInstallationTest, FilesThatCannotBeCopiedAreToldAndTheRestIsInstalled)
+{
+    FZip.Entries = {{"set.usf", "[A]\n"}, {"a.bmp", "a"}, {"b.bmp", "b"}};
+    const std::string target = PathOf(Folder::USF) + "fonts/";
+    fs::create_directories(target + "a.bmp/inside");
+
+    EXPECT_EQ(Install("fonts.zip"), target + "set.usf");
+    const std::vector<std::string> told = FPrompt.TakeTexts();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("a.bmp"), std::string::npos) << told[0];
+    EXPECT_EQ(told[0].find("b.bmp"), std::string::npos) << told[0];
+    EXPECT_EQ(test::ReadFileBytes(target + "b.bmp"), "b");
+    EXPECT_TRUE(fs::is_directory(target + "a.bmp/inside"));
+    EXPECT_TRUE(fs::is_empty(PathOf(Folder::TEMP)));
+}
+
 TEST_F(PackageInstallationTest, IconThemeArchivesNeedTheProduct)
 {
     FFolders.SetPath(Folder::GCTHEMES, "");

@@ -1,5 +1,6 @@
 #include "core/base/FilesCopyRoutines.h"
 
+#include "core/base/Exceptions.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,8 @@ TEST_F(FilesCopyRoutinesTest, RemembersAnswersForAllButNotSingleAnswers)
         for (int i = 0; i < 3; ++i) {
             const std::string source = Make("src" + std::to_string(i), "new");
             const std::string target = Make("dst" + std::to_string(i), "old");
-            EXPECT_EQ(FReplacer.CopyFileConfirmed(source, target, true, false), row.Replaced);
+            EXPECT_EQ(FReplacer.CopyFileConfirmed(source, target, true, false),
+                      row.Replaced ? TCopyOutcome::Copied : TCopyOutcome::Declined);
             EXPECT_EQ(Content(target), row.Replaced ? "new" : "old");
         }
         EXPECT_EQ(FReplacePrompt.Asked.size(), row.ExpectedQuestions);
@@ -85,9 +87,9 @@ TEST_F(FilesCopyRoutinesTest, TargetWrittenByThisOperationIsReplacedWithoutAskin
 {
     const std::string source = Make("src", "one");
     const std::string target = FDir.File("dst");
-    EXPECT_TRUE(FReplacer.CopyFileConfirmed(source, target, true, false));
+    EXPECT_EQ(FReplacer.CopyFileConfirmed(source, target, true, false), TCopyOutcome::Copied);
     test::WriteFileBytes(source, "two");
-    EXPECT_TRUE(FReplacer.CopyFileConfirmed(source, target, true, false));
+    EXPECT_EQ(FReplacer.CopyFileConfirmed(source, target, true, false), TCopyOutcome::Copied);
     EXPECT_EQ(Content(target), "two");
     EXPECT_TRUE(FReplacePrompt.Asked.empty());
 }
@@ -97,17 +99,41 @@ TEST_F(FilesCopyRoutinesTest, NoToAllStillCopiesOntoNewTargets)
     const std::string source = Make("src", "new");
     const std::string existing = Make("dst", "old");
     FReplacePrompt.Answers = {PromptAnswer::NoToAll};
-    EXPECT_FALSE(FReplacer.CopyFileConfirmed(source, existing, true, false));
-    EXPECT_FALSE(FReplacer.CopyFileConfirmed(source, existing, true, false));
-    EXPECT_TRUE(FReplacer.CopyFileConfirmed(source, FDir.File("fresh"), true, false));
+    EXPECT_EQ(FReplacer.CopyFileConfirmed(source, existing, true, false), TCopyOutcome::Declined);
+    EXPECT_EQ(FReplacer.CopyFileConfirmed(source, existing, true, false), TCopyOutcome::Declined);
+    EXPECT_EQ(FReplacer.CopyFileConfirmed(source, FDir.File("fresh"), true, false), TCopyOutcome::Copied);
     EXPECT_EQ(Content(existing), "old");
     EXPECT_EQ(FReplacePrompt.Asked.size(), 1u);
 }
 
 TEST_F(FilesCopyRoutinesTest, MissingSourceCopiesNothing)
 {
-    EXPECT_FALSE(FReplacer.CopyFileConfirmed(FDir.File("none"), FDir.File("dst"), true, false));
+    EXPECT_EQ(FReplacer.CopyFileConfirmed(FDir.File("none"), FDir.File("dst"), true, false),
+              TCopyOutcome::SourceMissing);
     EXPECT_FALSE(std::filesystem::exists(FDir.File("dst")));
+}
+
+// A copy that fails is an error naming the files, not a "no": a target in a
+// folder that does not exist, and an agreed replacement of a folder that
+// cannot be removed.
+TEST_F(FilesCopyRoutinesTest, FailedCopiesThrowWithBothNames)
+{
+    const std::string source = Make("src", "new");
+    const std::string busy = FDir.File("busy");
+    std::filesystem::create_directories(busy + "/inside");
+    FReplacePrompt.Answers = {PromptAnswer::Yes};
+    for (const std::string& target : {FDir.File("no-folder/dst"), busy}) {
+        SCOPED_TRACE(target);
+        try {
+            FReplacer.CopyFileConfirmed(source, target, true, false);
+            ADD_FAILURE() << "no error";
+        } catch (const EFileError& error) {
+            const std::string text = error.what();
+            EXPECT_NE(text.find(source), std::string::npos) << text;
+            EXPECT_NE(text.find(target), std::string::npos) << text;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(busy + "/inside")) << "a folder is never replaced";
 }
 
 TEST_F(FilesCopyRoutinesTest, ConfirmReplaceSilentKeepsTheFile)

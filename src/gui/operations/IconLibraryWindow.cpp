@@ -1,4 +1,4 @@
-#include "gui/icons/IconLibraryWindow.h"
+#include "gui/operations/IconLibraryWindow.h"
 
 #include "core/app/Application.h"
 #include "core/app/FolderTable.h"
@@ -13,12 +13,12 @@
 #include "core/ini/AcceleratedIniFile.h"
 #include "core/operations/IconRecolouring.h"
 #include "core/operations/ImageOverlayModel.h"
-#include "gui/app/FileDialogs.h"
-#include "gui/app/PanelToolButtons.h"
-#include "gui/app/WindowTexts.h"
-#include "gui/icons/IconLibraryList.h"
 #include "gui/imaging/ColoringDialog.h"
-#include "gui/imaging/ImageOverlayDialog.h"
+#include "gui/operations/IconLibraryList.h"
+#include "gui/operations/ImageOverlayDialog.h"
+#include "gui/toolkit/FileDialogs.h"
+#include "gui/toolkit/PanelToolButtons.h"
+#include "gui/toolkit/WindowTexts.h"
 
 #include <QAction>
 #include <QDir>

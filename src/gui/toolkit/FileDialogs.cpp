@@ -1,4 +1,4 @@
-#include "gui/app/FileDialogs.h"
+#include "gui/toolkit/FileDialogs.h"
 
 #include "core/app/MainCommands.h"
 

@@ -1,4 +1,4 @@
-#include "gui/app/WindowTexts.h"
+#include "gui/toolkit/WindowTexts.h"
 
 #include "core/app/Application.h"
 #include "core/app/Translation.h"

@@ -1,7 +1,7 @@
-#include "gui/icons/IconLibraryList.h"
+#include "gui/operations/IconLibraryList.h"
 
 #include "core/operations/IconLibraryModel.h"
-#include "gui/icons/BitmapImages.h"
+#include "gui/toolkit/BitmapImages.h"
 
 #include <QApplication>
 #include <QDrag>

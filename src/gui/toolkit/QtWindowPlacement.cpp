@@ -1,4 +1,4 @@
-#include "gui/shell/QtWindowPlacement.h"
+#include "gui/toolkit/QtWindowPlacement.h"
 
 #include <QDockWidget>
 #include <QScreen>

@@ -1,6 +1,6 @@
-#include "gui/app/QtClipboard.h"
+#include "gui/toolkit/QtClipboard.h"
 
-#include "gui/icons/BitmapImages.h"
+#include "gui/toolkit/BitmapImages.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

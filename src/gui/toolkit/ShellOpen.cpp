@@ -1,4 +1,4 @@
-#include "gui/app/ShellOpen.h"
+#include "gui/toolkit/ShellOpen.h"
 
 #include "core/base/FileServices.h"
 #include "core/base/LocalStrings.h"

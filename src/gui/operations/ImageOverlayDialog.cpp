@@ -1,14 +1,14 @@
-#include "gui/imaging/ImageOverlayDialog.h"
+#include "gui/operations/ImageOverlayDialog.h"
 
 #include "core/app/Application.h"
 #include "core/app/RecentFiles.h"
 #include "core/ini/AcceleratedIniFile.h"
-#include "gui/app/ControlNames.h"
-#include "gui/app/FileDialogs.h"
-#include "gui/app/WindowTexts.h"
-#include "gui/icons/BitmapImages.h"
 #include "gui/operations/IconImportCommands.h"
-#include "gui/shell/QtWindowPlacement.h"
+#include "gui/toolkit/BitmapImages.h"
+#include "gui/toolkit/ControlNames.h"
+#include "gui/toolkit/FileDialogs.h"
+#include "gui/toolkit/QtWindowPlacement.h"
+#include "gui/toolkit/WindowTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "gui/document/ImageCommands.h"
+#include "gui/services/ImageCommands.h"
 
 #include "core/app/Application.h"
 #include "core/app/ApplicationIdentity.h"
@@ -10,9 +10,9 @@
 #include "core/document/AcceleratedSkinFile.h"
 #include "core/imaging/ImageFormatConversions.h"
 #include "core/ini/AcceleratedIniFile.h"
-#include "gui/app/ShellOpen.h"
+#include "gui/toolkit/ShellOpen.h"
+#include "gui/toolkit/WindowTranslation.h"
 #include "platform/EditorLauncher.h"
-#include "gui/app/WindowTranslation.h"
 
 #include <QAction>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "gui/imaging/ScreenColourPicker.h"
+#include "gui/toolkit/ScreenColourPicker.h"
 
 #include <QColorDialog>
 #include <QGuiApplication>

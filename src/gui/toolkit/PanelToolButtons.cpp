@@ -1,4 +1,4 @@
-#include "gui/app/PanelToolButtons.h"
+#include "gui/toolkit/PanelToolButtons.h"
 
 #include <QActionGroup>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "gui/shell/AboutBox.h"
+#include "gui/app/AboutBox.h"
 
 #include "core/app/AboutBox.h"
 #include "core/app/Application.h"
@@ -6,9 +6,9 @@
 #include "core/app/FolderTable.h"
 #include "core/imaging/Bitmap.h"
 #include "core/ini/AcceleratedIniFile.h"
-#include "gui/app/WindowTranslation.h"
-#include "gui/app/WindowTexts.h"
-#include "gui/icons/BitmapImages.h"
+#include "gui/toolkit/BitmapImages.h"
+#include "gui/toolkit/WindowTexts.h"
+#include "gui/toolkit/WindowTranslation.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "gui/icons/BitmapImages.h"
+#include "gui/toolkit/BitmapImages.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "gui/shell/MessageBoxPrompt.h"
+#include "gui/toolkit/MessageBoxPrompt.h"
 
 namespace gs {
 

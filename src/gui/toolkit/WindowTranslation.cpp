@@ -1,8 +1,8 @@
-#include "gui/app/WindowTranslation.h"
+#include "gui/toolkit/WindowTranslation.h"
 
 #include "core/app/Translation.h"
 #include "core/base/DebugLog.h"
-#include "gui/app/WindowTexts.h"
+#include "gui/toolkit/WindowTexts.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,10 +1,10 @@
-#include "gui/shell/DebugWindow.h"
+#include "gui/app/DebugWindow.h"
 
 #include "core/app/Application.h"
 #include "core/ini/AcceleratedIniFile.h"
-#include "gui/app/Glyphs.h"
-#include "gui/app/PanelToolButtons.h"
-#include "gui/shell/QtWindowPlacement.h"
+#include "gui/toolkit/Glyphs.h"
+#include "gui/toolkit/PanelToolButtons.h"
+#include "gui/toolkit/QtWindowPlacement.h"
 #include "platform/QtMainThreadPoster.h"
 
 #include <QAction>

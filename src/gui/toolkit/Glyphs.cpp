@@ -1,4 +1,4 @@
-#include "gui/app/Glyphs.h"
+#include "gui/toolkit/Glyphs.h"
 
 #include <QFile>
 #include <QString>
