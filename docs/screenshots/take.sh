@@ -48,6 +48,9 @@ shoot grid-8x square.ico $'[TPreviewIconForm]\nZoom=8\nShowGrid=1\n' ""
 # A photo opened like an icon shows the import dialog over the new icon.
 convert -size 640x480 -seed 7 plasma:fractal -blur 0x2 -quality 92 "$work/photo.jpg"
 shoot import-dialog photo.jpg "" ""
+# An SVG drawing opened the same way: the previews are drawn at each size.
+cp "$out/../../tests/data/svg/badge.svg" "$work/badge.svg"
+shoot import-svg badge.svg "" ""
 # File > Batch processing > Create icons from image files in a folder over a
 # folder of photos: the progress window while the icons are made.
 mkdir -p "$work/photos" "$work/made"
