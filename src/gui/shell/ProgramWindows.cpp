@@ -16,6 +16,7 @@
 #include "gui/operations/ImageOverlayDialog.h"
 #include "gui/operations/BatchFoldersSelectorForm.h"
 #include "gui/operations/BatchProgressDialog.h"
+#include "gui/operations/IconSetExportDialog.h"
 #include "gui/operations/ImportSubIconDialog.h"
 #include "gui/app/AboutBox.h"
 #include "gui/app/DebugWindow.h"
@@ -107,6 +108,15 @@ void ListProgramWindows(WindowRegistry& windows, const HarvestServices& services
         navigator.Prompt = &services.Prompt;
         navigator.Dialogs = &services.Dialogs;
         return std::make_unique<NavigatorDialog>(services.App, std::move(navigator), owner);
+    });
+    windows.Add<IconSetExportDialog>([services](QWidget* owner) -> std::unique_ptr<QWidget> {
+        // The theme's questions, with the web icons' dialog inside it, so
+        // that the controls of both are collected.
+        auto theme = std::make_unique<IconSetExportDialog>(IconSetExportDialog::Kind::IconTheme, QString(),
+                                                           services.App, services.Dialogs, owner);
+        new IconSetExportDialog(IconSetExportDialog::Kind::WebIcons, QString(), services.App, services.Dialogs,
+                                theme.get());
+        return theme;
     });
     // Made, the debug window takes over the program's debug log.
     windows.AddUnharvested<DebugWindow>();
