@@ -86,8 +86,10 @@ void WriteDocument(const TBitmapList& formats, const std::string& iconFileName, 
             document.WriteInteger(section, "HotspotY", storage.HotspotY);
         }
         // The pictures can be made again from the icon as long as nothing
-        // has changed them, so they are not flushed one by one.
-        SaveFileAtomically(JoinPath(folder, image), EncodePng(bitmap, writeOptions.Software), TSaveSync::NoFlush);
+        // has changed them, so they are neither packed nor flushed one by
+        // one: the window that opens reads them back at once.
+        SaveFileAtomically(JoinPath(folder, image), EncodePng(bitmap, writeOptions.Software, TPngPacking::Scratch),
+                           TSaveSync::NoFlush);
     }
     WriteStoredImages(formats, folder);
     document.UpdateFile();

@@ -161,7 +161,10 @@ bool WritePng(TPngWriteState* state, png_uint_32 width, png_uint_32 height, int 
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (text != nullptr)
         Png().SetText(state->Png, state->Info, text, 1);
-    if (packing == TPngPacking::Quick && width <= SmallPictureSide && height <= SmallPictureSide) {
+    if (packing == TPngPacking::Scratch) {
+        Png().SetFilter(state->Png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        Png().SetCompressionLevel(state->Png, Z_NO_COMPRESSION);
+    } else if (packing == TPngPacking::Quick && width <= SmallPictureSide && height <= SmallPictureSide) {
         Png().SetFilter(state->Png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
         Png().SetCompressionLevel(state->Png, Z_BEST_SPEED);
         Png().SetCompressionMemLevel(state->Png, SmallPictureMemLevel);

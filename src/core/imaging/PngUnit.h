@@ -24,9 +24,11 @@ TBitmap DecodePng(std::span<const std::uint8_t> bytes, const TImageLimits& limit
 // about line there; an empty text writes no chunk, as inside icon files).
 // Quick packing writes pictures up to 256 pixels fast, at the price of some
 // size (work files); Small packing takes libpng's own filters and level, for
-// pictures that stay inside files the user keeps. Throws EImageFileError for
-// an empty bitmap or a libpng failure.
-enum class TPngPacking { Quick, Small };
+// pictures that stay inside files the user keeps. Scratch packing does not
+// compress at all, for pictures that live only as long as an open document
+// (the editor writes and reads them back while a window opens). Throws
+// EImageFileError for an empty bitmap or a libpng failure.
+enum class TPngPacking { Quick, Small, Scratch };
 std::string EncodePng(const TBitmap& bitmap, const std::string& software, TPngPacking packing = TPngPacking::Quick);
 
 } // namespace gs

@@ -1,9 +1,11 @@
 #include "gui/toolkit/Glyphs.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 
 #include <array>
+#include <map>
 
 namespace gs {
 
@@ -50,6 +52,38 @@ QString& GlyphFolder()
     return folder;
 }
 
+// Every window's tool bars and menus ask for the same few glyphs; each is
+// looked up once and shared (QIcon is implicitly shared). The cache is
+// emptied before the application object goes, as its pixmaps need it.
+struct GlyphCache {
+    std::map<Glyph, QIcon> Themed;
+    std::map<Glyph, QIcon> Own;
+};
+
+GlyphCache& Cache()
+{
+    static GlyphCache cache;
+    return cache;
+}
+
+void ForgetGlyphs()
+{
+    Cache().Themed.clear();
+    Cache().Own.clear();
+}
+
+// The cache's entry for `glyph` in `icons`, made by `make` on first use.
+template <typename Make>
+QIcon Cached(std::map<Glyph, QIcon>& icons, Glyph glyph, Make make)
+{
+    if (Cache().Themed.empty() && Cache().Own.empty())
+        qAddPostRoutine(ForgetGlyphs);
+    auto [entry, added] = icons.try_emplace(glyph);
+    if (added)
+        entry->second = make();
+    return entry->second;
+}
+
 const char* ThemeName(Glyph glyph)
 {
     for (const GlyphSource& source : Sources)
@@ -70,17 +104,26 @@ QIcon IconOfFiles(const QStringList& files)
 
 } // namespace
 
-void SetGlyphFolder(const std::string& applicationFolder) { GlyphFolder() = QString::fromStdString(applicationFolder); }
+void SetGlyphFolder(const std::string& applicationFolder)
+{
+    GlyphFolder() = QString::fromStdString(applicationFolder);
+    ForgetGlyphs();
+}
 
 QIcon OwnGlyphIcon(Glyph glyph)
 {
-    QStringList files;
-    for (int size : GlyphSizes)
-        files << QString("%1Glyphs/%2/%3.png").arg(GlyphFolder()).arg(size).arg(ThemeName(glyph));
-    return IconOfFiles(files);
+    return Cached(Cache().Own, glyph, [glyph] {
+        QStringList files;
+        for (int size : GlyphSizes)
+            files << QString("%1Glyphs/%2/%3.png").arg(GlyphFolder()).arg(size).arg(ThemeName(glyph));
+        return IconOfFiles(files);
+    });
 }
 
-QIcon GlyphIcon(Glyph glyph) { return QIcon::fromTheme(ThemeName(glyph), OwnGlyphIcon(glyph)); }
+QIcon GlyphIcon(Glyph glyph)
+{
+    return Cached(Cache().Themed, glyph, [glyph] { return QIcon::fromTheme(ThemeName(glyph), OwnGlyphIcon(glyph)); });
+}
 
 Glyph RecentEntryGlyph(int glyphIndex)
 {
