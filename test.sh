@@ -10,11 +10,14 @@ tools/ensure-deps.sh test
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+# Line tables are all a failure report or a profile needs, and they build in
+# two thirds of the time of full debug information.
+build_flags="-O2 -g1 -DNDEBUG"
 export CTEST_OUTPUT_ON_FAILURE=1
 
 echo "== build and test"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DGLYPHSMITH_WERROR=ON -DGLYPHSMITH_BENCH=ON >/dev/null
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$build_flags" -DGLYPHSMITH_WERROR=ON -DGLYPHSMITH_BENCH=ON >/dev/null
 cmake --build build/test -j "$jobs"
 echo "== layer check"
 tools/check-layers.sh
@@ -23,7 +26,7 @@ tools/as-test-user.sh build/test/Testing -- ctest --test-dir build/test -j "$job
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DGLYPHSMITH_WERROR=ON -DGLYPHSMITH_SANITIZE=ON >/dev/null
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$build_flags" -DGLYPHSMITH_WERROR=ON -DGLYPHSMITH_SANITIZE=ON >/dev/null
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -32,7 +35,7 @@ LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp" \
 
 echo "== fuzz targets (clang, libFuzzer): replay the seed corpora"
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DGLYPHSMITH_WERROR=ON -DGLYPHSMITH_FUZZ=ON >/dev/null
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$build_flags" -DGLYPHSMITH_WERROR=ON -DGLYPHSMITH_FUZZ=ON >/dev/null
 cmake --build build/fuzz -j "$jobs"
 for fuzzer in build/fuzz/bin/*_fuzzer; do
     name=$(basename "$fuzzer" _fuzzer)
