@@ -2,6 +2,9 @@
 
 #include "platform/XdgKeyFile.h"
 
+#include <QMimeDatabase>
+#include <QProcess>
+
 #include <algorithm>
 #include <cstdlib>
 #include <set>
@@ -188,6 +191,21 @@ std::vector<TDesktopApplication> InstalledApplications(const std::vector<std::fi
         }
     }
     return applications;
+}
+
+std::optional<std::string> DefaultApplicationOf(const std::string& file)
+{
+    const QString type = QMimeDatabase().mimeTypeForFile(QString::fromStdString(file)).name();
+    QProcess query;
+    query.start("xdg-mime", {"query", "default", type});
+    if (!query.waitForFinished(2000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return std::nullopt;
+    }
+    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(query.readAllStandardOutput()).trimmed().toStdString();
 }
 
 } // namespace gs

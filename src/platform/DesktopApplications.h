@@ -27,6 +27,11 @@ std::vector<std::filesystem::path> ApplicationFolders();
 std::optional<std::filesystem::path> FindDesktopEntry(const std::string& desktopId,
                                                       const std::vector<std::filesystem::path>& folders);
 
+// The desktop id of the program the desktop opens the file's type with
+// (`xdg-mime query default`, given at most two seconds): empty when none is
+// assigned, nothing when the desktop could not be asked.
+std::optional<std::string> DefaultApplicationOf(const std::string& file);
+
 // The shown applications of the folders (Type=Application, not NoDisplay or
 // Hidden); an id found in an earlier folder hides the same id in later ones.
 std::vector<TDesktopApplication> InstalledApplications(const std::vector<std::filesystem::path>& folders);

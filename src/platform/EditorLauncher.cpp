@@ -5,7 +5,6 @@
 #include "platform/XdgKeyFile.h"
 
 #include <QFileInfo>
-#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -22,22 +21,6 @@ bool StartProgram(const QString& program, const QStringList& arguments)
     if (path.isEmpty() || !QFileInfo(path).isExecutable() || QFileInfo(path).isDir())
         return false;
     return QProcess::startDetached(path, arguments, QFileInfo(path).absolutePath());
-}
-
-// The desktop id of the default application of the file's type, if any.
-std::string DefaultApplicationOf(const std::string& file)
-{
-    const QString type = QMimeDatabase().mimeTypeForFile(Q(file)).name();
-    QProcess query;
-    query.start("xdg-mime", {"query", "default", type});
-    if (!query.waitForFinished(3000)) {
-        query.kill();
-        query.waitForFinished(1000);
-        return {};
-    }
-    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(query.readAllStandardOutput()).trimmed().toStdString();
 }
 
 // Starts the desktop entry on the file; false when it has no usable Exec.
@@ -62,16 +45,21 @@ bool StartDesktopEntry(const std::string& desktopId, const std::string& file)
 
 } // namespace
 
-std::string DesktopEditorLauncher::Launch(const std::string& editor, const std::string& file)
+LaunchOutcome DesktopEditorLauncher::Launch(const std::string& editor, const std::string& file)
 {
-    if (editor == ShellEditVerb) {
-        const std::string application = DefaultApplicationOf(file);
-        if (!application.empty() && StartDesktopEntry(application, file))
+    if (!IsShellVerb(editor)) {
+        if (StartProgram(Q(editor), {Q(file)}))
             return {};
+        return {LaunchOutcome::Kind::NotStarted, editor};
     }
-    if (IsShellVerb(editor))
-        return QProcess::startDetached("xdg-open", {Q(file)}) ? std::string() : std::string("xdg-open");
-    return StartProgram(Q(editor), {Q(file)}) ? std::string() : editor;
+    const std::optional<std::string> application = DefaultApplicationOf(file);
+    if (application && application->empty())
+        return {LaunchOutcome::Kind::NoProgramForType, {}};
+    if (editor == ShellEditVerb && application && StartDesktopEntry(*application, file))
+        return {};
+    if (QProcess::startDetached("xdg-open", {Q(file)}))
+        return {};
+    return {LaunchOutcome::Kind::NotStarted, "xdg-open"};
 }
 
 } // namespace gs

@@ -1,5 +1,6 @@
 #include "platform/DesktopApplications.h"
 
+#include "core/app/ImageEditors.h"
 #include "platform/EditorLauncher.h"
 #include "support/TestSupport.h"
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -72,29 +74,70 @@ TEST(DesktopApplicationsTest, InstalledApplicationsTakeTheFirstFolderOfAnIdAndSk
     EXPECT_EQ(FindDesktopEntry("../system/paint.desktop", {dir.File("home")}), std::nullopt);
 }
 
+// Writes a script that records its working folder and its arguments, one
+// per line.
+void WriteRecordingScript(const std::string& script)
+{
+    test::WriteFileBytes(script, "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > \"$0.tmp\"; mv \"$0.tmp\" \"$0.out\"\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+}
+
+// What the recording script wrote, once it has run.
+std::string Recorded(const std::string& script)
+{
+    for (int wait = 0; wait < 100; ++wait) {
+        if (std::filesystem::exists(script + ".out"))
+            return test::ReadFileBytes(script + ".out");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return {};
+}
+
 TEST(EditorLauncherTest, StartsTheProgramInItsFolderWithTheFileAsItsOneArgument)
 {
     test::TempDir dir;
     std::filesystem::create_directories(dir.File("editor"));
     const std::string script = dir.File("editor/record.sh");
-    // The script records its working folder and its arguments, one per line.
-    test::WriteFileBytes(script, "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > \"$0.tmp\"; mv \"$0.tmp\" \"$0.out\"\n");
-    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    WriteRecordingScript(script);
     const std::string file = dir.File("a file; rm -rf x $(echo y).png");
     test::WriteFileBytes(file, "picture");
 
     DesktopEditorLauncher launcher;
-    EXPECT_EQ(launcher.Launch(script, file), "");
-    std::string recorded;
-    for (int wait = 0; wait < 100 && recorded.empty(); ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (std::filesystem::exists(script + ".out"))
-            recorded = test::ReadFileBytes(script + ".out");
-    }
-    EXPECT_EQ(recorded, dir.File("editor") + "\n" + file + "\n");
+    EXPECT_TRUE(launcher.Launch(script, file).Started());
+    EXPECT_EQ(Recorded(script), dir.File("editor") + "\n" + file + "\n");
 
-    EXPECT_EQ(launcher.Launch(dir.File("editor/missing"), file), dir.File("editor/missing"));
-    EXPECT_EQ(launcher.Launch(dir.File("editor"), file), dir.File("editor")) << "a folder is no program";
+    for (const std::string& notAProgram : {dir.File("editor/missing"), dir.File("editor")}) {
+        const LaunchOutcome outcome = launcher.Launch(notAProgram, file);
+        EXPECT_EQ(outcome.Result, LaunchOutcome::Kind::NotStarted) << notAProgram;
+        EXPECT_EQ(outcome.Program, notAProgram);
+    }
+}
+
+TEST(EditorLauncherTest, TheShellEntriesAskTheDesktopForTheTypesProgramFirst)
+{
+    test::TempDir dir;
+    const std::string file = dir.File("Icon0.png");
+    test::WriteFileBytes(file, "picture");
+    DesktopEditorLauncher launcher;
+
+    {
+        // A type nothing opens is told as such, not handed to an opener that
+        // would show nothing.
+        test::FakeDefaultApplication none(dir, "");
+        for (const std::string_view verb : {ShellEditVerb, ShellOpenVerb})
+            EXPECT_EQ(launcher.Launch(std::string(verb), file).Result, LaunchOutcome::Kind::NoProgramForType) << verb;
+    }
+
+    // "Shell\Edit" starts the type's program from its desktop entry.
+    std::filesystem::create_directories(dir.File("data/applications"));
+    const std::string script = dir.File("paint.sh");
+    WriteRecordingScript(script);
+    test::WriteFileBytes(dir.File("data/applications/paint.desktop"),
+                         "[Desktop Entry]\nType=Application\nName=Paint\nExec=" + script + " %f\n");
+    test::ScopedVariable data("XDG_DATA_HOME", dir.File("data"));
+    test::FakeDefaultApplication paint(dir, "paint.desktop");
+    EXPECT_TRUE(launcher.Launch(std::string(ShellEditVerb), file).Started());
+    EXPECT_EQ(Recorded(script), dir.Path().string() + "\n" + file + "\n");
 }
 
 } // namespace

@@ -1,7 +1,12 @@
 #include "core/app/ImageEditors.h"
 
+#include "core/base/FileServices.h"
 #include "core/base/LocalStrings.h"
+#include "core/base/TextCase.h"
 #include "core/ini/AcceleratedIniFile.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace gs {
 
@@ -43,6 +48,13 @@ std::vector<TImageEditor> EditorsOrShellEntries(const TCustomIniFile& settings)
 }
 
 bool IsShellVerb(std::string_view file) { return file == ShellOpenVerb || file == ShellEditVerb; }
+
+bool IsEditorPictureFile(const std::string& fileName)
+{
+    static constexpr std::string_view Extensions[] = {".bmp", ".jpg", ".jpeg", ".jpe", ".png", ".wmf"};
+    const std::string extension = AsciiLowerCase(ExtractFileExt(fileName));
+    return std::find(std::begin(Extensions), std::end(Extensions), extension) != std::end(Extensions);
+}
 
 std::string EditorFileOf(const TCustomIniFile& settings, int number)
 {

@@ -45,6 +45,11 @@ std::vector<TImageEditor> EditorsOrShellEntries(const TCustomIniFile& settings);
 // True for "Shell\Open" and "Shell\Edit".
 bool IsShellVerb(std::string_view file);
 
+// True for the picture types (.bmp, .jpg, .jpeg, .jpe, .png, .wmf) for which
+// a desktop without a program of its own is made up for by the user's own
+// image editors: telling the user so leads to the list of editors.
+bool IsEditorPictureFile(const std::string& fileName);
+
 // The program file of editor `number` (a number below 0 counts as 0); empty
 // when the list has no such entry.
 std::string EditorFileOf(const TCustomIniFile& settings, int number);

@@ -121,7 +121,7 @@ bool ImageCommands::Run(TSkinFile& document, const std::string& file, int number
         if (FShowPreferences)
             FShowPreferences(TPreferencesPage::ImageEditors);
         return true;
-    case icRunFile: return ShellOpen(trimmed, FPrompt);
+    case icRunFile: return ShellOpen(trimmed, FPrompt, ShowImageEditors());
     case icBrowseImport:
     case icDeleteFormat:
     case icTemplateCut:
@@ -152,12 +152,23 @@ bool ImageCommands::EditWith(TSkinFile& document, std::string file, int number, 
         }
     }
     const std::string editor = EditorFileOf(FApplication.Settings(), number);
-    const std::string failed = FLauncher.Launch(editor.empty() ? std::string(ShellEditVerb) : editor, file);
-    if (failed.empty())
-        return true;
-    FPrompt.Tell(FillInText(EditorNotStartedText, {failed}),
-                 LocalText(GeneralText::zqImageFormatNotAssociatedTitle), PromptIcon::Error);
+    const LaunchOutcome outcome = FLauncher.Launch(editor.empty() ? std::string(ShellEditVerb) : editor, file);
+    switch (outcome.Result) {
+    case LaunchOutcome::Kind::Started: return true;
+    case LaunchOutcome::Kind::NoProgramForType: TellNoProgramFor(file, FPrompt, ShowImageEditors()); break;
+    case LaunchOutcome::Kind::NotStarted:
+        FPrompt.Tell(FillInText(EditorNotStartedText, {outcome.Program}),
+                     LocalText(GeneralText::zqImageFormatNotAssociatedTitle), PromptIcon::Error);
+        break;
+    }
     return false;
+}
+
+ImageEditorsOpener ImageCommands::ShowImageEditors() const
+{
+    if (!FShowPreferences)
+        return {};
+    return [this] { FShowPreferences(TPreferencesPage::ImageEditors); };
 }
 
 } // namespace gs

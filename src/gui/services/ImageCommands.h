@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/Preferences.h"
+#include "gui/toolkit/ShellOpen.h"
 
 #include <functional>
 #include <optional>
@@ -47,6 +48,7 @@ public:
 private:
     bool EditWith(TSkinFile& document, std::string file, int number, const std::string& section,
                   const std::string& key);
+    ImageEditorsOpener ShowImageEditors() const;
 
     Application& FApplication;
     UserPrompt& FPrompt;

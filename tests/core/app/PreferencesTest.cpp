@@ -38,6 +38,14 @@ TEST(ImageEditorsTest, ReadsUpToTheFirstMissingFileAndNamesUnnamedEntries)
     EXPECT_EQ(EditorFileOf(settings.Ini(), 2), "");
 }
 
+TEST(ImageEditorsTest, PicturesTheUsersEditorsStandInForAreKnownByExtensionInAnyCase)
+{
+    for (const char* name : {"a.png", "b.BMP", "c.jpg", "d.Jpeg", "e.jpe", "f.wmf", "/w/Icon0.png"})
+        EXPECT_TRUE(IsEditorPictureFile(name)) << name;
+    for (const char* name : {"a.ico", "b.tga", "c.svg", "png", "d.png.txt", ""})
+        EXPECT_FALSE(IsEditorPictureFile(name)) << name;
+}
+
 TEST(ImageEditorsTest, WithoutAnEntryTheListOffersTheTwoShellEntriesAndWritingRenumbersFromZero)
 {
     Settings settings("[ImageEditors]\nEditorName5=Stale\nEditorFile5=/stale\n");
