@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -34,6 +35,35 @@ constexpr std::uint32_t WatchedEvents = IN_CREATE | IN_DELETE | IN_MODIFY | IN_C
 // reported after the longest wait.
 constexpr int QuietMilliseconds = 15;
 constexpr auto LongestBurst = std::chrono::milliseconds(250);
+// How often a folder that inotify cannot watch is looked at.
+constexpr int PollMilliseconds = 1000;
+
+// The files and folders below a folder with their inodes, sizes and change
+// times: two looks that differ saw a change. The inode tells a file renamed
+// over another apart even within one tick of the file system's clock.
+struct TEntryState {
+    ino_t Inode = 0;
+    off_t Size = 0;
+    std::int64_t Modified = 0;
+    std::int64_t Changed = 0;
+    bool operator==(const TEntryState&) const = default;
+};
+using TFolderState = std::map<std::filesystem::path, TEntryState>;
+
+std::int64_t Nanoseconds(const timespec& time) { return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec; }
+
+TFolderState FolderState(const std::filesystem::path& folder)
+{
+    TFolderState state;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        struct stat status {};
+        if (lstat(it->path().c_str(), &status) == 0)
+            state[it->path()] = {status.st_ino, status.st_size, Nanoseconds(status.st_mtim), Nanoseconds(status.st_ctim)};
+    }
+    return state;
+}
 
 } // namespace
 
@@ -123,10 +153,30 @@ struct FolderWatch::TShared {
             return (waits[1].revents & POLLIN) != 0;
         }
     }
-    bool WokenUp()
+    // Waits up to `timeout` milliseconds; true when woken up to stop.
+    bool WokenUp(int timeout = 0)
     {
         pollfd wait = {Wake, POLLIN, 0};
-        return poll(&wait, 1, 0) > 0;
+        for (;;) {
+            const int ready = poll(&wait, 1, timeout);
+            if (ready < 0 && errno == EINTR)
+                continue;
+            return ready > 0;
+        }
+    }
+    // Hands the handler to the main thread, once for any number of changes
+    // until it has run.
+    static void Report(const std::shared_ptr<TShared>& shared)
+    {
+        if (shared->Pending.exchange(true))
+            return;
+        // The call holds the shared state, not the watch: it may run after
+        // the watch is gone, and then finds Stopped set.
+        shared->Poster.Post([shared] {
+            shared->Pending = false;
+            if (!shared->Stopped && shared->Handler)
+                shared->Handler();
+        });
     }
 
     static void Run(const std::shared_ptr<TShared>& shared)
@@ -141,33 +191,48 @@ struct FolderWatch::TShared {
             }
             if (shared->WokenUp())
                 return;
-            if (shared->Pending.exchange(true))
+            Report(shared);
+        }
+    }
+
+    // Looks at the folder every second instead, for a folder inotify cannot
+    // watch.
+    // `last` is the folder as it was when the watch began.
+    static void Poll(const std::shared_ptr<TShared>& shared, const std::filesystem::path& folder, TFolderState last)
+    {
+        while (!shared->WokenUp(PollMilliseconds)) {
+            TFolderState now = FolderState(folder);
+            if (now == last)
                 continue;
-            // The call holds the shared state, not the watch: it may run after
-            // the watch is gone, and then finds Stopped set.
-            shared->Poster.Post([shared] {
-                shared->Pending = false;
-                if (!shared->Stopped && shared->Handler)
-                    shared->Handler();
-            });
+            last = std::move(now);
+            Report(shared);
         }
     }
 };
 
-FolderWatch::FolderWatch(const std::string& folder, TMainThreadPoster& poster, std::function<void()> handler)
+FolderWatch::FolderWatch(const std::string& folder, TMainThreadPoster& poster, std::function<void()> handler,
+                         Method method)
     : FShared(std::make_shared<TShared>(poster, std::move(handler)))
 {
-    {
-        const std::lock_guard lock(CreationLock);
+    const std::lock_guard lock(CreationLock);
+    std::error_code error;
+    FShared->Wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (FShared->Wake < 0 || !std::filesystem::is_directory(folder, error)) {
+        DebugMessage("The folder " + folder + " cannot be watched for changes.");
+        return;
+    }
+    if (method == Method::Notify) {
         FShared->Inotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        FShared->Wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-        if (FShared->Inotify < 0 || FShared->Wake < 0 || !FShared->AddFolder(folder)) {
-            DebugMessage("The folder " + folder + " cannot be watched for changes.");
+        if (FShared->Inotify >= 0 && FShared->AddFolder(folder)) {
+            FShared->AddTree(folder);
+            FThread = std::thread(&TShared::Run, FShared);
             return;
         }
-        FShared->AddTree(folder);
+        DebugMessage("The folder " + folder + " cannot be watched for changes (" + std::strerror(errno) +
+                     "); it is looked at every second instead.");
     }
-    FThread = std::thread(&TShared::Run, FShared);
+    FPolling = true;
+    FThread = std::thread(&TShared::Poll, FShared, std::filesystem::path(folder), FolderState(folder));
 }
 
 FolderWatch::~FolderWatch() { Stop(); }

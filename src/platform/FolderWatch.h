@@ -18,15 +18,21 @@ class TMainThreadPoster;
 // main thread.
 class FolderWatch {
 public:
-    // Starts watching `folder`; when it cannot be watched the object is idle
-    // (Watching() false) and the handler never runs.
-    FolderWatch(const std::string& folder, TMainThreadPoster& poster, std::function<void()> handler);
+    // Told of changes by inotify, or looking at the folder every second.
+    enum class Method { Notify, Poll };
+    // Starts watching `folder`. Where inotify cannot watch it (the user's
+    // limit of watches reached, a file system without it) the folder is
+    // looked at every second instead (Polling() true). When not even that can
+    // start the object is idle (Watching() false) and the handler never runs.
+    FolderWatch(const std::string& folder, TMainThreadPoster& poster, std::function<void()> handler,
+                Method method = Method::Notify);
     // Stops the watch.
     ~FolderWatch();
     FolderWatch(const FolderWatch&) = delete;
     FolderWatch& operator=(const FolderWatch&) = delete;
 
     bool Watching() const { return FThread.joinable(); }
+    bool Polling() const { return FPolling; }
     // Ends the thread. From here on the handler never runs, not even for a
     // change that was already handed to the main thread.
     void Stop();
@@ -36,6 +42,7 @@ public:
 private:
     std::shared_ptr<TShared> FShared;
     std::thread FThread;
+    bool FPolling = false;
 };
 
 } // namespace gs

@@ -99,7 +99,9 @@ protected:
                 return std::nullopt;
             });
         FApplication->Startup(arguments);
-        FProgram = std::make_unique<ProgramAssembly>(*FApplication, FPrompt, ProgramSeams{&FReplace, &FDialogs});
+        ProgramSeams seams{&FReplace, &FDialogs};
+        seams.WatchMethod = FWatchMethod;
+        FProgram = std::make_unique<ProgramAssembly>(*FApplication, FPrompt, seams);
         FWindow = &FProgram->Window();
         FWindow->resize(1000, 800);
         FWindow->show();
@@ -155,6 +157,8 @@ protected:
     ScriptedPrompt FPrompt;
     ScriptedDialogs FDialogs;
     ScriptedReplacePrompt FReplace;
+    // How the windows of the next Start watch their work folders.
+    FolderWatch::Method FWatchMethod = FolderWatch::Method::Notify;
     std::unique_ptr<Application> FApplication;
     std::unique_ptr<ProgramAssembly> FProgram;
     // The frame of FProgram.

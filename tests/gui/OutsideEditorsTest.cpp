@@ -5,6 +5,7 @@
 #include "EditorTestSupport.h"
 #include "core/app/ImageEditors.h"
 #include "core/app/ShellAssociations.h"
+#include "core/base/LocalStrings.h"
 #include "core/icons/BitmapList.h"
 #include "core/imaging/ImageFormatConversions.h"
 #include "gui/app/PreferencesDialog.h"
@@ -135,6 +136,36 @@ TEST_F(OutsideEditorsTest, AnEditorsSaveReachesThePanelsMarksTheIconModifiedAndI
             ASSERT_EQ(written.Pixel(x, y), edited.Pixel(x, y)) << x << "," << y;
 }
 
+TEST_F(OutsideEditorsTest, WhereTheFolderCannotBeWatchedTheUserIsToldOnceAndChangesStillArrive)
+{
+    FWatchMethod = FolderWatch::Method::Poll;
+    Start();
+    const std::string icon = FDir.File("blue.ico");
+    test::WriteSolidIcon(icon, {{32, 32}});
+    ASSERT_TRUE(FProgram->Files().OpenFile(icon, true));
+    ASSERT_NE(Active()->Watch(), nullptr);
+    const std::vector<std::string> told = FPrompt.TakeTexts();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told.front().find("'blue.ico'"), std::string::npos) << told.front();
+    EXPECT_NE(told.front().find("every second"), std::string::npos) << told.front();
+
+    const QRgb before = Corner(RowPicture());
+    TBitmap edited(32, 32, pf32bit);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            edited.SetPixel(x, y, {10, 20, 30, 255});
+    const std::string picture = Active()->Skin().ImageFolder() + Active()->Skin().ReadString(
+                                                                       Active()->Formats()->SelectedSection(), "Image", {});
+    ASSERT_TRUE(SaveBitmapToFile(edited, picture, test::WriteOptions, false));
+    ASSERT_TRUE(WaitFor([&] { return Active()->Skin().Modified(); })) << "the outside change never arrived";
+    EXPECT_NE(Corner(RowPicture()), before);
+
+    const std::string second = FDir.File("red.ico");
+    test::WriteSolidIcon(second, {{16, 32}});
+    ASSERT_TRUE(FProgram->Files().OpenFile(second, true));
+    EXPECT_TRUE(FPrompt.TakeTexts().empty()) << "the user is told once";
+}
+
 TEST_F(OutsideEditorsTest, TheTemplatesEditStartsTheDefaultEditorOnTheTemplatePicture)
 {
     // This "editor" only leaves a copy of what it was given.
@@ -168,6 +199,26 @@ TEST_F(OutsideEditorsTest, AnEditorThatCannotBeStartedIsToldWithItsPath)
     QTest::mouseClick(Active()->ImagePage()->EditButton(), Qt::LeftButton, {}, QPoint(8, 8));
     EXPECT_EQ(FPrompt.TakeTexts(),
               std::vector<std::string>{"The image editor \"" + FDir.File("no-such-editor") + "\" could not be started."});
+}
+
+TEST_F(OutsideEditorsTest, APictureTypeWithoutAProgramOnTheDesktopLeadsToTheImageEditorsPage)
+{
+    Start("[ImageEditors]\nEditorName0=Shell Edit\nEditorFile0=Shell\\Edit\n");
+    test::FakeDefaultApplication none(FDir, "");
+    const std::string icon = FDir.File("blue.ico");
+    test::WriteSolidIcon(icon, {{16, 32}});
+    ASSERT_TRUE(FProgram->Files().OpenFile(icon, true));
+
+    bool seen = false;
+    WhenModal([&seen](QWidget* modal) {
+        auto* preferences = qobject_cast<PreferencesDialog*>(modal);
+        ASSERT_NE(preferences, nullptr);
+        EXPECT_EQ(preferences->ActivePage(), TPreferencesPage::ImageEditors);
+        seen = true;
+    });
+    QTest::mouseClick(Active()->ImagePage()->EditButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(FPrompt.TakeTexts(), std::vector<std::string>{LocalText(GeneralText::zqImageFormatNotAssociatedText)});
 }
 
 TEST_F(OutsideEditorsTest, TheEditWithMenuListsTheEditorsAndCustomizeOpensTheirPage)

@@ -13,6 +13,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -66,10 +67,11 @@ protected:
     FolderWatchTest() { std::filesystem::create_directories(FDir.File("work/sub")); }
 
     // A watch on "work" that counts the handler's calls.
-    std::unique_ptr<FolderWatch> Watch()
+    std::unique_ptr<FolderWatch> Watch(FolderWatch::Method method = FolderWatch::Method::Notify)
     {
-        auto watch = std::make_unique<FolderWatch>(FDir.File("work"), FPoster, [this] { ++FCalls; });
+        auto watch = std::make_unique<FolderWatch>(FDir.File("work"), FPoster, [this] { ++FCalls; }, method);
         EXPECT_TRUE(watch->Watching());
+        EXPECT_EQ(watch->Polling(), method == FolderWatch::Method::Poll);
         return watch;
     }
     // Waits for the change to be posted, then runs it as the main thread would.
@@ -149,9 +151,36 @@ TEST_F(FolderWatchTest, NoHandlerRunsAfterStopNotEvenForACallAlreadyQueued)
 
 TEST_F(FolderWatchTest, AFolderThatIsNotThereIsNotWatched)
 {
-    FolderWatch watch(FDir.File("missing"), FPoster, [this] { ++FCalls; });
-    EXPECT_FALSE(watch.Watching());
-    watch.Stop();
+    for (const auto method : {FolderWatch::Method::Notify, FolderWatch::Method::Poll}) {
+        FolderWatch watch(FDir.File("missing"), FPoster, [this] { ++FCalls; }, method);
+        EXPECT_FALSE(watch.Watching());
+        watch.Stop();
+    }
+}
+
+// Where inotify cannot watch, the folder is looked at every second: a
+// rewrite of the same size is seen too, and stopping does not wait a second.
+TEST_F(FolderWatchTest, APolledFolderReportsWritesRenamesAndDeletions)
+{
+    test::WriteFileBytes(FDir.File("work/Icon0.png"), "one");
+    auto watch = Watch(FolderWatch::Method::Poll);
+    const std::function<void()> changes[] = {
+        [this] {
+            test::WriteFileBytes(FDir.File("work/.Icon0.png.new"), "two");
+            std::filesystem::rename(FDir.File("work/.Icon0.png.new"), FDir.File("work/Icon0.png"));
+        },
+        [this] { test::WriteFileBytes(FDir.File("work/sub/a.png"), "a"); },
+        [this] { std::filesystem::remove(FDir.File("work/Icon0.png")); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        const int before = FCalls;
+        changes[i]();
+        Deliver();
+        EXPECT_GT(FCalls, before) << "change " << i;
+    }
+    const auto begun = std::chrono::steady_clock::now();
+    watch->Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, 500ms);
 }
 
 } // namespace

@@ -21,6 +21,40 @@ TempDir::~TempDir()
     std::filesystem::remove_all(FPath, ignored);
 }
 
+ScopedVariable::ScopedVariable(const std::string& name, const std::string& value) : FName(name)
+{
+    if (const char* old = std::getenv(name.c_str()))
+        FOld = old;
+    ::setenv(name.c_str(), value.c_str(), 1);
+}
+
+ScopedVariable::~ScopedVariable()
+{
+    if (FOld)
+        ::setenv(FName.c_str(), FOld->c_str(), 1);
+    else
+        ::unsetenv(FName.c_str());
+}
+
+namespace {
+
+std::string WithFakeXdgMime(const TempDir& folder, const std::string& application)
+{
+    std::filesystem::create_directories(folder.File("bin"));
+    const std::string script = folder.File("bin/xdg-mime");
+    WriteFileBytes(script, "#!/bin/sh\n" + (application.empty() ? std::string() : "echo '" + application + "'\n"));
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    return folder.File("bin") + ":" + (path ? path : "/usr/bin:/bin");
+}
+
+} // namespace
+
+FakeDefaultApplication::FakeDefaultApplication(const TempDir& folder, const std::string& application)
+    : FPath("PATH", WithFakeXdgMime(folder, application))
+{
+}
+
 std::filesystem::path DataPath(const std::string& relative)
 {
     return std::filesystem::path(GLYPHSMITH_DATA) / relative;

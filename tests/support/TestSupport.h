@@ -3,6 +3,7 @@
 #include "core/imaging/ImageWriteOptions.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace gs::test {
@@ -21,6 +22,31 @@ public:
 
 private:
     std::filesystem::path FPath;
+};
+
+// Sets an environment variable for the life of the object, then puts the
+// old value back (or removes it when there was none).
+class ScopedVariable {
+public:
+    ScopedVariable(const std::string& name, const std::string& value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string FName;
+    std::optional<std::string> FOld;
+};
+
+// Puts a stand-in for the desktop's `xdg-mime` first on PATH (in
+// `folder`/bin) that answers every "query default" with `application` (an
+// empty one: no program for the type), for the life of the object.
+class FakeDefaultApplication {
+public:
+    FakeDefaultApplication(const TempDir& folder, const std::string& application);
+
+private:
+    ScopedVariable FPath;
 };
 
 std::filesystem::path TestDataPath(const std::string& relative);

@@ -9,6 +9,7 @@
 #include "core/app/SkinManager.h"
 #include "core/app/TemplateSelection.h"
 #include "core/base/DebugLog.h"
+#include "core/base/FileServices.h"
 #include "core/base/LocalStrings.h"
 #include "core/base/UserPrompt.h"
 #include "core/document/AcceleratedDefinitionFile.h"
@@ -39,12 +40,19 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string_view>
 
 namespace gs {
 
 namespace {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+// Not among the language file's fixed list of texts, so shown in English.
+constexpr std::string_view WatchPollingText =
+    "Changes that other programs make to the pictures of '%s' cannot be seen at once: the desktop watches "
+    "too many folders already. The pictures are looked at every second instead, so an outside edit may take "
+    "a moment to show.";
 
 } // namespace
 
@@ -231,9 +239,15 @@ void DocumentWindow::showEvent(QShowEvent* event)
     QMdiSubWindow::showEvent(event);
     if (FWatch || FServices.Poster == nullptr || FDocument.ImageCache() == nullptr)
         return;
-    FWatch = std::make_unique<FolderWatch>(FDocument.ImageFolder(), *FServices.Poster, [this] { FolderChanged(); });
+    FWatch = std::make_unique<FolderWatch>(FDocument.ImageFolder(), *FServices.Poster, [this] { FolderChanged(); },
+                                           FServices.WatchMethod);
     if (!FWatch->Watching())
         FWatch.reset();
+    else if (FWatch->Polling() && !FServices.ToldOfPolling) {
+        FServices.ToldOfPolling = true;
+        FServices.Prompt.Tell(FillInText(WatchPollingText, {ExtractFileName(FDocument.SourceFileName())}),
+                              FServices.App.Identity().Title(), PromptIcon::Information);
+    }
 }
 
 void DocumentWindow::SelectAttribute(const std::string& section, const std::string& key)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FolderWatch.h"
+
 #include <functional>
 
 namespace gs {
@@ -31,6 +33,11 @@ struct DocumentServices {
     ImageCommands* Images = nullptr;
     TMainThreadPoster* Poster = nullptr;
     std::function<void()> ShowPreferences;
+    // How the windows watch their work folders (tests make them poll).
+    FolderWatch::Method WatchMethod = FolderWatch::Method::Notify;
+    // Set once the user has been told that changes are looked for every
+    // second, so that the next window does not tell it again.
+    bool ToldOfPolling = false;
 };
 
 } // namespace gs

@@ -114,7 +114,8 @@ void ProgramAssembly::CreateServices(Application& application, UserPrompt& promp
                                               [this](TPreferencesPage page) { FPreferences->Show(page); });
     FServices = std::make_unique<DocumentServices>(
         DocumentServices{application, *FManager, prompt, *FReplacer, *FDialogs, *FImports, FImages.get(),
-                         seams.Poster ? seams.Poster : FOwnPoster.get(), [this] { FPreferences->Show(); }});
+                         seams.Poster ? seams.Poster : FOwnPoster.get(), [this] { FPreferences->Show(); },
+                         seams.WatchMethod});
     FDocuments->Attach(*FManager, *FServices);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FolderWatch.h"
+
 #include <memory>
 
 class QWidget;
@@ -46,6 +48,8 @@ struct ProgramSeams {
     // language: it runs no start-up checks or registrations and translates
     // no other windows.
     bool Harvest = false;
+    // How document windows watch their work folders.
+    FolderWatch::Method WatchMethod = FolderWatch::Method::Notify;
 };
 
 // The program put together: the list of open documents and the services
