@@ -97,8 +97,9 @@ TEST_F(OpenRequestsTest, OpenSkinOpensLibraryIconsAndTellsWhatItCannotOpen)
 
 // A file cut short, or with a picture that does not decode, opens with the
 // formats that can be read; one message names the file and the formats left
-// out, in the sentences glyphsmith-cli warns with, and says that saving
-// will not bring them back. A file with nothing readable opens nothing.
+// out, in the sentences glyphsmith-cli warns with but without the reasons,
+// and says that saving will not bring them back. A file with nothing
+// readable opens nothing.
 TEST_F(OpenRequestsTest, ADamagedIconOpensWhatCanBeReadAndSaysWhatWasLeftOut)
 {
     Start();
@@ -115,8 +116,8 @@ TEST_F(OpenRequestsTest, ADamagedIconOpensWhatCanBeReadAndSaysWhatWasLeftOut)
         std::string LeftOut;
         bool CliWarns;
     } const rows[] = {
-        {"cut.ico", whole.substr(0, whole.size() - 10), 4, "image 5 of 5 left out: ", true},
-        {"garbled.ico", garbled, 4, "the 4x2 32-bit image left out: ", false},
+        {"cut.ico", whole.substr(0, whole.size() - 10), 4, "image 5 of 5 left out", true},
+        {"garbled.ico", garbled, 4, "the 4x2 32-bit image left out", false},
         {"nothing.ico", whole.substr(0, 6 + 5 * 16), 0, "", false},
     };
     const std::string headline = "Some formats of this icon cannot be read and were left out:\n";
@@ -130,7 +131,7 @@ TEST_F(OpenRequestsTest, ADamagedIconOpensWhatCanBeReadAndSaysWhatWasLeftOut)
         const std::string told = FPrompt.TakeTexts()[0];
         if (row.FormatsOpened == 0) {
             EXPECT_EQ(FProgram->Manager().Count(), 0);
-            EXPECT_EQ(told.rfind(file + ":\nnone of the icon's 5 images can be read", 0), 0u) << told;
+            EXPECT_EQ(told.rfind("'" + file + "' cannot be opened: the file is damaged", 0), 0u) << told;
             continue;
         }
         DocumentWindow* window = FProgram->Documents().ActiveDocumentWindow();
@@ -140,11 +141,11 @@ TEST_F(OpenRequestsTest, ADamagedIconOpensWhatCanBeReadAndSaysWhatWasLeftOut)
         ASSERT_EQ(told.rfind(headline, 0), 0u) << told;
         ASSERT_TRUE(told.ends_with(closing)) << told;
         const std::string line = told.substr(headline.size(), told.size() - headline.size() - closing.size());
-        EXPECT_EQ(line.rfind(file + ": " + row.LeftOut, 0), 0u) << line;
-        EXPECT_EQ(line.find('\n'), std::string::npos) << "one format left out";
+        // Why it was left out (offsets, sizes) goes to the debug log only.
+        EXPECT_EQ(line, file + ": " + row.LeftOut);
         if (row.CliWarns) {
             const test::TRun cli = test::RunProgram("glyphsmith-cli", {"info", QString::fromStdString(file)}, FDir);
-            EXPECT_EQ(cli.Err, "glyphsmith-cli info: warning: " + line + "\n");
+            EXPECT_EQ(cli.Err.rfind("glyphsmith-cli info: warning: " + line + ": ", 0), 0u) << cli.Err;
         }
 
         // Saving writes what the window shows.

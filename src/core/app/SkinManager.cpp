@@ -12,12 +12,17 @@
 #include "core/document/AcceleratedSkinFile.h"
 #include "core/document/IconDocument.h"
 #include "core/icons/IconContainerKinds.h"
+#include "core/icons/IconLibraryErrors.h"
+#include "core/icons/IconProcessingMultiResIcon.h"
 #include "core/icons/IconProcessingStorageLibrary.h"
+#include "core/imaging/ImageFileError.h"
+#include "core/imaging/ImagingErrors.h"
 #include "core/operations/IconRecolouring.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 namespace gs {
 
@@ -42,6 +47,18 @@ std::string ErrorText(const std::exception& error)
     return text.empty() ? std::string("Unknown error") : text;
 }
 
+// "image 2 of 3 left out" of a reader's "image 2 of 3 left out: <why>": the
+// why (kinds, offsets, sizes) goes to the debug log only.
+std::string WithoutReason(const std::string& problem)
+{
+    constexpr std::string_view LeftOut = " left out";
+    const std::size_t end = problem.find(LeftOut);
+    if (end == std::string::npos || end + LeftOut.size() == problem.size())
+        return problem;
+    DebugMessage(problem);
+    return problem.substr(0, end + LeftOut.size());
+}
+
 // Formats the reader left out, each in the sentence glyphsmith-cli warns
 // with ("FILE: image 2 of 3 left out: ..."); a file damaged all over names
 // the first few.
@@ -50,10 +67,23 @@ std::string LeftOutFormatsText(const std::string& name, const std::vector<std::s
     constexpr std::size_t MaxListed = 10;
     std::string text = "Some formats of this icon cannot be read and were left out:";
     for (std::size_t i = 0; i < std::min(leftOut.size(), MaxListed); ++i)
-        text += "\n" + name + ": " + leftOut[i];
+        text += "\n" + name + ": " + WithoutReason(leftOut[i]);
     if (leftOut.size() > MaxListed)
         text += "\n... and " + std::to_string(leftOut.size() - MaxListed) + " more.";
     return text + "\n\nSaving will not bring them back. Keep a copy of the file if you need them.";
+}
+
+// Not among the language file's fixed list of texts, so shown in English.
+constexpr std::string_view DamagedFileText =
+    "'%s' cannot be opened: the file is damaged or is not an icon, cursor, icon library or program file. "
+    "What is wrong in it is written to the debug log.";
+
+// True for the errors of readers that found the file's content wrong, whose
+// texts (kinds, offsets, sizes) mean nothing to the user.
+bool IsContentError(const std::exception& error)
+{
+    return dynamic_cast<const EIconError*>(&error) != nullptr || dynamic_cast<const EICLReadError*>(&error) != nullptr ||
+           dynamic_cast<const EImageFileError*>(&error) != nullptr || dynamic_cast<const ERangeError*>(&error) != nullptr;
 }
 
 std::string OpeningFailure(const std::string& name, const std::exception& error)
@@ -63,6 +93,10 @@ std::string OpeningFailure(const std::string& name, const std::exception& error)
     if (dynamic_cast<const std::out_of_range*>(&error) != nullptr)
         if (const std::string missingIcon = MissingLibraryIconText(name); !missingIcon.empty())
             return name + ":\n" + missingIcon;
+    if (IsContentError(error)) {
+        DebugMessage(name + ": " + ErrorText(error));
+        return FillInText(DamagedFileText, {name});
+    }
     return name + ":\n" + ErrorText(error);
 }
 
@@ -189,7 +223,6 @@ TSkinFile* TSkinManager::Open(const std::string& name)
     if (!AskRecovery(name, path))
         return nullptr;
     const bool reused = !path.empty();
-    const std::string failureCaption = LocalText(GeneralText::zqMainOpenFileFailTitle);
     std::unique_ptr<TSkinFile> document;
     std::vector<std::string> leftOut;
     try {
@@ -204,7 +237,7 @@ TSkinFile* TSkinManager::Open(const std::string& name)
         document.reset();
         if (!reused && !path.empty())
             DeleteFolderTree(ExtractFilePath(path));
-        FPrompt.Tell(OpeningFailure(name, error), failureCaption, PromptIcon::Error);
+        FPrompt.Tell(OpeningFailure(name, error), title, PromptIcon::Error);
         return nullptr;
     }
     if (document->DocumentType() != IconDocumentType || IconFormatSections(*document).empty()) {
@@ -229,7 +262,7 @@ TSkinFile* TSkinManager::Open(const std::string& name)
         // A recovered work folder holds the user's edits of an earlier run;
         // it stays for the next attempt.
         Withdraw(opened, reused);
-        FPrompt.Tell(OpeningFailure(name, error), failureCaption, PromptIcon::Error);
+        FPrompt.Tell(OpeningFailure(name, error), LocalText(GeneralText::zqMainOpenFileFailTitle), PromptIcon::Error);
         return nullptr;
     }
     FWindows.DocumentsChanged();

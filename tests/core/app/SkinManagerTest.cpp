@@ -189,22 +189,29 @@ TEST_F(SkinManagerTest, AFailureAfterJoiningTheListTakesTheDocumentOutAgain)
 TEST_F(SkinManagerTest, FilesThatCannotBeOpenedAreToldAndLeaveNothing)
 {
     test::WriteFileBytes(FDir.File("damaged.ico"), std::string(40, '\x01'));
+    // One format whose picture lies two gigabytes into a file of 22 bytes.
+    test::WriteFileBytes(FDir.File("far.ico"), std::string("\0\0\1\0\1\0\x20\x20\0\0\1\0\x20\0\x10\0\0\0\xff\xff\xff\x7f", 22));
     test::WriteSolidLibrary(FDir.File("tools.icl"), 2);
+    // A file that cannot be read is no fatal error: the caption is the
+    // program's, and the text says in plain words what is wrong.
     struct {
         std::string Name;
-        std::string Caption;
+        std::string Told;
     } const rows[] = {
-        {FDir.File("damaged.ico"), "Harrowgate Glyphsmith"},
-        {FDir.File("tools.icl,7"), "Fatal Error"},
-        {FDir.File("missing.ico"), "Fatal Error"},
-        {FDir.File("theme.gctheme"), "Harrowgate Glyphsmith"},
+        {FDir.File("damaged.ico"), ""},
+        {FDir.File("far.ico"), "'" + FDir.File("far.ico") + "' cannot be opened: the file is damaged or is not an icon"},
+        {FDir.File("tools.icl,7"), FDir.File("tools.icl,7") + ":\n"},
+        {FDir.File("missing.ico"), FDir.File("missing.ico") + ":\ncannot open"},
+        {FDir.File("theme.gctheme"), ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
         EXPECT_EQ(FManager->Open(row.Name), nullptr);
         ASSERT_EQ(FPrompt.Asked.size(), 1u);
-        EXPECT_EQ(FPrompt.Asked[0].Caption, row.Caption);
+        EXPECT_EQ(FPrompt.Asked[0].Caption, "Harrowgate Glyphsmith");
         EXPECT_EQ(FPrompt.Asked[0].Icon, PromptIcon::Error);
+        EXPECT_EQ(FPrompt.Asked[0].Text.rfind(row.Told, 0), 0u) << FPrompt.Asked[0].Text;
+        EXPECT_EQ(FPrompt.Asked[0].Text.find("2147483647"), std::string::npos) << "offsets go to the debug log";
         FPrompt.Asked.clear();
     }
     EXPECT_EQ(FManager->Count(), 0);
