@@ -64,6 +64,8 @@ IconPreview::IconPreview(TSkinFile& document, DocumentServices& services, QWidge
     FScrollBox->setWidgetResizable(false);
     layout->addWidget(FScrollBox, 1);
     connect(FGrid, &ScalableImageGrid::PixelClicked, this, &IconPreview::PixelClicked);
+    // Tab reaches the picture, and the arrow keys scroll it from there.
+    FScrollBox->setFocusPolicy(Qt::StrongFocus);
     FScrollBox->installEventFilter(this);
     FSettings = ReadPreviewSettings(services.App.Settings(), clFuchsia);
     ApplySettings();
