@@ -24,8 +24,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QScrollBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -71,6 +71,14 @@ IconPreview::IconPreview(TSkinFile& document, DocumentServices& services, QWidge
     ApplySettings();
 }
 
+IconPreview::~IconPreview() { StoreSettings(); }
+
+void IconPreview::StoreSettings()
+{
+    if (FServices.App.SettingsOpen())
+        WritePreviewSettings(FServices.App.Settings(), FSettings);
+}
+
 void IconPreview::ShareFormatCommands(FormatsPanel* formats)
 {
     if (FServices.Images != nullptr)
@@ -101,14 +109,6 @@ bool IconPreview::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-IconPreview::~IconPreview() { StoreSettings(); }
-
-void IconPreview::StoreSettings()
-{
-    if (FServices.App.SettingsOpen())
-        WritePreviewSettings(FServices.App.Settings(), FSettings);
 }
 
 void IconPreview::CreateToolBar(QVBoxLayout* panelLayout)
