@@ -1,10 +1,12 @@
 #!/bin/bash
 # Takes the README's screenshots of the editor under a virtual X server:
-#   docs/screenshots/take.sh build/test/bin
+#   docs/screenshots/take.sh build/test/bin [SHOT...]
+# With names (one-icon, small-fit, ...) only those shots are taken.
 # Needs xvfb, xdotool, ImageMagick's import and a built glyphsmith and glyphsmith-cli.
 set -euo pipefail
 
-bin=$(realpath "${1:?usage: $0 BIN_DIR}")
+bin=$(realpath "${1:?usage: $0 BIN_DIR [SHOT...]}")
+only=" ${*:2} "
 out=$(cd "$(dirname "$0")" && pwd)
 data=$(cd "$out/../../data" && pwd)
 work=$(mktemp -d)
@@ -17,6 +19,7 @@ trap 'rm -rf "$work"' EXIT
     --format 256x256x32 --format 48x48x32 --format 32x32x32 --format 16x16x32 >/dev/null
 "$bin/glyphsmith-cli" convert "$data/IconBackgrounds/rounded_square.png" -o "$work/square.ico" \
     --format 256x256x32 --format 32x32x32 --format 16x16x32 >/dev/null
+"$bin/glyphsmith-cli" convert "$data/IconOverlays/star.png" -o "$work/small.ico" --format 16x16x32 >/dev/null
 
 # The version the program runs, so that no shot meets the first start after an update.
 version=$("$bin/glyphsmith-cli" --version | sed -nE 's/.* ver ([0-9.]+), Build ([0-9]+).*/\1.\2/p')
@@ -26,6 +29,9 @@ version=$("$bin/glyphsmith-cli" --version | sed -nE 's/.* ver ([0-9.]+), Build (
 # of its own for the program's data and its work folders.
 shoot() {
     local name=$1 icon=$2 settings=$3 steps=$4
+    if [[ $only != "  " && $only != *" $name "* ]]; then
+        return
+    fi
     mkdir -p "$work/home/$name" "$work/temp/$name"
     cp -r "$data/English" "$data/Template" "$data/Glyphs" "$data/icons" "$work/home/$name/"
     printf '[GENERAL]\nCacheDefinitions=0\nLastBuild=%s\n[Windows]\nMainWindowLeft=0\nMainWindowTop=0\nMainWindowWidth=1100\nMainWindowHeight=720\n%s' \
@@ -45,6 +51,8 @@ open_second="xdotool search --sync --name 'Harrowgate Glyphsmith' windowfocus --
 shoot one-icon star.ico "" ""
 shoot two-icons star.ico "" "$open_second"
 shoot grid-8x square.ico $'[TPreviewIconForm]\nZoom=8\nShowGrid=1\n' ""
+# A 16-pixel icon at Fit: large pixels under a light grid.
+shoot small-fit small.ico $'[TPreviewIconForm]\nZoom=0\nShowGrid=1\n' ""
 # A photo opened like an icon shows the import dialog over the new icon.
 convert -size 640x480 -seed 7 plasma:fractal -blur 0x2 -quality 92 "$work/photo.jpg"
 shoot import-dialog photo.jpg "" ""

@@ -10,6 +10,7 @@
 #include "gui/icons/FormatsPanel.h"
 #include "gui/icons/IconPreview.h"
 #include "gui/icons/ScalableImageGrid.h"
+#include "gui/toolkit/FittedPicture.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -177,8 +178,15 @@ TEST_F(EditorWindowsTest, APictureAtEightTimesShowsItsPixelGrid)
 
     const QImage shown = grid->grab(QRect(0, 0, 4 + 8 * 3, 4 + 8 * 3)).toImage();
     EXPECT_EQ(QColor(shown.pixel(4 + 3, 4 + 3)), QColor(0, 160, 0)) << "inside the first pixel";
-    EXPECT_EQ(QColor(shown.pixel(4 + 7, 4 + 3)), QColor(Qt::black)) << "the grid line after it";
-    EXPECT_EQ(QColor(shown.pixel(4 + 3, 4 + 7)), QColor(Qt::black));
+    // The grid line after it: light and half-transparent, so the green shows through.
+    const QColor line = ScalableImageGrid::GridLineColour;
+    const auto over = [&line](int under) { return (line.alpha() * line.red() + (255 - line.alpha()) * under) / 255; };
+    for (const QPoint& onLine : {QPoint(4 + 7, 4 + 3), QPoint(4 + 3, 4 + 7)}) {
+        const QColor drawn = shown.pixelColor(onLine);
+        EXPECT_NEAR(drawn.red(), over(0), 2);
+        EXPECT_NEAR(drawn.green(), over(160), 2);
+        EXPECT_GT(drawn.lightness(), QColor(0, 160, 0).lightness()) << "lighter than the picture, not black";
+    }
     const QImage right = grid->grab(QRect(4 + 8 * 200, 4, 8, 8)).toImage();
     EXPECT_EQ(QColor(right.pixel(1, 1)), QColor(Qt::white)) << "the checkerboard under transparency";
     EXPECT_EQ(QColor(right.pixel(5, 1)), QColor(0xDD, 0xDD, 0xDD));
@@ -222,7 +230,7 @@ TEST_F(EditorWindowsTest, PicturesChangedOnDiskReachThePanels)
     const QImage row = window->Formats()->List()->model()->index(0, 0).data(FormatListModel::PictureRole).value<QImage>();
     EXPECT_EQ(QColor(row.pixel(2, 2)), QColor(0, 0, 255)) << "blue, as the outside editor left it";
     EXPECT_EQ(QColor(window->Preview()->Grid()->Image().pixel(2, 2)), QColor(0, 0, 255));
-    EXPECT_EQ(window->ImagePage()->Picture()->pixmap().toImage().pixelColor(2, 2), QColor(0, 0, 255));
+    EXPECT_EQ(window->ImagePage()->Picture()->Image().pixelColor(2, 2), QColor(0, 0, 255));
 
     fs::remove(file);
     window->FolderChanged();

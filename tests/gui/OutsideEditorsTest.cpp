@@ -17,6 +17,7 @@
 #include "gui/icons/IconPreview.h"
 #include "gui/icons/ScalableImageGrid.h"
 #include "gui/shell/PreferencesRunner.h"
+#include "gui/toolkit/FittedPicture.h"
 #include "platform/XdgShellIntegration.h"
 
 #include <QComboBox>
@@ -40,19 +41,7 @@ namespace gs {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs the event loop until `done` holds or five seconds pass.
-bool WaitFor(const std::function<bool()>& done)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using test::WaitFor;
 
 // Runs `inspect` on the modal window once it is open, then closes it.
 void WhenModal(std::function<void(QWidget*)> inspect)
@@ -117,7 +106,7 @@ TEST_F(OutsideEditorsTest, AnEditorsSaveReachesThePanelsMarksTheIconModifiedAndI
     ASSERT_TRUE(WaitFor([&] { return Corner(RowPicture()) != before; })) << "the formats panel kept the old picture";
     EXPECT_EQ(Corner(RowPicture()), expected);
     EXPECT_EQ(Corner(Active()->Preview()->Grid()->Image()), expected) << "the preview shows the new picture";
-    EXPECT_EQ(Corner(Active()->ImagePage()->Picture()->pixmap().toImage()), expected);
+    EXPECT_EQ(Corner(Active()->ImagePage()->Picture()->Image()), expected);
     EXPECT_TRUE(Active()->Skin().Modified()) << "closing must ask before the change is deleted";
     EXPECT_TRUE(FPrompt.Asked.empty());
 

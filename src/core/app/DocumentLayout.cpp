@@ -90,6 +90,9 @@ TDocumentSizes ReadDocumentSizes(const TCustomIniFile& settings, const std::stri
     TDocumentSizes sizes;
     sizes.LeftWidth = settings.ReadInteger(ExplorerSection, prefix + "LeftSplitter", sizes.LeftWidth);
     sizes.TopHeight = settings.ReadInteger(ExplorerSection, prefix + "RightTopPaneHeight", sizes.TopHeight);
+    sizes.LeftBottomHeight =
+        settings.ReadInteger(ExplorerSection, prefix + "LefBottomPanelHeight", sizes.LeftBottomHeight);
+    sizes.CentralWidth = settings.ReadInteger(ExplorerSection, prefix + "RightSplitter", sizes.CentralWidth);
     return sizes;
 }
 
@@ -97,6 +100,8 @@ void WriteDocumentSizes(TCustomIniFile& settings, const std::string& prefix, con
 {
     settings.WriteInteger(ExplorerSection, prefix + "LeftSplitter", sizes.LeftWidth);
     settings.WriteInteger(ExplorerSection, prefix + "RightTopPaneHeight", sizes.TopHeight);
+    settings.WriteInteger(ExplorerSection, prefix + "LefBottomPanelHeight", sizes.LeftBottomHeight);
+    settings.WriteInteger(ExplorerSection, prefix + "RightSplitter", sizes.CentralWidth);
 }
 
 int TopAreaHeight(int savedHeight, int clientHeight)

@@ -2,6 +2,7 @@
 
 #include "core/imaging/Bitmap.h"
 #include "core/imaging/ImageProcessingPrimitives.h"
+#include "core/imaging/ImageWriteOptions.h"
 
 #include <string>
 #include <vector>
@@ -32,8 +33,10 @@ inline constexpr int MaxFormatRowHeight = 255;
 // Fixed pictures are shown at this size.
 inline constexpr int FixedFormatPictureSize = 32;
 
-// The sections shown as rows, in document order: every section whose name
-// begins with "Icon" (any case), so the Source section is never one.
+// The sections shown as rows: every section whose name begins with "Icon"
+// (any case), so the Source section is never one. They come in the order of
+// an opened icon's formats, deepest and largest first, so that formats added
+// later take their places at once; equal ones keep their document order.
 std::vector<std::string> IconFormatSections(const TSkinFile& document);
 
 // The caption of a row: the section's Name ("32 x 32 - Windows XP"), or the
@@ -43,6 +46,13 @@ std::string FormatCaption(const TSkinFile& document, const std::string& section)
 // The row height: min(picture height + 24, 255) for a true-size picture;
 // 56 in fixed mode or without a picture (a height of 0).
 int FormatRowHeight(bool trueSize, int pictureHeight);
+
+// Where a row draws its picture: horizontally centred, 4 pixels below the
+// row's top, scaled down when it is larger than the room the row gives it
+// (the row's width less 4 pixels each side, and the height above the caption
+// band, which takes the row's last 20 pixels). `row` and the result have
+// exclusive right and bottom edges.
+TRect FormatPictureRect(const TRect& row, int pictureWidth, int pictureHeight);
 
 // The picture a row draws: the format's picture in true-size mode, else the
 // picture scaled to 32 x 32 by nearest neighbour.
@@ -66,6 +76,22 @@ void WriteFormatListSettings(TCustomIniFile& settings, const TFormatListSettings
 // than two sections (Source and at least two formats), so that the last
 // format of an icon stays. True when the section was erased.
 bool DeleteIconFormat(TSkinFile& document, const std::string& section);
+
+// The pictures of the document's work folder that a format can show: its
+// BMP, TGA, JPEG and PNG files, by name in name order.
+std::vector<std::string> WorkFolderPictures(const TSkinFile& document);
+
+// Points a format at another picture of the work folder (a name from
+// WorkFolderPictures): its Image key names the file and its Width, Height,
+// HashCode and Name follow the picture's size at the format's depth. False,
+// changing nothing, for a name with a folder part or a file that is not a
+// readable picture.
+bool PointFormatAtPicture(TSkinFile& document, const std::string& section, const std::string& fileName);
+
+// "Remove Alpha": the format's picture loses its transparency, becomes a
+// 24-bit picture and is written over its file with `options`. False when the
+// format has no picture. Throws what writing the file throws.
+bool RemoveFormatAlpha(TSkinFile& document, const std::string& section, const TImageWriteOptions& options);
 
 // The filters of the export dialog, in the order their 1-based indices count,
 // and the one chosen at first (PNG).

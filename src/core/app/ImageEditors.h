@@ -16,6 +16,7 @@ inline constexpr std::string_view ShellEditVerb = "Shell\\Edit";
 
 // The numbers of the image command below 0; 0, 1, 2 ... edit with editor N.
 enum ImageCommandNumber : int {
+    icEditDefault = -2, // a double click: edit with the default editor
     icRunFile = -3,
     icBrowseImport = -5,
     icCustomizeEditors = -6,

@@ -3,6 +3,7 @@
 #include "core/ini/AcceleratedIniFile.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace gs {
 
@@ -19,6 +20,20 @@ int FitMagnification(int outerWidth, int outerHeight, int imageWidth, int imageH
     const int horizontal = std::max(1, (outerWidth - 2 * border) / std::max(1, imageWidth));
     const int vertical = std::max(1, (outerHeight - 2 * border) / std::max(1, imageHeight));
     return std::min(horizontal, vertical);
+}
+
+TPoint ShrinkToFit(TPoint size, TPoint room)
+{
+    if (size.X <= 0 || size.Y <= 0 || room.X <= 0 || room.Y <= 0)
+        return {};
+    if (size.X <= room.X && size.Y <= room.Y)
+        return size;
+    // The narrower ratio decides; 64-bit products so that no size overflows.
+    const std::int64_t width = size.X;
+    const std::int64_t height = size.Y;
+    if (width * room.Y >= height * room.X)
+        return {room.X, static_cast<int>(std::max<std::int64_t>(1, height * room.X / width))};
+    return {static_cast<int>(std::max<std::int64_t>(1, width * room.Y / height)), room.Y};
 }
 
 bool ShowsPixelGrid(bool gridOn, int factor) { return gridOn && factor >= PixelGridMinimumFactor; }

@@ -33,6 +33,11 @@ inline constexpr int MaxMagnification = 32;
 // smaller of the two, so the image is never distorted.
 int FitMagnification(int outerWidth, int outerHeight, int imageWidth, int imageHeight, int border);
 
+// The size at which a picture of `size` is shown in `room`: its own size when
+// it fits, else scaled down to fit, keeping its shape (at least 1 x 1). A
+// picture is never enlarged; nothing fits an empty room.
+TPoint ShrinkToFit(TPoint size, TPoint room);
+
 // Whether the pixel grid shows: it is switched on and the factor is above 5.
 bool ShowsPixelGrid(bool gridOn, int factor);
 

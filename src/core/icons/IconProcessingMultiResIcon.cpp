@@ -226,12 +226,17 @@ void TIconPartList::SortBySize()
     });
 }
 
+bool ListedBefore(const TFormatRank& format, const TFormatRank& other)
+{
+    if (format.BitCount != other.BitCount)
+        return format.BitCount > other.BitCount;
+    return format.Size > other.Size;
+}
+
 void TIconPartList::SortByDepth()
 {
     std::stable_sort(FItems.begin(), FItems.end(), [](const auto& a, const auto& b) {
-        if (a->BitCount() != b->BitCount())
-            return a->BitCount() > b->BitCount();
-        return a->SizeKey() > b->SizeKey();
+        return ListedBefore({a->BitCount(), a->SizeKey()}, {b->BitCount(), b->SizeKey()});
     });
 }
 

@@ -131,6 +131,16 @@ public:
     TResourceIconPartStorage(std::span<const std::uint8_t> groupEntry, TByteBlock resource);
 };
 
+// Where a format stands in an icon's list: its bit count and its size (the
+// smaller of width and height).
+struct TFormatRank {
+    int BitCount = 0;
+    int Size = 0;
+};
+// The order in which the formats of an icon are listed: deepest first and,
+// within a depth, largest first.
+bool ListedBefore(const TFormatRank& format, const TFormatRank& other);
+
 // The images of an icon, owned. At most 65,535 of them.
 class TIconPartList {
 public:

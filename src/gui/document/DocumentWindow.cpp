@@ -5,6 +5,7 @@
 #include "core/app/ApplicationIdentity.h"
 #include "core/app/CursorHotspots.h"
 #include "core/app/DocumentLayout.h"
+#include "core/app/IconFormatList.h"
 #include "core/app/PictureImport.h"
 #include "core/app/SkinManager.h"
 #include "core/app/TemplateSelection.h"
@@ -37,6 +38,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -71,6 +73,7 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
       FFormats(new FormatsPanel(document, services)),
       FPreview(new IconPreview(document, services)),
       FImagePage(new ImageTabPage(document)),
+      FTemplateDock(new QDockWidget("Template", FInner)),
       FTemplate(new TemplatePanel(document, services)),
       FColoringDock(new QDockWidget("Coloring", FInner)),
       FColoring(new TColoringForm(&document, nullptr, &services.App)),
@@ -115,6 +118,8 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
                            TDockHost::Left},
                DockedPanel{"Previews", "Previews", "Show pre&views", FPreview, FPreviewsDock, TDockHost::Central,
                            TDockHost::Central},
+               DockedPanel{SettingsPrefixFor(document.DocumentType()) + "Template", "Template", "Show &template",
+                           FTemplate, FTemplateDock, TDockHost::Central, TDockHost::Central},
                DockedPanel{"ColoringForm", "Coloring", "Show colorization tool", FColoring, FColoringDock,
                            TDockHost::Right, TDockHost::Central}};
     for (DockedPanel& panel : FPanels) {
@@ -128,6 +133,7 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
     FInner->addDockWidget(Qt::LeftDockWidgetArea, FFormatsDock);
     FPreviewsDock->hide();
     FCentral->addTab(FPreview, "Previews");
+    FTemplateDock->hide();
     FCentral->addTab(FTemplate, "Template");
     FColoringDock->hide();
     FCentral->addTab(FColoring, "Coloring");
@@ -150,7 +156,7 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
     setWidget(frame);
 
     FSplitter->installEventFilter(this);
-    connect(FSplitter, &QSplitter::splitterMoved, this, [this] { FSavedTopHeight = FSplitter->sizes().value(0); });
+    connect(FSplitter, &QSplitter::splitterMoved, this, [this] { FSizes.TopHeight = FSplitter->sizes().value(0); });
     connect(FInner, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         HostMenu(HostAt(position))->popup(FInner->mapToGlobal(position));
     });
@@ -161,8 +167,12 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
     connect(FFormats, &FormatsPanel::FormatSelected, this,
             [this](const QString& section) { SelectAttribute(section.toStdString(), "Image"); });
     connect(FFormats, &FormatsPanel::ImageCommandRequested, this, &DocumentWindow::ImageCommand);
+    FPreview->ShareFormatCommands(FFormats);
     connect(FImagePage, &ImageTabPage::ImageCommandRequested, this, &DocumentWindow::ImageCommand);
     connect(FImagePage, &ImageTabPage::ColoringRequested, this, &DocumentWindow::ShowColoring);
+    connect(FImagePage, &ImageTabPage::PictureFileChanged, this, &DocumentWindow::ImageImported);
+    connect(FImagePage, &ImageTabPage::RemoveAlphaRequested, this, &DocumentWindow::RemoveAlpha);
+    FImagePage->RemoveAlphaButton()->setVisible(services.App.AppSettings().Debug);
     connect(FFormats, &FormatsPanel::ColoringRequested, this, &DocumentWindow::ShowColoring);
     // The panel's settings are the document's live colouring; the views draw
     // it once the panel's timer says the settings have settled.
@@ -172,8 +182,6 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
         services.Images->AttachEditButton(FImagePage->EditButton(), [this](int number) {
             FServices.Images->RunOnSelection(FDocument, number);
         });
-        // The template picture opens in the default editor; it belongs to no key.
-        FTemplate->SetEditCommand([this](const std::string& file) { FServices.Images->Run(FDocument, file, 0, {}, {}); });
     }
 }
 
@@ -309,20 +317,25 @@ void DocumentWindow::ImageImported()
     Dispatch(veImagesChanged);
 }
 
+void DocumentWindow::BringForward(QWidget* content)
+{
+    ShowPanel(content, true);
+    if (FCentral->indexOf(content) >= 0)
+        FCentral->setCurrentWidget(content);
+    else if (const DockedPanel* panel = PanelOf(content))
+        panel->Dock->raise();
+}
+
 void DocumentWindow::ShowTemplate(bool openWhenEmpty)
 {
-    FCentral->setCurrentWidget(FTemplate);
+    BringForward(FTemplate);
     if (openWhenEmpty && !FTemplate->IsImageLoaded())
         FTemplate->OpenImageInteractive();
 }
 
 void DocumentWindow::ShowColoring()
 {
-    ShowPanel(FColoring, true);
-    if (FCentral->indexOf(FColoring) >= 0)
-        FCentral->setCurrentWidget(FColoring);
-    else
-        FColoringDock->raise();
+    BringForward(FColoring);
     FColoring->setFocus();
 }
 
@@ -338,6 +351,25 @@ bool DocumentWindow::ApplyColoring()
     // and the views read the written pictures.
     FColoring->ResetSettings();
     FColoring->PaintTimerTimer();
+    ImageImported();
+    return true;
+}
+
+bool DocumentWindow::RemoveAlpha()
+{
+    const std::string& section = FDocument.Selection().CurrentSection();
+    if (section.empty())
+        return false;
+    try {
+        const TIgnoreFolderChangesScope ownWrite(FDocument.ImageCache());
+        if (!RemoveFormatAlpha(FDocument, section, CurrentImageWriteOptions()))
+            return false;
+    } catch (const std::exception& error) {
+        FServices.Prompt.Tell(error.what(), CurrentApplicationIdentity().Title(), PromptIcon::Error);
+        return false;
+    }
+    // The picture on disk is what the next save writes.
+    FDocument.SetModified();
     ImageImported();
     return true;
 }

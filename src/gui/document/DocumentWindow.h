@@ -78,6 +78,9 @@ public:
     // Formats were written into the document by an import: the image cache
     // reads them again and the panels show them.
     void ImageImported() override;
+    // "Remove Alpha" of the Image page: the selected format's picture becomes
+    // opaque (24 bits) on disk and the document modified. True when done.
+    bool RemoveAlpha();
     // The import commands of the formats panel, the Image page and the
     // Insert entries (see TImageCommandNumber).
     void ImageCommand(int number);
@@ -90,7 +93,8 @@ public:
     QSplitter* Splitter() const { return FSplitter; }
     QTabWidget* CentralHost() const { return FCentral; }
     QMainWindow* DockArea() const { return FInner; }
-    // Where a panel (FormatsPanel or IconPreview) is now, and whether it is shown.
+    // Where a panel (the formats, the previews, the template or the coloring
+    // panel) is now, and whether it is shown.
     TDockHost PanelHost(const QWidget* content) const;
     bool PanelShown(const QWidget* content) const;
     // Moves a panel to a host; a floating panel keeps its size and position.
@@ -102,11 +106,12 @@ public:
     TemplatePanel* Template() const { return FTemplate; }
     ZoomPanel* Zoom() const { return FZoom; }
     QDockWidget* ZoomDock() const { return FZoomDock; }
-    // Brings the template panel forward; with `openWhenEmpty` it asks for a
-    // picture when it has none.
+    // Shows the template panel and brings it forward; with `openWhenEmpty`
+    // it asks for a picture when it has none.
     void ShowTemplate(bool openWhenEmpty);
     TColoringForm* Coloring() const { return FColoring; }
     QDockWidget* ColoringDock() const { return FColoringDock; }
+    QDockWidget* TemplateDock() const { return FTemplateDock; }
     // Shows the coloring panel and brings it forward.
     void ShowColoring();
     // The coloring panel's Apply: the live colouring is written into the
@@ -148,6 +153,8 @@ private:
     DockedPanel* PanelOf(const QWidget* content);
     const DockedPanel* PanelOf(const QWidget* content) const;
     void Place(DockedPanel& panel, TDockHost host);
+    // Shows a panel and brings its page or its dock to the front.
+    void BringForward(QWidget* content);
     TDockHost HostAt(const QPoint& position) const;
     TTabSide TabSide(TDockHost host) const;
     void SetTabSide(TDockHost host, TTabSide side);
@@ -165,17 +172,18 @@ private:
     IconPreview* FPreview;
     ImageTabPage* FImagePage;
     QMenuBar* FMenus = nullptr;
-    std::array<DockedPanel, 3> FPanels;
+    std::array<DockedPanel, 4> FPanels;
     // The left-bottom host shares the left dock area; its tab side is kept
     // for the windows that have that host.
     TTabSide FLeftBottomTabSide = TTabSide::Top;
+    QDockWidget* FTemplateDock;
     TemplatePanel* FTemplate;
     QDockWidget* FColoringDock;
     TColoringForm* FColoring;
     QDockWidget* FZoomDock;
     ZoomPanel* FZoom;
-    int FSavedTopHeight = 0;
-    int FSavedLeftWidth = 0;
+    // The sizes read from the settings, the top height as the user last set it.
+    TDocumentSizes FSizes;
     bool FSizesApplied = false;
     bool FShowsCursor = false;
     std::unique_ptr<FolderWatch> FWatch;

@@ -240,9 +240,7 @@ void DocumentWindow::RestoreLayout()
 {
     const TCustomIniFile& settings = FServices.App.Settings();
     const std::string prefix = SettingsPrefixFor(FDocument.DocumentType());
-    const TDocumentSizes sizes = ReadDocumentSizes(settings, prefix);
-    FSavedLeftWidth = sizes.LeftWidth;
-    FSavedTopHeight = sizes.TopHeight;
+    FSizes = ReadDocumentSizes(settings, prefix);
     for (const HostTabsKey& key : TabsKeys)
         SetTabSide(key.Host, ReadTabSide(settings, key.Key));
 
@@ -264,19 +262,29 @@ void DocumentWindow::ApplySizes()
 {
     // The room the two areas share, without the splitter's handle.
     const int height = FSplitter->height() - FSplitter->handleWidth();
-    if (height <= 0 || FSavedTopHeight <= 0)
+    if (height <= 0 || FSizes.TopHeight <= 0)
         return;
     // The top area keeps the stored height within the limits of every new
     // window height, until the user moves the splitter.
-    const int top = TopAreaHeight(FSavedTopHeight, height);
+    const int top = TopAreaHeight(FSizes.TopHeight, height);
     const QSignalBlocker quiet(FSplitter);
     FSplitter->setSizes({top, std::max(0, height - top)});
-    if (!FSizesApplied)
-        for (const DockedPanel& panel : FPanels)
-            if (PanelHost(panel.Content) == TDockHost::Left) {
-                FInner->resizeDocks({panel.Dock}, {FSavedLeftWidth}, Qt::Horizontal);
-                break;
-            }
+    if (!FSizesApplied) {
+        // One panel of each docking host sets the host's size.
+        bool left = false;
+        bool leftBottom = false;
+        bool right = false;
+        for (const DockedPanel& panel : FPanels) {
+            const TDockHost host = PanelHost(panel.Content);
+            if (host == TDockHost::Left && !std::exchange(left, true))
+                FInner->resizeDocks({panel.Dock}, {FSizes.LeftWidth}, Qt::Horizontal);
+            else if (host == TDockHost::LeftBottom && !std::exchange(leftBottom, true))
+                FInner->resizeDocks({panel.Dock}, {FSizes.LeftBottomHeight}, Qt::Vertical);
+            else if (host == TDockHost::Right && !std::exchange(right, true))
+                FInner->resizeDocks({panel.Dock}, {std::max(0, FInner->width() - FCentral->x() - FSizes.CentralWidth)},
+                                    Qt::Horizontal);
+        }
+    }
     FSizesApplied = true;
 }
 
@@ -285,11 +293,18 @@ void DocumentWindow::SaveLayout()
     if (!FServices.App.SettingsOpen())
         return;
     TCustomIniFile& settings = FServices.App.Settings();
-    int leftWidth = FSavedLeftWidth;
+    // A host without a shown panel keeps the size read.
+    TDocumentSizes sizes = FSizes;
+    sizes.TopHeight = FSplitter->sizes().value(0);
     for (const DockedPanel& panel : FPanels) {
         const TDockHost host = PanelHost(panel.Content);
-        if (host == TDockHost::Left && leftWidth == FSavedLeftWidth)
-            leftWidth = panel.Dock->width();
+        const bool shown = PanelShown(panel.Content);
+        if (host == TDockHost::Left && sizes.LeftWidth == FSizes.LeftWidth && shown)
+            sizes.LeftWidth = panel.Dock->width();
+        if (host == TDockHost::LeftBottom && sizes.LeftBottomHeight == FSizes.LeftBottomHeight && shown)
+            sizes.LeftBottomHeight = panel.Dock->height();
+        if (host == TDockHost::Right && shown)
+            sizes.CentralWidth = FCentral->width();
         WritePanelVisible(settings, panel.Name, PanelShown(panel.Content));
         WritePanelHost(settings, panel.Name, host);
         if (host == TDockHost::Floating) {
@@ -301,8 +316,7 @@ void DocumentWindow::SaveLayout()
         }
     }
     if (FSizesApplied)
-        WriteDocumentSizes(settings, SettingsPrefixFor(FDocument.DocumentType()),
-                           {leftWidth, FSplitter->sizes().value(0)});
+        WriteDocumentSizes(settings, SettingsPrefixFor(FDocument.DocumentType()), sizes);
     for (const HostTabsKey& key : TabsKeys)
         WriteTabSide(settings, key.Key, TabSide(key.Host));
 }

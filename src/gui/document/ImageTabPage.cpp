@@ -1,18 +1,18 @@
 #include "gui/document/ImageTabPage.h"
 
 #include "core/app/CursorHotspots.h"
+#include "core/app/IconFormatList.h"
 #include "core/app/PictureImport.h"
 #include "core/document/AcceleratedSkinFile.h"
 #include "gui/operations/ImportMenu.h"
 #include "gui/toolkit/BitmapImages.h"
+#include "gui/toolkit/FittedPicture.h"
 #include "gui/toolkit/Glyphs.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPixmap>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
@@ -50,7 +50,7 @@ QSpinBox* HotspotBox(QWidget* parent, const char* name, const QString& text)
 } // namespace
 
 ImageTabPage::ImageTabPage(TSkinFile& document, QWidget* parent)
-    : QWidget(parent), FDocument(document), FFileName(new QComboBox(this)), FPicture(new QLabel),
+    : QWidget(parent), FDocument(document), FFileName(new QComboBox(this)), FPicture(new FittedPicture(this)),
       FEdit(ImageButton(this, "FileActionToolButton", "Edit", Glyph::Edit)), FHotspotRow(new QWidget(this)),
       FHotspotX(HotspotBox(FHotspotRow, "HotspotXSpinEdit", "Hot spot X")),
       FHotspotY(HotspotBox(FHotspotRow, "HotspotYSpinEdit", "Hot spot Y"))
@@ -77,10 +77,21 @@ ImageTabPage::ImageTabPage(TSkinFile& document, QWidget* parent)
     recolor->setToolTip("Change images colors");
     connect(recolor, &QToolButton::clicked, this, &ImageTabPage::ColoringRequested);
     bar->addWidget(recolor);
+    // Shown only in debug mode (the window decides).
+    FRemoveAlpha = ImageButton(this, "StripAlphaButton", "Remove Alpha", Glyph::Delete);
+    FRemoveAlpha->setToolTip("Make the picture opaque, 24 bits per pixel");
+    FRemoveAlpha->hide();
+    connect(FRemoveAlpha, &QToolButton::clicked, this, &ImageTabPage::RemoveAlphaRequested);
+    bar->addWidget(FRemoveAlpha);
+    // The pictures of the work folder; choosing one points the format at it.
+    auto* fileLabel = new QLabel("&File:", this);
+    fileLabel->setObjectName("EditFilenameLabel");
+    fileLabel->setBuddy(FFileName);
+    bar->addWidget(fileLabel);
     FFileName->setObjectName("EditFilename");
     FFileName->setAccessibleName("Image file");
-    // Pointing a format at another file is an edit the program does not offer yet.
-    FFileName->setEnabled(false);
+    FFileName->setToolTip("The picture of the work folder that the format shows");
+    connect(FFileName, &QComboBox::activated, this, &ImageTabPage::FileChosen);
     bar->addWidget(FFileName, 1);
     layout->addLayout(bar);
 
@@ -99,14 +110,9 @@ ImageTabPage::ImageTabPage(TSkinFile& document, QWidget* parent)
     FHotspotRow->hide();
     layout->addWidget(FHotspotRow);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName("ImagePreviewScrollBox");
-    scroll->setAccessibleName("Image preview");
+    // The whole picture, fitted to the page.
     FPicture->setObjectName("ImagePreview");
-    FPicture->setAlignment(Qt::AlignCenter);
-    scroll->setWidget(FPicture);
-    scroll->setWidgetResizable(true);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(FPicture, 1);
 }
 
 void ImageTabPage::ShowAttribute(const std::string& section, const std::string& key)
@@ -118,20 +124,44 @@ void ImageTabPage::ShowAttribute(const std::string& section, const std::string& 
 
 void ImageTabPage::Refresh()
 {
-    FFileName->clear();
-    FPicture->clear();
+    {
+        const QSignalBlocker quiet(FFileName);
+        FFileName->clear();
+    }
+    FPicture->Clear();
     FPicture->setAccessibleName({});
     ShowHotspot();
+    FFileName->setEnabled(!FSection.empty());
     if (FSection.empty())
         return;
-    FFileName->addItem(QString::fromStdString(FDocument.ReadString(FSection, FKey, {})));
+    const QString current = QString::fromStdString(FDocument.ReadString(FSection, FKey, {}));
+    {
+        const QSignalBlocker quiet(FFileName);
+        for (const std::string& picture : WorkFolderPictures(FDocument))
+            FFileName->addItem(QString::fromStdString(picture));
+        // A name missing from the folder is still the one the format names.
+        if (FFileName->findText(current) < 0)
+            FFileName->addItem(current);
+        FFileName->setCurrentText(current);
+    }
     const TBitmap* picture = FDocument.GetImage(FSection, FKey);
     if (picture == nullptr || picture->Empty())
         return;
     TBitmap recoloured;
     const TBitmap& shown = FDocument.Recolour(*picture, recoloured, false) ? recoloured : *picture;
-    FPicture->setPixmap(QPixmap::fromImage(ImageOfBitmap(shown)));
+    FPicture->SetImage(ImageOfBitmap(shown));
     FPicture->setAccessibleName(QString("%1 x %2").arg(picture->Width()).arg(picture->Height()));
+}
+
+void ImageTabPage::FileChosen()
+{
+    const std::string chosen = FFileName->currentText().toStdString();
+    if (FSection.empty() || chosen == FDocument.ReadString(FSection, FKey, {}))
+        return;
+    if (PointFormatAtPicture(FDocument, FSection, chosen))
+        emit PictureFileChanged();
+    else
+        Refresh();
 }
 
 void ImageTabPage::ShowHotspot()

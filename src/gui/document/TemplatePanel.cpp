@@ -11,6 +11,7 @@
 #include "core/ini/AcceleratedIniFile.h"
 #include "gui/operations/IconImportCommands.h"
 #include "gui/services/DocumentServices.h"
+#include "gui/services/ImageCommands.h"
 #include "gui/toolkit/BitmapImages.h"
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/Glyphs.h"
@@ -187,10 +188,18 @@ void TemplatePanel::CreateToolBar(QWidget* bar)
     FEditButton = AddPanelToolButton(bar, "EditImageToolButton", texts("EditImageToolButton", "Edit file"),
                                      texts("EditImageToolButtonHint", "Edit the image in an external image editor"));
     FEditButton->setIcon(GlyphIcon(Glyph::Edit));
-    connect(FEditButton, &QToolButton::clicked, this, [this] {
-        if (FEdit && IsImageLoaded())
-            FEdit(FPath);
-    });
+    if (FServices.Images != nullptr) {
+        // The template picture belongs to no key of the document.
+        const auto edit = [this](int number) {
+            if (IsImageLoaded())
+                FServices.Images->Run(FDocument, FPath, number, {}, {});
+        };
+        auto* editMenu = new QMenu(FEditButton);
+        editMenu->setObjectName("FileChooserPopupMenu");
+        editMenu->setAccessibleName(texts("EditImageToolButton", "Edit file"));
+        FServices.Images->AddEditItems(editMenu, texts("EditMenuItem", "Edit"), edit);
+        ImageCommands::AttachEditButton(FEditButton, editMenu, edit);
+    }
 
     FCut = AddPanelToolButton(bar, "AddSelectedAreaToolButton", texts("AddSelectedAreaToolButton", "Cut Image"),
                               texts("AddSelectedAreaToolButtonHint", "Make new formats from the selected area"));
@@ -217,15 +226,9 @@ void TemplatePanel::CreateToolBar(QWidget* bar)
     layout->addStretch(1);
 }
 
-void TemplatePanel::SetEditCommand(std::function<void(const std::string&)> edit)
-{
-    FEdit = std::move(edit);
-    UpdateCommands();
-}
-
 void TemplatePanel::UpdateCommands()
 {
-    FEditButton->setEnabled(FEdit != nullptr && IsImageLoaded());
+    FEditButton->setEnabled(FServices.Images != nullptr && IsImageLoaded());
     FCut->setEnabled(IsReadyForBitmapCreation());
     FSelectionButton->setEnabled(IsImageLoaded());
 }

@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QWidget>
 
-#include <functional>
 #include <string>
 
 class QMenu;
@@ -52,7 +51,8 @@ private:
 // The template panel ("Template"): a larger picture from which a rectangle
 // is cut into new formats of the icon through the import dialog. It keeps
 // the recent template pictures, remembers the document's own template
-// picture, and offers the selection as X, Y, Width and Height.
+// picture, and offers the selection as X, Y, Width and Height. "Edit file"
+// edits the picture itself with the outside editors ("Edit", "Edit with...").
 class TemplatePanel : public QWidget {
     Q_OBJECT
 
@@ -80,10 +80,6 @@ public:
     bool IsReadyForBitmapCreation() const { return FSelection.ReadyForCut(); }
     const TTemplateSelection& Selection() const { return FSelection; }
 
-    // Editing the template picture in an outside editor: the command that
-    // starts one. Until it is set, "Edit file" stays disabled.
-    void SetEditCommand(std::function<void(const std::string& file)> edit);
-
     QSpinBox* EditX() const { return FEditX; }
     QSpinBox* EditY() const { return FEditY; }
     QSpinBox* EditWidth() const { return FEditWidth; }
@@ -102,7 +98,6 @@ private:
     TTemplateSelection FSelection;
     TBitmap FPicture;
     std::string FPath;
-    std::function<void(const std::string&)> FEdit;
 
     QToolButton* FOpen = nullptr;
     QToolButton* FEditButton = nullptr;

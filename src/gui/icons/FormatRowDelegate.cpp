@@ -1,5 +1,6 @@
 #include "gui/icons/FormatRowDelegate.h"
 
+#include "core/app/IconFormatList.h"
 #include "gui/icons/FormatListModel.h"
 
 #include <QApplication>
@@ -8,6 +9,14 @@
 #include <QStyleOptionFocusRect>
 
 namespace gs {
+
+namespace {
+
+// The selected row: a light tint of the highlight colour and a frame of it.
+constexpr int SelectionTintAlpha = 60;
+constexpr int SelectionFrameWidth = 2;
+
+} // namespace
 
 FormatRowDelegate::FormatRowDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
@@ -23,22 +32,38 @@ QSize FormatRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     return QSize(option.rect.width(), size.height());
 }
 
+QRect FormatRowDelegate::PictureRect(const QRect& row, const QSize& picture)
+{
+    const TRect shown = FormatPictureRect({row.left(), row.top(), row.left() + row.width(), row.top() + row.height()},
+                                          picture.width(), picture.height());
+    return QRect(shown.Left, shown.Top, shown.Right - shown.Left, shown.Bottom - shown.Top);
+}
+
 void FormatRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     // Edges as the row's rectangle gives them: right and bottom exclusive.
     const QRect row = option.rect;
     const int left = row.left();
-    const int top = row.top();
     const int right = row.left() + row.width();
     const int bottom = row.top() + row.height();
 
     painter->save();
     painter->fillRect(row, FList);
     if (option.state & QStyle::State_Selected) {
+        // A tint of the highlight colour with a frame of it: clear on any
+        // list colour, and the caption box keeps the caption readable.
+        QColor tint = option.palette.color(QPalette::Highlight);
+        tint.setAlpha(SelectionTintAlpha);
+        painter->fillRect(row, tint);
+        painter->setPen(QPen(option.palette.color(QPalette::Highlight), SelectionFrameWidth));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(row).adjusted(1, 1, -1, -1));
+    }
+    if (option.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;
         focus.QStyleOption::operator=(option);
+        focus.rect = row.adjusted(3, 3, -3, -3);
         focus.backgroundColor = FList;
-        focus.state |= QStyle::State_KeyboardFocusChange;
         const QWidget* widget = option.widget;
         (widget ? widget->style() : QApplication::style())->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter,
                                                                           widget);
@@ -51,8 +76,13 @@ void FormatRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setRenderHint(QPainter::Antialiasing, false);
 
     const QImage picture = index.data(FormatListModel::PictureRole).value<QImage>();
-    if (!picture.isNull())
-        painter->drawImage(QPoint(left + (row.width() - picture.width()) / 2, top + 4), picture);
+    if (!picture.isNull()) {
+        const QRect shown = PictureRect(row, picture.size());
+        // A picture larger than its row is scaled down smoothly; one that
+        // fits is drawn pixel for pixel.
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, shown.size() != picture.size());
+        painter->drawImage(shown, picture);
+    }
 
     const QRect band(left, bottom - 20, row.width(), 18);
     const QString caption = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,

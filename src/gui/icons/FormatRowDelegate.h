@@ -5,10 +5,12 @@
 
 namespace gs {
 
-// Draws a row of the formats panel: the row filled with the list colour, a
-// focus frame on the selected row, the picture centred 4 pixels below the
-// top, a rounded caption box 16 pixels high at the bottom with the caption
-// centred and cut with an ellipsis, and a line under the row.
+// Draws a row of the formats panel: the row filled with the list colour (the
+// selected row tinted and framed in the highlight colour, the focus frame on
+// the current one), the picture centred 4 pixels below the top and scaled
+// down to stay clear of the caption, a rounded caption box 16 pixels high at
+// the bottom with the caption centred and cut with an ellipsis, and a line
+// under the row.
 class FormatRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -20,6 +22,8 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Where a picture of `picture`'s size is drawn in a row.
+    static QRect PictureRect(const QRect& row, const QSize& picture);
 
 private:
     QColor FList = Qt::white;

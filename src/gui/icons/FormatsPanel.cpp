@@ -2,6 +2,7 @@
 
 #include "core/app/Application.h"
 #include "core/app/IconFormatList.h"
+#include "core/app/ImageEditors.h"
 #include "core/app/PictureImport.h"
 #include "core/base/LocalStrings.h"
 #include "core/base/UserPrompt.h"
@@ -27,6 +28,8 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace gs {
 
@@ -68,6 +71,8 @@ FormatsPanel::FormatsPanel(TSkinFile& document, DocumentServices& services, QWid
     FList->installEventFilter(this);
     connect(FList, &QListView::customContextMenuRequested, this, &FormatsPanel::ShowListMenu);
     connect(FList->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &FormatsPanel::RowClicked);
+    // A double click edits the format in the default editor.
+    connect(FList, &QListView::doubleClicked, this, [this] { EditSelected(icEditDefault); });
     CreateListMenu();
 
     const TFormatListSettings stored =
@@ -117,8 +122,17 @@ void FormatsPanel::CreateToolBar(QVBoxLayout* panelLayout)
         AddToolButton("EditIconToolButton", texts("EditIconToolButton", "Edit"), "Edit currently icon format image");
     edit->setIcon(GlyphIcon(Glyph::Edit));
     edit->setEnabled(false);
+    FEditMenu = new QMenu(this);
+    FEditMenu->setObjectName("FileChooserPopupMenu");
+    FEditMenu->setAccessibleName("Edit");
+    AddEditItems(FEditMenu, "Edit");
+    FEditMenu->addSeparator();
+    QMenu* newFormat = FEditMenu->addMenu("New format...");
+    newFormat->setObjectName("NewFormatMenu");
+    newFormat->setAccessibleName("New format");
+    FillImportMenu(newFormat, "NewFormat", [this](int number) { emit ImageCommandRequested(number); });
     if (FServices.Images != nullptr)
-        FServices.Images->AttachEditButton(edit, [this](int number) { FServices.Images->RunOnSelection(FDocument, number); });
+        ImageCommands::AttachEditButton(edit, FEditMenu, [this](int number) { EditSelected(number); });
 
     QToolButton* background = AddToolButton("BackgroundToolButton", "Background", {});
     background->setIcon(GlyphIcon(Glyph::Background));
@@ -153,18 +167,8 @@ void FormatsPanel::CreateListMenu()
 {
     FListMenu = new QMenu(this);
     FListMenu->setObjectName("PopupMenuAttributeList");
-    QAction* editFile = NamedAction(FListMenu, "EditFileItem", "Edit file");
-    QMenu* editWith = FListMenu->addMenu("Edit with...");
-    editWith->setObjectName("EditWithMenu");
-    if (FServices.Images != nullptr) {
-        const auto run = [this](int number) { FServices.Images->RunOnSelection(FDocument, number); };
-        connect(editFile, &QAction::triggered, this, [run] { run(0); });
-        connect(editWith, &QMenu::aboutToShow, this, [this, editWith, run] { FServices.Images->FillEditorMenu(editWith, run); });
-        FServices.Images->FillEditorMenu(editWith, run);
-    } else {
-        editFile->setEnabled(false);
-        editWith->setEnabled(false);
-    }
+    FListMenu->setAccessibleName("Format");
+    AddEditItems(FListMenu, "Edit file");
     FListMenu->addSeparator();
     QMenu* browse = FListMenu->addMenu("Browse for file");
     browse->setObjectName("BrowseForFileMenu");
@@ -180,6 +184,23 @@ void FormatsPanel::CreateListMenu()
     FCopyAction->setShortcut(QKeySequence::Copy);
     FCopyAction->setShortcutVisibleInContextMenu(true);
     connect(FCopyAction, &QAction::triggered, this, &FormatsPanel::CopySelected);
+}
+
+void FormatsPanel::AddEditItems(QMenu* menu, const QString& editCaption)
+{
+    if (FServices.Images != nullptr) {
+        FServices.Images->AddEditItems(menu, editCaption, [this](int number) { EditSelected(number); });
+        return;
+    }
+    // Without the outside editors the entries are there, but disabled.
+    menu->addAction(editCaption)->setEnabled(false);
+    menu->addMenu("Edit with...")->setEnabled(false);
+}
+
+void FormatsPanel::EditSelected(int number)
+{
+    if (FServices.Images != nullptr && !SelectedSection().empty())
+        FServices.Images->RunOnSelection(FDocument, number);
 }
 
 std::string FormatsPanel::GetName() { return SettingsPrefix() + "Tree"; }
@@ -207,6 +228,7 @@ void FormatsPanel::EventDispatcher(int event)
 void FormatsPanel::FillFromDocument()
 {
     const std::string selected = SelectedSection();
+    const int position = FList->currentIndex().row();
     FModel->Fill(FDocument);
     FModel->SetTrueSize(FProportional->isChecked());
     const int row = FModel->RowOf(selected);
@@ -215,10 +237,12 @@ void FormatsPanel::FillFromDocument()
         FList->setCurrentIndex(FModel->index(row));
         return;
     }
-    if (FModel->rowCount() > 0) {
-        FList->setCurrentIndex(FModel->index(0));
-        RowClicked();
-    }
+    if (FModel->rowCount() == 0)
+        return;
+    // A deleted format's place goes to the row after it (the last row when
+    // it was the last); a list filled afresh starts at the first row.
+    FList->setCurrentIndex(FModel->index(std::clamp(position, 0, FModel->rowCount() - 1)));
+    RowClicked();
 }
 
 std::string FormatsPanel::SelectedSection() const { return FModel->SectionAt(FList->currentIndex().row()); }
@@ -266,9 +290,14 @@ void FormatsPanel::ShowListMenu(const QPoint& position)
     const QModelIndex under = FList->indexAt(position);
     if (under.isValid() && under != FList->currentIndex())
         FList->setCurrentIndex(under);
+    PopupListMenu(FList->viewport()->mapToGlobal(position), under.isValid());
+}
+
+void FormatsPanel::PopupListMenu(const QPoint& globalPosition, bool onFormat)
+{
     for (QAction* action : {FRemoveAction, FExportAction, FCopyAction})
-        action->setEnabled(under.isValid());
-    FListMenu->popup(FList->viewport()->mapToGlobal(position));
+        action->setEnabled(onFormat);
+    FListMenu->popup(globalPosition);
 }
 
 bool FormatsPanel::eventFilter(QObject* watched, QEvent* event)

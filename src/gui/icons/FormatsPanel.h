@@ -26,8 +26,8 @@ struct DocumentServices;
 // commands on the selected format (delete, export as an image, copy to the
 // clipboard). Selecting a row reports the format's section through
 // FormatSelected; the import commands go to the window through
-// ImageCommandRequested. The commands that need the outside editors or the
-// colouring panel are shown and disabled.
+// ImageCommandRequested. A double click edits the format in the default
+// editor. Without the outside editors the edit commands are shown disabled.
 class FormatsPanel : public QWidget, public TSkinDependableCore {
     Q_OBJECT
 
@@ -48,6 +48,14 @@ public:
     void CopySelected();
 
     QListView* List() const { return FList; }
+    // The Edit button's drop-down: "Edit", "Edit with..." and "New format...".
+    QMenu* EditMenu() const { return FEditMenu; }
+    // The list's pop-up menu at `globalPosition`; the commands on one format
+    // are enabled when it was opened over a format.
+    void PopupListMenu(const QPoint& globalPosition, bool onFormat);
+    // Edits the selected format with editor `number` (icEditDefault and 0:
+    // the default editor).
+    void EditSelected(int number);
 
     // Views of a document window: the settings name is the kind prefix + "Tree".
     std::string GetName() override;
@@ -71,6 +79,8 @@ protected:
 private:
     void CreateToolBar(QVBoxLayout* panelLayout);
     void CreateListMenu();
+    // "Edit" or "Edit file" and "Edit with..." for the selected format.
+    void AddEditItems(QMenu* menu, const QString& editCaption);
     void ChooseBackground(int type);
     void ApplyBackground();
     void RowClicked();
@@ -82,6 +92,7 @@ private:
     FormatRowDelegate* FDelegate;
     QListView* FList;
     QToolButton* FProportional = nullptr;
+    QMenu* FEditMenu = nullptr;
     QMenu* FListMenu = nullptr;
     QAction* FRemoveAction = nullptr;
     QAction* FExportAction = nullptr;

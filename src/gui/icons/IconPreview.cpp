@@ -2,8 +2,13 @@
 
 #include "core/app/Application.h"
 #include "core/app/CursorHotspots.h"
+#include "core/app/ImageEditors.h"
+#include "core/base/DebugLog.h"
+#include "core/base/LocalStrings.h"
+#include "core/base/UserPrompt.h"
 #include "core/document/AcceleratedSkinFile.h"
 #include "gui/icons/FormatCommands.h"
+#include "gui/icons/FormatsPanel.h"
 #include "gui/icons/ScalableImageGrid.h"
 #include "gui/services/DocumentServices.h"
 #include "gui/services/ImageCommands.h"
@@ -18,7 +23,9 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -57,14 +64,51 @@ IconPreview::IconPreview(TSkinFile& document, DocumentServices& services, QWidge
     FScrollBox->setWidgetResizable(false);
     layout->addWidget(FScrollBox, 1);
     connect(FGrid, &ScalableImageGrid::PixelClicked, this, &IconPreview::PixelClicked);
+    // Tab reaches the picture, and the arrow keys scroll it from there.
+    FScrollBox->setFocusPolicy(Qt::StrongFocus);
+    FScrollBox->installEventFilter(this);
     FSettings = ReadPreviewSettings(services.App.Settings(), clFuchsia);
     ApplySettings();
 }
 
-IconPreview::~IconPreview()
+IconPreview::~IconPreview() { StoreSettings(); }
+
+void IconPreview::StoreSettings()
 {
     if (FServices.App.SettingsOpen())
         WritePreviewSettings(FServices.App.Settings(), FSettings);
+}
+
+void IconPreview::ShareFormatCommands(FormatsPanel* formats)
+{
+    if (FServices.Images != nullptr)
+        ImageCommands::AttachEditButton(FEdit, formats->EditMenu(),
+                                        [formats](int number) { formats->EditSelected(number); });
+    // A double click edits the format in the default editor.
+    connect(FGrid, &ScalableImageGrid::DoubleClicked, formats, [formats] { formats->EditSelected(icEditDefault); });
+    FScrollBox->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FScrollBox, &QWidget::customContextMenuRequested, formats, [this, formats](const QPoint& position) {
+        formats->PopupListMenu(FScrollBox->mapToGlobal(position), !FDocument.Selection().CurrentSection().empty());
+    });
+}
+
+bool IconPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    // The arrow keys move the picture by one of its pixels.
+    if (watched == FScrollBox && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int step = FGrid->Factor();
+        QScrollBar* across = FScrollBox->horizontalScrollBar();
+        QScrollBar* down = FScrollBox->verticalScrollBar();
+        switch (key->key()) {
+        case Qt::Key_Left: across->setValue(across->value() - step); return true;
+        case Qt::Key_Right: across->setValue(across->value() + step); return true;
+        case Qt::Key_Up: down->setValue(down->value() - step); return true;
+        case Qt::Key_Down: down->setValue(down->value() + step); return true;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void IconPreview::CreateToolBar(QVBoxLayout* panelLayout)
@@ -73,13 +117,11 @@ void IconPreview::CreateToolBar(QVBoxLayout* panelLayout)
     auto* bar = new QHBoxLayout;
     bar->setSpacing(2);
 
-    // Without the image command (a window made without the main window's
-    // services) Edit stays disabled.
-    QToolButton* edit = AddPanelToolButton(this, "EditImageToolButton", "Edit", "Edit selected format in an image editor");
-    edit->setIcon(GlyphIcon(Glyph::Edit));
-    edit->setEnabled(false);
-    if (FServices.Images != nullptr)
-        FServices.Images->AttachEditButton(edit, [this](int number) { FServices.Images->RunOnSelection(FDocument, number); });
+    // Edit takes the formats panel's commands when the window shares them;
+    // until then, and without the image command, it stays disabled.
+    FEdit = AddPanelToolButton(this, "EditImageToolButton", "Edit", "Edit selected format in an image editor");
+    FEdit->setIcon(GlyphIcon(Glyph::Edit));
+    FEdit->setEnabled(false);
 
     QToolButton* save = AddPanelToolButton(this, "SaveAsImageToolButton", texts("SaveAsImageToolButton", "Save as image file"),
                                   "Saves as (PNG, Bitmap, Targa or JPG) image  format");
@@ -122,7 +164,7 @@ void IconPreview::CreateToolBar(QVBoxLayout* panelLayout)
     connect(FHotspot, &QToolButton::toggled, this,
             [this] { ShowHotspot(FDocument.Selection().CurrentSection()); });
 
-    for (QToolButton* button : {edit, save, background, FShowGrid, FHotspot})
+    for (QToolButton* button : {FEdit, save, background, FShowGrid, FHotspot})
         bar->addWidget(button);
     bar->addWidget(FZoom);
     bar->addStretch(1);
@@ -150,11 +192,13 @@ void IconPreview::SetShowGrid(bool show)
     if (FShowGrid->isChecked() != show)
         FShowGrid->setChecked(show);
     FGrid->SetShowGrid(show);
+    StoreSettings();
 }
 
 void IconPreview::SetZoom(int zoom)
 {
     FSettings.Zoom = std::clamp(zoom, 0, MaxMagnification);
+    StoreSettings();
     FScrollBox->setHorizontalScrollBarPolicy(FSettings.Zoom == 0 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     FScrollBox->setVerticalScrollBarPolicy(FSettings.Zoom == 0 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     if (FSettings.Zoom == 0)
@@ -176,6 +220,7 @@ void IconPreview::ChooseBackground(int type)
     }
     FSettings.BackgroundType = type;
     ApplyBackground();
+    StoreSettings();
 }
 
 void IconPreview::ApplyBackground()
@@ -201,8 +246,15 @@ void IconPreview::ConstructPreview()
         FGrid->hide();
         return;
     }
-    TBitmap recoloured;
-    FGrid->SetImage(ImageOfBitmap(FDocument.Recolour(*picture, recoloured, false) ? recoloured : *picture));
+    try {
+        TBitmap recoloured;
+        FGrid->SetImage(ImageOfBitmap(FDocument.Recolour(*picture, recoloured, false) ? recoloured : *picture));
+    } catch (const std::exception& error) {
+        // What could be shown stays; the preview itself stays open.
+        DebugMessage(error.what());
+        FServices.Prompt.Tell(LocalText(GeneralText::tgPreviewPaintingExceptionText),
+                              LocalText(GeneralText::tgPreviewPaintingExceptionTitle), PromptIcon::Warning);
+    }
     if (FSettings.Zoom == 0)
         FitToPanel();
     FGrid->show();
@@ -262,6 +314,14 @@ void IconPreview::UnsubscribeEventDispatchers()
         Unsubscribe(event);
 }
 
-void IconPreview::EventDispatcher(int /*event*/) { ConstructPreview(); }
+void IconPreview::EventDispatcher(int event)
+{
+    // Refreshing everything includes the settings, which the Preferences may have changed.
+    if (event == veRefreshAll) {
+        FSettings = ReadPreviewSettings(FServices.App.Settings(), clFuchsia);
+        ApplySettings();
+    }
+    ConstructPreview();
+}
 
 } // namespace gs

@@ -29,6 +29,7 @@ const QPixmap& CheckerTile()
 } // namespace
 
 const QColor ScalableImageGrid::MarkerColour(220, 0, 0);
+const QColor ScalableImageGrid::GridLineColour(192, 192, 192, 128);
 
 ScalableImageGrid::ScalableImageGrid(QWidget* parent) : QWidget(parent)
 {
@@ -120,7 +121,7 @@ void ScalableImageGrid::paintEvent(QPaintEvent* event)
     if (ShowsPixelGrid(FShowGrid, FFactor)) {
         // Each pixel's frame is one pixel larger than its cell on the leading
         // side, so the lines fall on the last screen pixel of every cell.
-        painter.setPen(Qt::black);
+        painter.setPen(GridLineColour);
         for (int x = firstX; x <= lastX + 1; ++x) {
             const int column = area.left() + x * FFactor - 1;
             painter.drawLine(column, target.top(), column, target.bottom());
@@ -164,6 +165,14 @@ void ScalableImageGrid::mousePressEvent(QMouseEvent* event)
     // QPoint's own division rounds; a pixel is the cell the position falls in.
     const QPoint offset = position - ImageArea().topLeft();
     emit PixelClicked(QPoint(offset.x() / FFactor, offset.y() / FFactor));
+}
+
+void ScalableImageGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit DoubleClicked();
+    else
+        QWidget::mouseDoubleClickEvent(event);
 }
 
 } // namespace gs

@@ -13,7 +13,8 @@ namespace gs {
 
 // Shows an image enlarged by a whole number over a background: the
 // checkerboard or a colour, inside a white frame with a shadow outline. From
-// a magnification of 6 on, a black pixel grid can outline every pixel.
+// a magnification of 6 on, a light, half-transparent pixel grid can outline
+// every pixel; the picture shows through it.
 // Only the exposed part is painted, so a 256-pixel icon at 32 times stays
 // quick to scroll. One pixel can be marked with a cross, and a click on the
 // image reports the pixel under it.
@@ -36,6 +37,8 @@ public:
     int BorderWidth() const { return FBorder; }
     // The colour of the cross that marks a pixel.
     static const QColor MarkerColour;
+    // The colour of the pixel grid's lines, drawn over the picture.
+    static const QColor GridLineColour;
     // The pixel marked with a cross around it; none shows no cross.
     void SetMarker(std::optional<QPoint> pixel);
     std::optional<QPoint> Marker() const { return FMarker; }
@@ -47,10 +50,13 @@ public:
 signals:
     // The left button went down over the pixel.
     void PixelClicked(QPoint pixel);
+    // A double click anywhere on the grid.
+    void DoubleClicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     QRect ImageArea() const;

@@ -88,6 +88,20 @@ void ImageCommands::FillEditorMenu(QMenu* menu, const std::function<void(int)>& 
     QObject::connect(customize, &QAction::triggered, menu, [handler] { handler(icCustomizeEditors); });
 }
 
+void ImageCommands::AddEditItems(QMenu* menu, const QString& editCaption, const std::function<void(int)>& handler) const
+{
+    QAction* edit = menu->addAction(editCaption);
+    edit->setObjectName("EditItem");
+    QObject::connect(edit, &QAction::triggered, menu, [handler] { handler(0); });
+    menu->setDefaultAction(edit);
+    QMenu* editors = menu->addMenu("Edit with...");
+    editors->setObjectName("EditWithMenu");
+    editors->setAccessibleName("Edit with");
+    QObject::connect(editors, &QMenu::aboutToShow, editors,
+                     [this, editors, handler] { FillEditorMenu(editors, handler); });
+    FillEditorMenu(editors, handler);
+}
+
 void ImageCommands::AttachEditButton(QToolButton* button, const std::function<void(int)>& handler) const
 {
     auto* menu = new QMenu(button);
@@ -95,6 +109,11 @@ void ImageCommands::AttachEditButton(QToolButton* button, const std::function<vo
     menu->setAccessibleName("Edit with");
     QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu, handler] { FillEditorMenu(menu, handler); });
     FillEditorMenu(menu, handler);
+    AttachEditButton(button, menu, handler);
+}
+
+void ImageCommands::AttachEditButton(QToolButton* button, QMenu* menu, const std::function<void(int)>& handler)
+{
     button->setMenu(menu);
     button->setPopupMode(QToolButton::MenuButtonPopup);
     QObject::connect(button, &QToolButton::clicked, button, [handler] { handler(0); });

@@ -8,6 +8,7 @@
 #include <string>
 
 class QMenu;
+class QString;
 class QToolButton;
 
 namespace gs {
@@ -31,9 +32,15 @@ public:
     // default, in bold), a separator and "Customize"; each entry calls
     // `handler` with its command number.
     void FillEditorMenu(QMenu* menu, const std::function<void(int)>& handler) const;
+    // Adds the edit entries to `menu`: `editCaption` ("Edit", "Edit file"),
+    // the default item, which edits with the default editor, and the "Edit
+    // with..." sub-menu of the editors, rebuilt each time it opens.
+    void AddEditItems(QMenu* menu, const QString& editCaption, const std::function<void(int)>& handler) const;
     // Makes `button` an Edit button: a click edits with the default editor,
     // its drop-down is the "Edit with" menu of the current editors.
     void AttachEditButton(QToolButton* button, const std::function<void(int)>& handler) const;
+    // The same with `menu` as its drop-down.
+    static void AttachEditButton(QToolButton* button, QMenu* menu, const std::function<void(int)>& handler);
 
     // Runs command `number` on `file`, the image file of the key in the
     // section. 0, 1, ... start editor N (below -11 or -1, -2, -4 count as

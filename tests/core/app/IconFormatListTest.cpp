@@ -1,5 +1,6 @@
 #include "core/app/IconFormatList.h"
 
+#include "core/imaging/ImageFormatConversions.h"
 #include "core/imaging/ImageProcessingPrimitives.h"
 #include "support/AppTestSupport.h"
 #include "support/DocumentTestSupport.h"
@@ -33,6 +34,46 @@ TEST_F(IconFormatListTest, RowsAreTheIconSectionsInDocumentOrderWithTheirNames)
     EXPECT_EQ(FormatPictureFile(*document, "Icon3"), FDir.File("Icon3.png"));
 }
 
+TEST_F(IconFormatListTest, RowsComeDeepestAndLargestFirstWhateverOrderTheFormatsWereAdded)
+{
+    // A format: its section, PixelFormat ("" when the key is missing), width, height.
+    struct Format {
+        const char* Section;
+        const char* Depth;
+        int Width;
+        int Height;
+    };
+    struct {
+        const char* Case;
+        std::vector<Format> Added;
+        std::vector<std::string> Listed;
+    } const rows[] = {
+        {"sizes of one depth as a new icon gets them",
+         {{"Icon0", "32", 48, 48}, {"Icon1", "32", 32, 32}, {"Icon2", "32", 16, 16}, {"Icon3", "32", 128, 128},
+          {"Icon4", "32", 20, 20}},
+         {"Icon3", "Icon0", "Icon1", "Icon4", "Icon2"}},
+        {"depth before size",
+         {{"Icon0", "8", 256, 256}, {"Icon1", "32", 16, 16}, {"Icon2", "4", 32, 32}, {"Icon3", "24", 48, 48}},
+         {"Icon1", "Icon3", "Icon0", "Icon2"}},
+        {"a missing depth counts as 24 bits",
+         {{"Icon0", "8", 32, 32}, {"Icon1", "", 16, 16}, {"Icon2", "32", 16, 16}},
+         {"Icon2", "Icon1", "Icon0"}},
+        {"the smaller side is the size; equal formats keep their order",
+         {{"Icon5", "32", 16, 64}, {"Icon1", "32", 32, 32}, {"Icon2", "32", 16, 16}},
+         {"Icon1", "Icon5", "Icon2"}},
+    };
+    for (const auto& row : rows) {
+        std::string text = "[Source]\nFile=/a.ico\n";
+        for (const Format& format : row.Added) {
+            text += std::string("[") + format.Section + "]\nImage=" + format.Section + ".png\n";
+            if (*format.Depth != '\0')
+                text += std::string("PixelFormat=") + format.Depth + "\n";
+            text += "Width=" + std::to_string(format.Width) + "\nHeight=" + std::to_string(format.Height) + "\n";
+        }
+        EXPECT_EQ(IconFormatSections(*Document(text)), row.Listed) << row.Case;
+    }
+}
+
 TEST_F(IconFormatListTest, TheLastFormatIsNeverDeleted)
 {
     // Other sections (a template picture, one added by a text command) do not
@@ -48,6 +89,45 @@ TEST_F(IconFormatListTest, TheLastFormatIsNeverDeleted)
     }
 }
 
+TEST_F(IconFormatListTest, AFormatIsPointedAtAnotherPictureOfItsWorkFolder)
+{
+    const auto document = Document("[Source]\nFile=/a.ico\n[Icon0]\nImage=Icon0.png\nWidth=32\nHeight=32\n"
+                                   "PixelFormat=8\nHashCode=32,32,8\n");
+    ASSERT_TRUE(SaveBitmapToFile(test::SolidPicture(32, {1, 2, 3, 255}), FDir.File("Icon0.png"), test::WriteOptions, false));
+    ASSERT_TRUE(SaveBitmapToFile(test::SolidPicture(24, {1, 2, 3, 255}), FDir.File("b.bmp"), test::WriteOptions, false));
+    test::WriteFileBytes(FDir.File("notes.txt"), "not a picture");
+    test::WriteFileBytes(FDir.File("broken.png"), "not a picture either");
+    EXPECT_EQ(WorkFolderPictures(*document), (std::vector<std::string>{"Icon0.png", "b.bmp", "broken.png"}));
+
+    for (const char* refused : {"broken.png", "missing.png", "../Icon0.png", "", ".."})
+        EXPECT_FALSE(PointFormatAtPicture(*document, "Icon0", refused)) << refused;
+    EXPECT_FALSE(document->Modified());
+    EXPECT_EQ(document->ReadString("Icon0", "Image", {}), "Icon0.png");
+
+    ASSERT_TRUE(PointFormatAtPicture(*document, "Icon0", "b.bmp"));
+    EXPECT_TRUE(document->Modified());
+    EXPECT_EQ(document->ReadString("Icon0", "Image", {}), "b.bmp");
+    EXPECT_EQ(document->ReadInteger("Icon0", "Width", 0), 24);
+    EXPECT_EQ(document->ReadString("Icon0", "HashCode", {}), "24,24,8") << "the depth stays";
+    EXPECT_EQ(FormatCaption(*document, "Icon0").substr(0, 8), "24 x 24 ");
+}
+
+TEST_F(IconFormatListTest, RemovingAlphaWritesAnOpaquePictureOverTheFormatsFile)
+{
+    const auto document = Document("[Source]\nFile=/a.ico\n[Icon0]\nImage=Icon0.png\n[Icon1]\nImage=gone.png\n");
+    document->AttachImageCache();
+    TBitmap picture = test::SolidPicture(8, {10, 20, 30, 255});
+    picture.SetPixel(0, 0, {10, 20, 30, 0});
+    ASSERT_TRUE(SaveBitmapToFile(picture, FDir.File("Icon0.png"), test::WriteOptions, false));
+
+    EXPECT_FALSE(RemoveFormatAlpha(*document, "Icon1", test::WriteOptions)) << "no picture";
+    ASSERT_TRUE(RemoveFormatAlpha(*document, "Icon0", test::WriteOptions));
+    const TBitmap written = ReadImageFile(FDir.File("Icon0.png"));
+    EXPECT_EQ(written.Width(), 8);
+    EXPECT_EQ(written.Pixel(0, 0).Reserved, 255);
+    EXPECT_EQ(written.Pixel(5, 5), (TRGBQuad{10, 20, 30, 255}));
+}
+
 TEST(FormatRowsTest, HeightsPicturesAndCaptionColours)
 {
     EXPECT_EQ(FormatRowHeight(true, 256), 255);
@@ -60,6 +140,24 @@ TEST(FormatRowsTest, HeightsPicturesAndCaptionColours)
     EXPECT_EQ(fixed.Width(), 32);
     EXPECT_EQ(fixed.Pixel(31, 31), (TRGBQuad{1, 2, 3, 200}));
     EXPECT_EQ(FormatRowPicture(picture, true), picture);
+
+    // Pictures keep 4 pixels below the row's top and above the 20-pixel
+    // caption band, and 4 pixels from its sides.
+    struct {
+        TRect Row;
+        int Width;
+        int Height;
+        TRect Shown;
+    } const places[] = {
+        {{0, 0, 200, 40}, 16, 16, {92, 4, 108, 20}},      // as it is, centred
+        {{0, 100, 300, 355}, 256, 256, {34, 104, 265, 335}}, // scaled to the room above the caption
+        {{0, 0, 108, 255}, 256, 256, {4, 4, 104, 104}},     // scaled to the panel's width
+        {{10, 0, 210, 56}, 32, 32, {94, 4, 126, 36}},       // a fixed picture in its row
+        {{0, 0, 136, 255}, 256, 64, {4, 4, 132, 36}},      // keeps its shape
+    };
+    for (const auto& place : places)
+        EXPECT_EQ(FormatPictureRect(place.Row, place.Width, place.Height), place.Shown)
+            << place.Width << "x" << place.Height << " in a row " << place.Row.Right - place.Row.Left;
 
     constexpr TColor systemText = 0x123456;
     struct {

@@ -29,6 +29,42 @@ TEST(ImageGridTest, MagnificationFitsWithoutDistortion)
     EXPECT_FALSE(ShowsPixelGrid(false, 8));
 }
 
+TEST(ImageGridTest, ThePixelGridShowsOnlyWherePixelsAreSixScreenPixelsWide)
+{
+    struct {
+        bool GridOn;
+        int Factor;
+        bool Shows;
+    } const rows[] = {
+        {true, 1, false}, {true, 4, false}, {true, 5, false}, {true, 6, true},
+        {true, 7, true},  {true, 32, true}, {false, 6, false}, {false, 32, false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ShowsPixelGrid(row.GridOn, row.Factor), row.Shows) << row.GridOn << " x" << row.Factor;
+}
+
+TEST(ImageGridTest, PicturesShrinkToFitTheirRoomAndAreNeverEnlarged)
+{
+    struct {
+        TPoint Size;
+        TPoint Room;
+        TPoint Shown;
+    } const rows[] = {
+        {{16, 16}, {200, 100}, {16, 16}},   // fits: its own size
+        {{256, 256}, {200, 100}, {100, 100}}, // the height decides
+        {{256, 256}, {100, 200}, {100, 100}}, // the width decides
+        {{256, 64}, {128, 128}, {128, 32}},   // keeps its shape
+        {{3, 1000}, {100, 10}, {1, 10}},      // never below one pixel
+        {{100, 100}, {100, 100}, {100, 100}}, // exactly the room
+        {{100, 100}, {0, 50}, {0, 0}},        // no room
+        {{0, 100}, {50, 50}, {0, 0}},         // no picture
+        {{1 << 30, 1 << 30}, {500, 400}, {400, 400}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ShrinkToFit(row.Size, row.Room), row.Shown)
+            << row.Size.X << "x" << row.Size.Y << " in " << row.Room.X << "x" << row.Room.Y;
+}
+
 TEST(ImageGridTest, ZoomStretchesTheSquareAroundTheCursorTwoFourOrEightTimes)
 {
     struct {
@@ -85,6 +121,20 @@ TEST(DocumentLayoutTest, TheTopAreaLeavesRoomForTheBottomPage)
     EXPECT_EQ(ReadDocumentSizes(settings, "").LeftWidth, 240);
     WriteDocumentSizes(settings, "Icon", {200, 500});
     EXPECT_EQ(ReadDocumentSizes(settings, "Icon").TopHeight, 500);
+}
+
+TEST(DocumentLayoutTest, TheLeftBottomHeightAndTheCentralWidthAreKeptPerPrefix)
+{
+    TAcceleratedIniFile settings = SettingsOf("[Explorer]\nIconLefBottomPanelHeight=150\nRightSplitter=600\n");
+    EXPECT_EQ(ReadDocumentSizes(settings, "Icon").LeftBottomHeight, 150);
+    EXPECT_EQ(ReadDocumentSizes(settings, "Icon").CentralWidth, 440) << "the default";
+    EXPECT_EQ(ReadDocumentSizes(settings, "").LeftBottomHeight, 210) << "the default";
+    EXPECT_EQ(ReadDocumentSizes(settings, "").CentralWidth, 600);
+    WriteDocumentSizes(settings, "Icon", {200, 500, 180, 320});
+    const TDocumentSizes read = ReadDocumentSizes(settings, "Icon");
+    EXPECT_EQ(read.LeftBottomHeight, 180);
+    EXPECT_EQ(read.CentralWidth, 320);
+    EXPECT_EQ(ReadDocumentSizes(settings, "").CentralWidth, 600) << "other windows keep theirs";
 }
 
 TEST(DocumentLayoutTest, IconWindowsDockNothingOnTheRight)
