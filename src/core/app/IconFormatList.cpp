@@ -1,5 +1,7 @@
 #include "core/app/IconFormatList.h"
 
+#include <cstdlib>
+
 #include "core/base/FileServices.h"
 #include "core/base/TextCase.h"
 #include "core/document/AcceleratedSkinFile.h"
@@ -34,6 +36,36 @@ std::vector<std::string> IconFormatSections(const TSkinFile& document)
     document.ReadSections(sections);
     std::erase_if(sections, [](const std::string& name) { return !SameText(name.substr(0, 4), "Icon"); });
     return sections;
+}
+
+std::string NearestFormatSection(const TSkinFile& document, int side)
+{
+    struct Candidate {
+        int Distance;
+        int Width;
+        int Depth;
+    };
+    // Nearer first, then wider, then deeper.
+    const auto better = [](const Candidate& a, const Candidate& b) {
+        if (a.Distance != b.Distance)
+            return a.Distance < b.Distance;
+        if (a.Width != b.Width)
+            return a.Width > b.Width;
+        return a.Depth > b.Depth;
+    };
+    std::string nearest;
+    Candidate best{};
+    for (const std::string& section : IconFormatSections(document)) {
+        const int width = document.ReadInteger(section, "Width", 0);
+        if (width <= 0)
+            continue;
+        const Candidate candidate{std::abs(width - side), width, document.ReadInteger(section, "PixelFormat", 0)};
+        if (nearest.empty() || better(candidate, best)) {
+            nearest = section;
+            best = candidate;
+        }
+    }
+    return nearest;
 }
 
 std::string FormatCaption(const TSkinFile& document, const std::string& section)

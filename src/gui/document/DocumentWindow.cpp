@@ -31,7 +31,7 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QMainWindow>
-#include <QMenuBar>
+#include <QMenu>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
@@ -81,10 +81,6 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    FMenus = new QMenuBar;
-    FMenus->setObjectName("IntegratorMenu");
-    FMenus->setAccessibleName("Document menu");
-    layout->setMenuBar(FMenus);
     layout->addWidget(FSplitter, 1);
     layout->addWidget(FStatus);
     FStatus->setObjectName("StatusBar");
