@@ -6,6 +6,7 @@
 #include "gui/app/DocumentTabs.h"
 #include "gui/document/DocumentWindow.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QMdiArea>
 #include <QMenu>
@@ -196,6 +197,20 @@ TEST_F(FrameMenusTest, AnIconWindowAndItsTabShowTheIconsSmallFormat)
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->tabIcon(0).availableSizes(), QList<QSize>{QSize(16, 16)});
     EXPECT_EQ(tabs->tabIcon(1).availableSizes(), QList<QSize>{QSize(24, 24)});
+}
+
+TEST_F(FrameMenusTest, EveryTabStopOfAnIconWindowHasAName)
+{
+    Start();
+    DocumentWindow* window = OpenIcon("a.ico", {{16, 32}, {32, 32}});
+    std::vector<std::string> unnamed;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(window) || !(widget->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (widget->accessibleName().isEmpty())
+            unnamed.push_back(widget->metaObject()->className() + std::string(" ") + widget->objectName().toStdString());
+    }
+    EXPECT_EQ(unnamed, std::vector<std::string>{});
 }
 
 } // namespace

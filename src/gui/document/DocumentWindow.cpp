@@ -35,6 +35,7 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -93,6 +94,7 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
     FInner->setContextMenuPolicy(Qt::CustomContextMenu);
     FCentral->setObjectName("CentralDockPageControl");
     FCentral->setAccessibleName("Central panels");
+    FCentral->tabBar()->setAccessibleName("Central panel pages");
     FCentral->setContextMenuPolicy(Qt::CustomContextMenu);
     FInner->setCentralWidget(FCentral);
     // The right host is hidden in icon windows.
@@ -130,6 +132,7 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
 
     FBottom->setObjectName("PageControlCentralBottom");
     FBottom->setAccessibleName("Editor");
+    FBottom->tabBar()->setAccessibleName("Editor pages");
     FBottom->addTab(FImagePage, "Image");
     FSplitter->setObjectName("CentralSplitter");
     FSplitter->addWidget(FInner);
