@@ -199,6 +199,22 @@ TEST_F(FrameMenusTest, AnIconWindowAndItsTabShowTheIconsSmallFormat)
     EXPECT_EQ(tabs->tabIcon(1).availableSizes(), QList<QSize>{QSize(24, 24)});
 }
 
+TEST_F(FrameMenusTest, TheFirstExportStartsBesideTheIconAndTheNextWhereTheLastWent)
+{
+    Start();
+    OpenIcon("a.ico", {{16, 32}});
+    const std::string elsewhere = FDir.File("pictures");
+    std::filesystem::create_directories(elsewhere);
+    FDialogs.Answers.push_back({{elsewhere + "/a.png"}, 2});
+    Trigger("ExportImageItem");
+    ASSERT_EQ(FDialogs.Requests.size(), 1u);
+    EXPECT_EQ(FDialogs.Requests[0].Folder, FDir.File(""));
+    FDialogs.Answers.push_back({});
+    Trigger("ExportImageItem");
+    ASSERT_EQ(FDialogs.Requests.size(), 2u);
+    EXPECT_EQ(FDialogs.Requests[1].Folder, elsewhere + "/");
+}
+
 TEST_F(FrameMenusTest, EveryTabStopOfAnIconWindowHasAName)
 {
     Start();

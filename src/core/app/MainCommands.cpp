@@ -92,6 +92,11 @@ std::string SaveAsProposal(const TSkinFile& document)
     return LibraryIconFileName(source, number);
 }
 
+std::string DocumentFolder(const TSkinFile& document)
+{
+    return ExtractFilePath(TIconSourceName::Parse(document.SourceFileName()).File);
+}
+
 const std::string& OpenDialogFilter()
 {
     static const std::string filter = [] {

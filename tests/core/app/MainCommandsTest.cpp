@@ -50,6 +50,9 @@ TEST_F(MainCommandsTest, TabsShowFromTwoDocumentsWithTitlesAndHints)
     EXPECT_EQ(TabHint(*libraryIcon), "Name: tools - Icon 2\nFormat: Icon\nFile: " + FDir.File("tools.icl,2"));
     EXPECT_EQ(SaveAsProposal(*icon), FDir.File("app.ico"));
     EXPECT_EQ(SaveAsProposal(*libraryIcon), FDir.File("tools(Icon 2).ico"));
+    EXPECT_EQ(DocumentFolder(*icon), FDir.File(""));
+    EXPECT_EQ(DocumentFolder(*libraryIcon), FDir.File(""));
+    EXPECT_EQ(DocumentFolder(*FManager->Open("Undefined9.ico")), "") << "a new icon has no folder yet";
 }
 
 TEST(DialogFilterTest, PairsOfTextAndPatterns)
