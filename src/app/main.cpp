@@ -78,6 +78,11 @@ int main(int argc, char** argv)
     const auto paths = gs::ApplicationPaths::Detect();
     paths.EnsureSettingsFolder();
     gs::IniRegistry registry(paths.RegistryFileName());
+    try {
+        registry.RecordProgramPath(paths.ProgramPath());
+    } catch (const std::exception& error) {
+        gs::DebugMessageImportant(std::string("The program's path could not be recorded: ") + error.what());
+    }
     gs::XdgShellOptions shellOptions;
     shellOptions.IconThemeSource = paths.ApplicationFolder() + "icons/hicolor";
     gs::XdgShellIntegration shell(paths.ProgramPath(), shellOptions);

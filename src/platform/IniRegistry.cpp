@@ -73,4 +73,13 @@ void IniRegistry::SetString(RegistryRoot root, const std::string& key, const std
 
 void IniRegistry::Save() { FFile->UpdateFile(); }
 
+void IniRegistry::RecordProgramPath(const std::string& programPath)
+{
+    const char* key = "Software\\Harrowgate\\Deskcraft\\Tegument";
+    if (ReadString(RegistryRoot::CurrentUser, key, "Path") == programPath)
+        return;
+    SetString(RegistryRoot::CurrentUser, key, "Path", programPath);
+    Save();
+}
+
 } // namespace gs

@@ -30,6 +30,11 @@ public:
     // Writes the file when a value was set; throws EFileError when it cannot be written.
     void Save();
 
+    // Records the program's file as Path of the current user's key
+    // Software\Harrowgate\Deskcraft\Tegument, where the suite's other
+    // programs look for it, and saves the file when the value changed.
+    void RecordProgramPath(const std::string& programPath);
+
     // "HKEY_LOCAL_MACHINE\Software\Microsoft\MediaPlayer" for a root and a key path.
     static std::string SectionName(RegistryRoot root, const std::string& key);
 

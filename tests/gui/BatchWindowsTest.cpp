@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -189,7 +190,11 @@ TEST_F(BatchWindowsTest, IconsAreCreatedFromEveryPictureWithTheFormatsChosenOnce
         EXPECT_EQ(selector.SourceCombo()->currentText().toStdString(), source);
         ChooseFolders(selector, source, target);
         WhenShown<ImportSubIconDialog>([&](ImportSubIconDialog& dialog) {
-            EXPECT_EQ(dialog.windowTitle(), "Transparent color");
+            EXPECT_EQ(dialog.windowTitle(), "Import image");
+            auto* transparent = dialog.findChild<QGroupBox*>("TransparentGroupBox");
+            ASSERT_NE(transparent, nullptr);
+            EXPECT_EQ(transparent->title(), "Transparent color");
+            EXPECT_NE(transparent->findChild<QPushButton*>("TransColourPickerSpeedButton"), nullptr);
             // The first picture by name is the sample.
             sampleSize = std::to_string(dialog.Model().Sample().Prepared().Width());
             chosen = FormatsOf(dialog.Model().Choices());

@@ -12,7 +12,6 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QTabWidget>
 
 #include <zip.h>
@@ -141,11 +140,9 @@ TEST_F(EditorDockingTest, TheWindowsOwnMenusShowAndHideItsPanels)
 {
     Start();
     DocumentWindow* window = OpenIcon("a.ico");
-    QMenuBar* bar = window->findChild<QMenuBar*>("IntegratorMenu");
-    ASSERT_NE(bar, nullptr);
     std::vector<std::string> titles;
-    for (QAction* menu : bar->actions())
-        titles.push_back(menu->text().toStdString());
+    for (QMenu* menu : window->Menus())
+        titles.push_back(menu->title().toStdString());
     EXPECT_EQ(titles, (std::vector<std::string>{"&View", "&Insert", "&Tools"}));
 
     QMenu* view = window->findChild<QMenu*>("ViewMenu");

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QDockWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -145,6 +146,37 @@ TEST_F(IconLibraryWindowTest, ALibraryOpensInTheLeftPanelWithNamedRows)
     EXPECT_FALSE(Library().isVisible());
     resize->click();
     EXPECT_TRUE(Library().isVisible());
+}
+
+TEST_F(IconLibraryWindowTest, ThePanelIsReachedWithTheKeyboardAndItsCaptionShowsTheWholeName)
+{
+    Start();
+    const std::string library = CopyOf("icons/sample-library.icl", "a-library-with-a-rather-long-name.icl");
+    ASSERT_TRUE(FProgram->Files().OpenFile(library, true));
+    QApplication::setActiveWindow(FWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FWindow));
+
+    // F6 goes into the list and back; Enter there edits the selected icon.
+    FWindow->centralWidget()->setFocus();
+    QTest::keyClick(FWindow, Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), List());
+    QTest::keyClick(List(), Qt::Key_F6);
+    EXPECT_FALSE(Library().isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(FWindow, Qt::Key_F6);
+    ASSERT_EQ(QApplication::focusWidget(), List());
+    QTest::keyClick(List(), Qt::Key_Return);
+    EXPECT_EQ(FProgram->Manager().Count(), 1) << "Enter did not open the icon";
+
+    // A narrow panel leaves out the middle of the caption; the hint has it whole.
+    auto* caption = FWindow->findChild<QLabel*>("LibraryCaption");
+    ASSERT_NE(caption, nullptr);
+    const QString whole = "a-library-with-a-rather-long-name.icl - library contents";
+    EXPECT_EQ(caption->toolTip(), whole);
+    EXPECT_EQ(caption->accessibleName(), whole);
+    caption->resize(120, caption->height());
+    EXPECT_TRUE(caption->text().contains(QChar(0x2026))) << caption->text().toStdString();
+    EXPECT_TRUE(caption->text().startsWith("a-lib")) << caption->text().toStdString();
+    EXPECT_TRUE(caption->text().endsWith("ents")) << caption->text().toStdString();
 }
 
 TEST_F(IconLibraryWindowTest, RenamingInPlaceAndSavingWritesTheNewName)

@@ -103,6 +103,25 @@ TEST_F(MainWindowTest, ShowingRestoresThePlaceKeptOnTheScreenAndHidingStoresIt)
     EXPECT_EQ(application.Settings().ReadInteger(WindowsSection, "MainWindowWidth", -1), 400);
 }
 
+TEST_F(MainWindowTest, TheFirstStartFillsMostOfTheScreenAndTheNextKeepsThePlace)
+{
+    Application& application = Start("");
+    {
+        ProgramAssembly program(application, FPrompt);
+        MainWindow& window = program.Window();
+        window.show();
+        const QRect area = window.screen()->availableGeometry();
+        EXPECT_EQ(window.size(), QSize(area.width() * 4 / 5, area.height() * 4 / 5));
+        EXPECT_NEAR(window.geometry().center().x(), area.center().x(), 4) << "in the middle";
+        window.move(window.x() + 10, window.y());
+        window.resize(500, 400);
+        window.hide();
+    }
+    ProgramAssembly again(application, FPrompt);
+    again.Window().show();
+    EXPECT_EQ(again.Window().size(), QSize(500, 400)) << "the second start keeps the place the user left";
+}
+
 TEST_F(MainWindowTest, AWindowStillShownAfterShutdownStoresNothing)
 {
     Application& application = Start("");

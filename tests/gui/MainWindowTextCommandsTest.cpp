@@ -45,6 +45,23 @@ TEST_F(MainWindowTextCommandsTest, SetWindowBoundsPlacesTheMainWindow)
     EXPECT_EQ(window.geometry(), QRect(10, 20, 300, 400));
 }
 
+TEST_F(MainWindowTextCommandsTest, PreferencesOpensThePreferencesWindowOverTheFrame)
+{
+    ProgramAssembly& program = Start();
+    QString opened;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = modal->objectName();
+            owner = modal->parentWidget();
+            modal->close();
+        }
+    });
+    program.TextCommands().Dispatcher().Receive("<Preferences>", 0);
+    EXPECT_EQ(opened, "PreferencesForm");
+    EXPECT_EQ(owner, &program.Window());
+}
+
 TEST_F(MainWindowTextCommandsTest, ShowMessageRepliesTheButtonAndOtherCommandsWaitForIt)
 {
     ProgramAssembly& program = Start();

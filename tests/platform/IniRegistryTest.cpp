@@ -62,5 +62,23 @@ TEST(IniRegistryTest, AMissingFileIsAnEmptyRegistryAndSetValuesAreSaved)
     EXPECT_EQ(reread.ReadString(CurrentUser, "Software\\Harrowgate\\Sitedrape", "SitedrapeDir"), "/opt/sd");
 }
 
+TEST(IniRegistryTest, TheProgramPathIsRecordedForTheSuitesOtherPrograms)
+{
+    test::TempDir dir;
+    const std::string file = dir.File("registry.ini");
+    IniRegistry(file).RecordProgramPath("/opt/glyphsmith/bin/glyphsmith");
+    const IniRegistry reread(file);
+    EXPECT_EQ(reread.ReadString(CurrentUser, "Software\\Harrowgate\\Deskcraft\\Tegument", "Path"),
+              "/opt/glyphsmith/bin/glyphsmith");
+    // The same path again leaves the file as it is; another one is written.
+    const std::string unchanged = test::ReadFileBytes(file) + "; a line of its own\n";
+    test::WriteFileBytes(file, unchanged);
+    IniRegistry(file).RecordProgramPath("/opt/glyphsmith/bin/glyphsmith");
+    EXPECT_EQ(test::ReadFileBytes(file), unchanged);
+    IniRegistry(file).RecordProgramPath("/usr/bin/glyphsmith");
+    EXPECT_EQ(IniRegistry(file).ReadString(CurrentUser, "Software\\Harrowgate\\Deskcraft\\Tegument", "Path"),
+              "/usr/bin/glyphsmith");
+}
+
 } // namespace
 } // namespace gs

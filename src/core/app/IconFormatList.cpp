@@ -11,6 +11,7 @@
 #include "core/imaging/ImageProcessingResampling.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -57,6 +58,36 @@ std::vector<std::string> IconFormatSections(const TSkinFile& document)
     for (auto& [rank, section] : ranked)
         sections.push_back(std::move(section));
     return sections;
+}
+
+std::string NearestFormatSection(const TSkinFile& document, int side)
+{
+    struct Candidate {
+        int Distance;
+        int Width;
+        int Depth;
+    };
+    // Nearer first, then wider, then deeper.
+    const auto better = [](const Candidate& a, const Candidate& b) {
+        if (a.Distance != b.Distance)
+            return a.Distance < b.Distance;
+        if (a.Width != b.Width)
+            return a.Width > b.Width;
+        return a.Depth > b.Depth;
+    };
+    std::string nearest;
+    Candidate best{};
+    for (const std::string& section : IconFormatSections(document)) {
+        const int width = document.ReadInteger(section, "Width", 0);
+        if (width <= 0)
+            continue;
+        const Candidate candidate{std::abs(width - side), width, document.ReadInteger(section, "PixelFormat", 0)};
+        if (nearest.empty() || better(candidate, best)) {
+            nearest = section;
+            best = candidate;
+        }
+    }
+    return nearest;
 }
 
 std::string FormatCaption(const TSkinFile& document, const std::string& section)

@@ -39,6 +39,12 @@ inline constexpr int FixedFormatPictureSize = 32;
 // later take their places at once; equal ones keep their document order.
 std::vector<std::string> IconFormatSections(const TSkinFile& document);
 
+// The format that stands for the whole icon at `side` pixels, as a window's
+// or a tab's icon: the one of that width, else the nearest width (the larger
+// of two equally near, since shrinking keeps more detail), the deepest of
+// equal widths. Empty when the document has no format with a width.
+std::string NearestFormatSection(const TSkinFile& document, int side);
+
 // The caption of a row: the section's Name ("32 x 32 - Windows XP"), or the
 // section name when it has none.
 std::string FormatCaption(const TSkinFile& document, const std::string& section);

@@ -92,6 +92,11 @@ std::string SaveAsProposal(const TSkinFile& document)
     return LibraryIconFileName(source, number);
 }
 
+std::string DocumentFolder(const TSkinFile& document)
+{
+    return ExtractFilePath(TIconSourceName::Parse(document.SourceFileName()).File);
+}
+
 const std::string& OpenDialogFilter()
 {
     static const std::string filter = [] {
@@ -100,13 +105,13 @@ const std::string& OpenDialogFilter()
             for (const std::string& extension : kind.Extensions)
                 icons.push_back("*" + extension);
         const std::vector<std::string> themes = {"*.gctheme", "*.gc"};
-        const std::vector<std::string> images = {"*.bmp", "*.jpg", "*.jpeg", "*.jpe", "*.jif", "*.jfif", "*.png",
-                                                  "*.svg", "*.svgz"};
+        const std::vector<std::string> images = {"*.bmp", "*.tga", "*.jpg", "*.jpeg", "*.jpe", "*.jif", "*.jfif",
+                                                  "*.png", "*.svg", "*.svgz"};
         std::vector<std::string> all = icons;
         all.insert(all.end(), themes.begin(), themes.end());
         all.insert(all.end(), images.begin(), images.end());
         return DialogFilterOf("Icons", icons) + "|" + DialogFilterOf("Icon Theme", themes) + "|" +
-               DialogFilterOf("Image files", images) + "|" + DialogFilterOf("All suported types", all) + "|" +
+               DialogFilterOf("Image files", images) + "|" + DialogFilterOf("All supported types", all) + "|" +
                AllFilesFilter;
     }();
     return filter;

@@ -49,6 +49,10 @@ std::string TabHint(const TSkinFile& document);
 // a library or program "<library>(Icon <n>).ico" beside it.
 std::string SaveAsProposal(const TSkinFile& document);
 
+// The folder the document's file is in (the library's for an icon taken out
+// of one), where dialogs about the document start; empty for a new icon.
+std::string DocumentFolder(const TSkinFile& document);
+
 // The filter of the main window's Open dialog and of the Save As dialog,
 // as "description|patterns" pairs joined by "|". Open lists every icon
 // container; Save As the files of one icon that can be written (.ico, .cur).

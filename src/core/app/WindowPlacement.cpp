@@ -48,6 +48,18 @@ TScreenRect RestoreWindowPlacement(const TCustomIniFile& settings, const std::st
     return KeepReachable(bounds, window.Monitor);
 }
 
+bool HasStoredPlacement(const TCustomIniFile& settings, const std::string& prefix)
+{
+    return settings.ValueExists(WindowsSection, prefix + "Left");
+}
+
+TScreenRect FirstStartBounds(const TScreenRect& workArea)
+{
+    const int width = workArea.Width * 4 / 5;
+    const int height = workArea.Height * 4 / 5;
+    return {workArea.Left + (workArea.Width - width) / 2, workArea.Top + (workArea.Height - height) / 2, width, height};
+}
+
 TScreenRect KeepReachable(TScreenRect bounds, const TScreenRect& monitor)
 {
     bounds.Left = std::max(std::min(bounds.Left, monitor.Left + monitor.Width - ReachableMargin), monitor.Left);

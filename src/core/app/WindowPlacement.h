@@ -38,6 +38,13 @@ void SaveWindowPlacement(TCustomIniFile& settings, const std::string& prefix, co
 TScreenRect RestoreWindowPlacement(const TCustomIniFile& settings, const std::string& prefix,
                                    const TWindowState& window);
 
+// Whether [Windows] keeps a place for the window of `prefix`.
+bool HasStoredPlacement(const TCustomIniFile& settings, const std::string& prefix);
+
+// Where a main window goes when nothing is kept for it yet: four fifths of
+// the work area's width and height, in its middle.
+TScreenRect FirstStartBounds(const TScreenRect& workArea);
+
 // Moves a left or top edge that lies beyond the monitor's right or bottom edge
 // less 30 pixels back to that place, and one before the monitor's left or top
 // edge onto it.

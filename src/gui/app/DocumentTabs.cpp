@@ -3,6 +3,7 @@
 #include "core/app/MainCommands.h"
 #include "core/app/SkinManager.h"
 #include "core/document/AcceleratedSkinFile.h"
+#include "gui/app/DocumentIcon.h"
 
 #include <QAction>
 #include <QEvent>
@@ -72,8 +73,8 @@ void DocumentTabs::Rebuild(bool aggressivePopups)
     while (FBar->count() > 0)
         FBar->removeTab(0);
     for (int index = 0; index < FManager.Count(); ++index) {
-        const TSkinFile& document = *FManager.Item(index);
-        FBar->addTab(QString::fromStdString(TabTitle(document)));
+        TSkinFile& document = *FManager.Item(index);
+        FBar->addTab(DocumentIcon(document), QString::fromStdString(TabTitle(document)));
         FBar->setTabToolTip(index, QString::fromStdString(TabHint(document)));
         if (&document == FManager.Active())
             FBar->setCurrentIndex(index);

@@ -33,10 +33,11 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QMainWindow>
-#include <QMenuBar>
+#include <QMenu>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -92,10 +93,6 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    FMenus = new QMenuBar;
-    FMenus->setObjectName("IntegratorMenu");
-    FMenus->setAccessibleName("Document menu");
-    layout->setMenuBar(FMenus);
     layout->addWidget(FSplitter, 1);
     layout->addWidget(FStatus);
     FStatus->setObjectName("StatusBar");
@@ -108,6 +105,7 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
     FInner->setContextMenuPolicy(Qt::CustomContextMenu);
     FCentral->setObjectName("CentralDockPageControl");
     FCentral->setAccessibleName("Central panels");
+    FCentral->tabBar()->setAccessibleName("Central panel pages");
     FCentral->setContextMenuPolicy(Qt::CustomContextMenu);
     FInner->setCentralWidget(FCentral);
     // The right host is hidden in icon windows.
@@ -148,6 +146,7 @@ DocumentWindow::DocumentWindow(TSkinFile& document, DocumentServices& services, 
 
     FBottom->setObjectName("PageControlCentralBottom");
     FBottom->setAccessibleName("Editor");
+    FBottom->tabBar()->setAccessibleName("Editor pages");
     FBottom->addTab(FImagePage, "Image");
     FSplitter->setObjectName("CentralSplitter");
     FSplitter->addWidget(FInner);

@@ -4,6 +4,7 @@
 #include "core/document/DocumentViews.h"
 #include "gui/operations/ImportTargetWindow.h"
 
+#include <QList>
 #include <QMdiSubWindow>
 
 #include <array>
@@ -14,7 +15,6 @@ class QDockWidget;
 class QMainWindow;
 class QAction;
 class QMenu;
-class QMenuBar;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
@@ -85,6 +85,9 @@ public:
     // Insert entries (see TImageCommandNumber).
     void ImageCommand(int number);
 
+    // The View, Insert and Tools menus, which the frame's menu bar shows
+    // while this window is active.
+    const QList<QMenu*>& Menus() const { return FMenus; }
     FormatsPanel* Formats() const { return FFormats; }
     IconPreview* Preview() const { return FPreview; }
     ImageTabPage* ImagePage() const { return FImagePage; }
@@ -171,7 +174,7 @@ private:
     FormatsPanel* FFormats;
     IconPreview* FPreview;
     ImageTabPage* FImagePage;
-    QMenuBar* FMenus = nullptr;
+    QList<QMenu*> FMenus;
     std::array<DockedPanel, 4> FPanels;
     // The left-bottom host shares the left dock area; its tab side is kept
     // for the windows that have that host.

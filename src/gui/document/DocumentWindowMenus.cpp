@@ -1,4 +1,5 @@
-// The document window's own menus: View, Insert and Tools of an icon window.
+// The document window's own menus: View, Insert and Tools of an icon window,
+// which the frame's menu bar shows while the window is active.
 
 #include "gui/document/DocumentWindow.h"
 
@@ -10,7 +11,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QMenuBar>
 
 namespace gs {
 
@@ -18,6 +18,13 @@ namespace {
 
 // Entries of features that come with later windows are shown, but disabled.
 enum class Entry { Working, Later };
+
+QMenu* NamedMenu(QWidget* window, const char* name, const QString& title)
+{
+    auto* menu = new QMenu(title, window);
+    menu->setObjectName(name);
+    return menu;
+}
 
 QAction* NamedAction(QMenu* menu, const char* name, const QString& text, Entry entry = Entry::Working)
 {
@@ -31,8 +38,7 @@ QAction* NamedAction(QMenu* menu, const char* name, const QString& text, Entry e
 
 void DocumentWindow::CreateMenus()
 {
-    QMenu* view = FMenus->addMenu("&View");
-    view->setObjectName("ViewMenu");
+    QMenu* view = NamedMenu(this, "ViewMenu", "&View");
     QAction* reload = NamedAction(view, "ReloadPreviewItem", "Reload preview");
     connect(reload, &QAction::triggered, this, &DocumentWindow::ReloadPreviews);
     // The section view and the preview windows belong to the skin-editing
@@ -52,8 +58,7 @@ void DocumentWindow::CreateMenus()
     });
 
     // The import commands of the formats panel's Add button.
-    QMenu* insert = FMenus->addMenu("&Insert");
-    insert->setObjectName("InsertMenu");
+    QMenu* insert = NamedMenu(this, "InsertMenu", "&Insert");
     const auto addImportItem = [this, insert](const char* name, const QString& text, int number) {
         QAction* item = NamedAction(insert, name, text);
         connect(item, &QAction::triggered, this, [this, number] { ImageCommand(number); });
@@ -65,14 +70,14 @@ void DocumentWindow::CreateMenus()
     addImportItem("BrowseForImageMenuItem", "Browse for image...", icBrowseForFile)->setIcon(GlyphIcon(Glyph::Open));
     addImportItem("BasedOnSelectedFormatMenuItem", "Based on selected format", icGivenBitmap);
 
-    QMenu* tools = FMenus->addMenu("&Tools");
-    tools->setObjectName("ToolsMenu");
+    QMenu* tools = NamedMenu(this, "ToolsMenu", "&Tools");
     QAction* preferences = NamedAction(tools, "PreferencesMenuItem", "&Preferences",
                                        FServices.ShowPreferences ? Entry::Working : Entry::Later);
     preferences->setIcon(GlyphIcon(Glyph::Preferences));
     connect(preferences, &QAction::triggered, this, [this] { FServices.ShowPreferences(); });
 
-    for (QMenu* menu : {view, insert, tools})
+    FMenus = {view, insert, tools};
+    for (QMenu* menu : FMenus)
         menu->setAccessibleName(menu->title().remove('&'));
 }
 

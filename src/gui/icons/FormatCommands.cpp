@@ -3,6 +3,7 @@
 #include "core/app/Application.h"
 #include "core/app/ApplicationIdentity.h"
 #include "core/app/IconFormatList.h"
+#include "core/app/MainCommands.h"
 #include "core/app/RecentFiles.h"
 #include "core/base/FilesCopyRoutines.h"
 #include "core/base/UserPrompt.h"
@@ -34,8 +35,10 @@ bool ExportFormatAsImage(QWidget* parent, TSkinFile& document, const std::string
     if (document.GetImage(section, "Image") == nullptr)
         return false;
     TCustomIniFile& settings = services.App.Settings();
-    const TDialogStart start =
-        PrepareOpenDialog(settings, services.App.Folders(), "bmp", QDir::currentPath().toStdString());
+    // Until a picture folder is remembered, the dialog starts beside the icon.
+    const std::string folder = DocumentFolder(document);
+    const TDialogStart start = PrepareOpenDialog(settings, services.App.Folders(), "bmp",
+                                                 folder.empty() ? QDir::currentPath().toStdString() : folder);
     const FileDialogAnswer answer = services.Dialogs.SaveFile(
         parent, {"Save As", start.Folder, document.GetTitle(TitleDisplayName), JoinedFilters(), ExportDefaultFilter, {}});
     if (answer.Files.empty())

@@ -108,7 +108,7 @@ ImportSubIconDialog::ImportSubIconDialog(Application& application, TSkinFile& do
     setObjectName("ImportSubIconForm");
     SetWindowClass(this, DialogClass);
     const WindowTexts texts(application, DialogClass);
-    setWindowTitle(texts("Caption", "Transparent color"));
+    setWindowTitle(texts("Caption", "Import image"));
     setAccessibleName(windowTitle());
     FModel.SetSample(std::move(picture));
     BuildControls();
@@ -256,10 +256,15 @@ void ImportSubIconDialog::BuildControls()
     connect(customAdd, &QPushButton::clicked, this, &ImportSubIconDialog::AddCustom);
     right->addWidget(customBox);
 
-    FTransparent = Named(new QPushButton(texts("TransColourPickerSpeedButton", "   Select transparent color"), this),
-                         "TransColourPickerSpeedButton", texts("TransColourPickerName", "Select transparent color"));
+    auto* transparentBox = Named(new QGroupBox(texts("TransparentGroupBox", "Transparent color"), this),
+                                 "TransparentGroupBox", texts("TransparentGroupBox", "Transparent color"));
+    auto* transparentLayout = new QVBoxLayout(transparentBox);
+    FTransparent =
+        Named(new QPushButton(texts("TransColourPickerSpeedButton", "   Select transparent color"), transparentBox),
+              "TransColourPickerSpeedButton", texts("TransColourPickerName", "Select transparent color"));
     connect(FTransparent, &QPushButton::clicked, this, &ImportSubIconDialog::PickTransparentColour);
-    right->addWidget(FTransparent);
+    transparentLayout->addWidget(FTransparent);
+    right->addWidget(transparentBox);
     right->addStretch(1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -1,6 +1,8 @@
 #include "gui/shell/DocumentWindows.h"
 
 #include "core/document/AcceleratedSkinFile.h"
+#include "core/document/DocumentViews.h"
+#include "gui/app/DocumentIcon.h"
 #include "gui/services/DocumentServices.h"
 #include "gui/document/DocumentWindow.h"
 #include "gui/shell/SaveAsQuestion.h"
@@ -39,16 +41,29 @@ void DocumentWindows::RestoreActiveWindow()
     }
 }
 
+void DocumentWindows::SettingsChanged()
+{
+    for (int index = 0; index < FManager->Count(); ++index)
+        if (DocumentWindow* window = WindowOf(*FManager->Item(index)))
+            window->Dispatch(veRefreshAll);
+}
+
 void DocumentWindows::CreateDocumentWindow(TSkinFile& document)
 {
     auto* window = new DocumentWindow(document, *FServices);
     FArea.addSubWindow(window);
+    connect(window, &QMdiSubWindow::windowStateChanged, this,
+            [this, window](Qt::WindowStates /*before*/, Qt::WindowStates now) {
+                if (FArea.activeSubWindow() == window)
+                    FShowMaximised = now.testFlag(Qt::WindowMaximized);
+            });
 }
 
 void DocumentWindows::FinishDocumentWindow(TSkinFile& document)
 {
     DocumentWindow* window = WindowOf(document);
     window->PostOpen();
+    window->setWindowIcon(DocumentIcon(document));
     window->showMaximized();
     FArea.setActiveSubWindow(window);
 }
@@ -77,8 +92,10 @@ void DocumentWindows::BringToFront(TSkinFile& document)
 void DocumentWindows::DocumentsChanged()
 {
     for (int index = 0; index < FManager->Count(); ++index)
-        if (DocumentWindow* window = WindowOf(*FManager->Item(index)))
+        if (DocumentWindow* window = WindowOf(*FManager->Item(index))) {
             window->NameChanged();
+            window->setWindowIcon(DocumentIcon(window->Skin()));
+        }
     emit ListChanged();
 }
 
@@ -96,8 +113,10 @@ void DocumentWindows::SaveEnded(TSkinFile& document, const std::string& caption)
 
 void DocumentWindows::RefreshSectionEntry(TSkinFile& document, const std::string& /*section*/)
 {
-    if (DocumentWindow* window = WindowOf(document))
+    if (DocumentWindow* window = WindowOf(document)) {
         window->RefreshFormats();
+        window->setWindowIcon(DocumentIcon(document));
+    }
 }
 
 void DocumentWindows::ReloadPreviews(TSkinFile& document)
@@ -116,8 +135,11 @@ void DocumentWindows::SubWindowActivated(QMdiSubWindow* window)
 {
     // The area reports no window while a dialog has the focus; the active
     // document only becomes none when the last window is gone.
-    if (auto* document = dynamic_cast<DocumentWindow*>(window))
+    if (auto* document = dynamic_cast<DocumentWindow*>(window)) {
+        if (FShowMaximised && !document->isMaximized())
+            document->showMaximized();
         FManager->SetActive(&document->Skin());
+    }
     else if (FArea.subWindowList().isEmpty())
         FManager->SetActive(nullptr);
 }

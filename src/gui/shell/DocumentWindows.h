@@ -37,6 +37,9 @@ public:
     DocumentWindow* ActiveDocumentWindow() const;
     // Shows the active document's window again at full size.
     void RestoreActiveWindow();
+    // The settings changed: the views of every open document refresh
+    // everything, as they do when their window has just opened.
+    void SettingsChanged();
 
     void CreateDocumentWindow(TSkinFile& document) override;
     void FinishDocumentWindow(TSkinFile& document) override;
@@ -68,6 +71,9 @@ private:
     SaveAsQuestion& FSaveAs;
     TSkinManager* FManager = nullptr;
     DocumentServices* FServices = nullptr;
+    // Whether the active document window was last seen maximised: the area
+    // restores the next window to normal size when a maximised one goes.
+    bool FShowMaximised = true;
 };
 
 } // namespace gs

@@ -4,14 +4,20 @@
 #include "core/base/FileServices.h"
 #include "core/base/LocalStrings.h"
 #include "core/base/UserPrompt.h"
+#include "gui/toolkit/ElidedLabel.h"
 #include "gui/toolkit/WindowTranslation.h"
+#include "gui/operations/IconLibraryList.h"
 #include "gui/operations/IconLibraryWindow.h"
 #include "gui/shell/WindowRegistry.h"
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QShortcut>
 #include <QToolButton>
 
 #include <algorithm>
@@ -40,10 +46,9 @@ void LibraryDock::CreatePanel()
     title->setObjectName("LeftPanelTitle");
     auto* titleLayout = new QHBoxLayout(title);
     titleLayout->setContentsMargins(4, 2, 2, 2);
-    auto* caption = new QLabel(title);
+    auto* caption = new ElidedLabel(title);
     caption->setObjectName("LibraryCaption");
     KeepTexts(caption);
-    caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titleLayout->addWidget(caption, 1);
     FResize = new QToolButton(title);
     FResize->setObjectName("LeftResizeButton");
@@ -64,11 +69,30 @@ void LibraryDock::CreatePanel()
     FFrame.addDockWidget(Qt::LeftDockWidgetArea, FPanel);
     FPanel->hide();
     connect(FLibrary, &IconLibraryWindow::CaptionChanged, this, [this, caption](const QString& text) {
-        caption->setText(text);
+        caption->SetFullText(text);
         FPanel->setWindowTitle(text);
     });
-    caption->setText(FLibrary->Caption());
+    caption->SetFullText(FLibrary->Caption());
     FPanel->setWindowTitle(FLibrary->Caption());
+
+    auto* cycle = new QShortcut(QKeySequence(Qt::Key_F6), &FFrame);
+    cycle->setObjectName("LibraryFocusShortcut");
+    connect(cycle, &QShortcut::activated, this, &LibraryDock::MoveFocus);
+}
+
+void LibraryDock::MoveFocus()
+{
+    if (FPanel->isHidden() || FLibrary->isHidden())
+        return;
+    if (!FLibrary->isAncestorOf(QApplication::focusWidget())) {
+        FLibrary->List()->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    auto* area = qobject_cast<QMdiArea*>(FFrame.centralWidget());
+    if (area != nullptr && area->activeSubWindow() != nullptr)
+        area->activeSubWindow()->setFocus(Qt::ShortcutFocusReason);
+    else
+        FFrame.centralWidget()->setFocus(Qt::ShortcutFocusReason);
 }
 
 bool LibraryDock::ShowIconLibrary(const std::string& path)

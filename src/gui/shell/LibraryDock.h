@@ -20,6 +20,7 @@ class WindowRegistry;
 
 // The left panel of the frame that shows an icon library or program: made
 // on first use, folded to its title by the button there and opened again.
+// F6 moves the keyboard between its list and the documents.
 class LibraryDock : public QObject {
     Q_OBJECT
 
@@ -53,6 +54,8 @@ private:
     void CreatePanel();
     // Collapses the panel to its title or opens it again.
     void TogglePanel();
+    // Into the library's list, or from it back to the active document.
+    void MoveFocus();
 
     QMainWindow& FFrame;
     Services FServices;

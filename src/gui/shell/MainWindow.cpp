@@ -48,7 +48,7 @@ void MainWindow::showEvent(QShowEvent* event)
     if (FApplication.Mode() == RunMode::Converter)
         resize(0, 0);
     else
-        RestoreWindowPlacement(*this, FApplication.Settings());
+        RestoreMainWindowPlacement(*this, FApplication.Settings());
     UpdateSettings();
 }
 

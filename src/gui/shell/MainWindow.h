@@ -2,7 +2,9 @@
 
 #include "core/app/MainCommands.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -69,6 +71,12 @@ public:
     void ShowCommandStates(const TCommandStates& states);
     // Applies the settings' look of the tool bar and the menus.
     void UpdateSettings();
+    // Shows the active document window's own menus in the menu bar, as a
+    // child window's menus join its frame's: a menu named like one of the
+    // frame's (Tools) stands in for it, the others come before the frame's
+    // Tools menu. They replace the menus shown before; none leaves the
+    // frame's own.
+    void ShowDocumentMenus(const QList<QMenu*>& menus);
     // Asked when the window is about to close; false keeps it open.
     void SetCloseCheck(std::function<bool()> mayClose);
 
@@ -82,7 +90,7 @@ private:
     QAction* MakeAction(const char* name, const QString& text, const QKeySequence& shortcut = {});
     void CreateMenus();
     void CreateFileMenu();
-    void CreateRecentItems(QMenu* file, QAction* open);
+    void CreateRecentItems(QMenu* file);
     void CreateHelpMenu();
     void CreateDebugMenu();
     void CreateToolBar();
@@ -96,7 +104,14 @@ private:
     UserPrompt& FPrompt;
     QMdiArea* FMdiArea;
     QToolBar* FToolBar = nullptr;
+    QMenu* FToolsMenu = nullptr;
     QMenu* FWindowMenu = nullptr;
+    // The active document window's menus in the menu bar, and the frame's
+    // menus they stand in for.
+    QList<QPointer<QMenu>> FDocumentMenus;
+    QList<QMenu*> FReplacedMenus;
+    // The Open button's drop-down: the recent files and the template picture.
+    QMenu* FOpenPopup = nullptr;
     MainWindowActions FActions;
     std::function<bool()> FMayClose;
 

@@ -66,11 +66,11 @@ void MainWindow::CreateMenus()
     CreateFileMenu();
     const WindowTexts texts(FApplication, MainWindowClass);
 
-    QMenu* tools = menuBar()->addMenu(texts("ToolsMenu", "&Tools"));
-    tools->setObjectName("ToolsMenu");
+    FToolsMenu = menuBar()->addMenu(texts("ToolsMenu", "&Tools"));
+    FToolsMenu->setObjectName("ToolsMenu");
     FActions.Preferences = MakeAction("PreferencesItem", texts("PreferencesItem", "Preferences"),
                                       QKeySequence("Shift+Ctrl+F11"));
-    tools->addAction(FActions.Preferences);
+    FToolsMenu->addAction(FActions.Preferences);
 
     FWindowMenu = menuBar()->addMenu(texts("WindowMenu", "&Window"));
     FWindowMenu->setObjectName("WindowMenu");
@@ -79,6 +79,32 @@ void MainWindow::CreateMenus()
 
     CreateHelpMenu();
     CreateDebugMenu();
+}
+
+void MainWindow::ShowDocumentMenus(const QList<QMenu*>& menus)
+{
+    if (FDocumentMenus == QList<QPointer<QMenu>>(menus.begin(), menus.end()))
+        return;
+    for (const QPointer<QMenu>& shown : std::as_const(FDocumentMenus))
+        if (shown)
+            menuBar()->removeAction(shown->menuAction());
+    for (QMenu* replaced : std::as_const(FReplacedMenus))
+        replaced->menuAction()->setVisible(true);
+    FDocumentMenus.clear();
+    FReplacedMenus.clear();
+
+    const bool menuIcons = FApplication.AppSettings().ShowMenuIcons;
+    for (QMenu* menu : menus) {
+        QMenu* frameMenu = menuBar()->findChild<QMenu*>(menu->objectName(), Qt::FindDirectChildrenOnly);
+        menuBar()->insertMenu(frameMenu ? frameMenu->menuAction() : FToolsMenu->menuAction(), menu);
+        if (frameMenu) {
+            frameMenu->menuAction()->setVisible(false);
+            FReplacedMenus.append(frameMenu);
+        }
+        for (QAction* item : menu->actions())
+            item->setIconVisibleInMenu(menuIcons);
+        FDocumentMenus.append(menu);
+    }
 }
 
 void MainWindow::CreateFileMenu()
@@ -149,7 +175,7 @@ void MainWindow::CreateFileMenu()
     file->addAction(Later(MakeAction("FilePrintItem", texts("FilePrintItem", "Print"))));
     file->addSeparator();
 
-    CreateRecentItems(file, FActions.Open);
+    CreateRecentItems(file);
     file->addSeparator();
 
     QAction* exit = MakeAction("FileExitItem", texts("FileExitItem", "Exit"));
@@ -158,10 +184,10 @@ void MainWindow::CreateFileMenu()
     file->addAction(exit);
 }
 
-void MainWindow::CreateRecentItems(QMenu* file, QAction* open)
+void MainWindow::CreateRecentItems(QMenu* file)
 {
-    auto* openPopup = new QMenu(this);
-    openPopup->setObjectName("OpenPopupMenu");
+    FOpenPopup = new QMenu(this);
+    FOpenPopup->setObjectName("OpenPopupMenu");
     static_assert(std::tuple_size_v<decltype(FActions.Recent)> == RecentMenuItems);
     for (std::size_t index = 0; index < FActions.Recent.size(); ++index) {
         // Hidden until the list fills them, but named for screen readers,
@@ -176,12 +202,11 @@ void MainWindow::CreateRecentItems(QMenu* file, QAction* open)
             KeepTexts(item);
         }
         file->addAction(FActions.Recent[index]);
-        openPopup->addAction(FActions.PopupRecent[index]);
+        FOpenPopup->addAction(FActions.PopupRecent[index]);
     }
-    openPopup->addSeparator();
+    FOpenPopup->addSeparator();
     FActions.PopupOpenTemplateImage = MakeAction("PopupOpenTemplateImageItem", "Open Template Image");
-    openPopup->addAction(FActions.PopupOpenTemplateImage);
-    open->setMenu(openPopup);
+    FOpenPopup->addAction(FActions.PopupOpenTemplateImage);
 }
 
 void MainWindow::OpenAddress(const std::string& address) { ShellOpen(address, FPrompt); }
@@ -286,12 +311,15 @@ void MainWindow::CreateToolBar()
     FToolBar->addAction(FActions.Preferences);
     QAction* internet = MakeAction("InternetToolButton", texts("InternetToolButton", "Internet"));
     internet->setIcon(GlyphIcon(Glyph::Internet));
-    internet->setMenu(findChild<QMenu*>("InternetMenu"));
     connect(internet, &QAction::triggered, this, [this] { OpenAddress(std::string(ProductWebAddress)); });
     FToolBar->addAction(internet);
-    for (QAction* withMenu : {FActions.Open, internet})
-        if (auto* button = qobject_cast<QToolButton*>(FToolBar->widgetForAction(withMenu)))
+    // The drop-downs belong to the buttons: a menu on the Open action would
+    // turn File > Open into a sub-menu of recent files.
+    for (const auto& [withMenu, dropDown] : {std::pair{FActions.Open, FOpenPopup}, std::pair{internet, findChild<QMenu*>("InternetMenu")}})
+        if (auto* button = qobject_cast<QToolButton*>(FToolBar->widgetForAction(withMenu))) {
+            button->setMenu(dropDown);
             button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
     for (QAction* action : FToolBar->actions())
         if (QWidget* button = FToolBar->widgetForAction(action)) {
             button->setObjectName(action->objectName() + "Button");

@@ -130,7 +130,7 @@ void ProgramAssembly::CreateRoles(Application& application, UserPrompt& prompt)
     FLibrary = std::make_unique<LibraryDock>(
         *FWindow, LibraryDock::Services{application, prompt, *FDialogs, *FReplacer, *FWindows, openFile});
     FOpener->SetLibraryShower([this](const std::string& path) { return FLibrary->ShowIconLibrary(path); });
-    FTextCommands = std::make_unique<TextCommandHost>(*FWindow, *FManager, *FDocuments, *FFiles,
+    FTextCommands = std::make_unique<TextCommandHost>(*FWindow, *FManager, *FDocuments, *FFiles, *FPreferences,
                                                       application.Identity().Version());
     FManager->SetTextMessageSender(
         [this](const std::string& text) { FTextCommands->Dispatcher().SendTextMessage(text); });
@@ -191,8 +191,11 @@ void ProgramAssembly::ConnectMenus()
     QObject::connect(FTabs, &DocumentTabs::SaveAllRequested, window, [this] { FManager->SaveAll(); });
     QObject::connect(FTabs, &DocumentTabs::CloseRequested, window, [&files] { files.Close(); });
     QObject::connect(FTabs, &DocumentTabs::CloseAllRequested, window, [this] { FManager->CloseAll(); });
+    // New settings reach every window already open, as they reach a new one.
     QObject::connect(FPreferences.get(), &PreferencesRunner::Applied, window, [this] {
         FWindow->UpdateSettings();
+        FTabs->Rebuild(FApplication.AppSettings().AggressivePopups);
+        FDocuments->SettingsChanged();
         FRecent->Load();
     });
 }
@@ -203,6 +206,8 @@ void ProgramAssembly::ConnectDocumentEvents()
     QObject::connect(documents, &DocumentWindows::DocumentModified, documents, [this] { ShowCommandStates(); });
     QObject::connect(documents, &DocumentWindows::ListChanged, documents, [this] {
         ShowCommandStates();
+        const DocumentWindow* active = FDocuments->ActiveDocumentWindow();
+        FWindow->ShowDocumentMenus(active ? active->Menus() : QList<QMenu*>());
         FTabs->Rebuild(FApplication.AppSettings().AggressivePopups);
         FRecent->Load();
     });

@@ -6,6 +6,7 @@
 #include "gui/document/DocumentWindow.h"
 #include "gui/shell/DocumentWindows.h"
 #include "gui/shell/FileCommands.h"
+#include "gui/shell/PreferencesRunner.h"
 #include "platform/LocalTextCommandChannel.h"
 
 #include <QApplication>
@@ -59,8 +60,13 @@ QMessageBox::Icon StyleIcon(int style)
 } // namespace
 
 TextCommandHost::TextCommandHost(QWidget& frame, TSkinManager& manager, DocumentWindows& windows, FileCommands& files,
-                                 TVersionInfo version)
-    : FFrame(frame), FManager(manager), FWindows(windows), FFiles(files), FServer(std::make_unique<TextCommandServer>())
+                                 PreferencesRunner& preferences, TVersionInfo version)
+    : FFrame(frame),
+      FManager(manager),
+      FWindows(windows),
+      FFiles(files),
+      FPreferences(preferences),
+      FServer(std::make_unique<TextCommandServer>())
 {
     FDispatcher = std::make_unique<TTextCommandDispatcher>(*this, *FServer, version);
     FServer->SetHandler([this](const std::string& text, TTextCommandConnection sender) {
@@ -116,8 +122,7 @@ void TextCommandHost::Repaint()
         window->ReloadPreviews();
 }
 
-// There is no Preferences window yet; its menu entry is disabled too.
-void TextCommandHost::ShowPreferences() {}
+void TextCommandHost::ShowPreferences() { FPreferences.Show(); }
 
 void TextCommandHost::OpenFile(const std::string& path) { FFiles.OpenNamedFile(path); }
 

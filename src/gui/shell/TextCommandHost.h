@@ -13,6 +13,7 @@ namespace gs {
 
 class DocumentWindows;
 class FileCommands;
+class PreferencesRunner;
 class TSkinManager;
 class TextCommandServer;
 
@@ -23,10 +24,10 @@ class TextCommandServer;
 // that writes into it.
 class TextCommandHost final : public TTextCommandWindow {
 public:
-    // `frame` is placed, raised and closed by the commands; `version` is
-    // what "GetVersion" reports.
+    // `frame` is placed, raised and closed by the commands; `preferences`
+    // is the runner the Tools menu uses; `version` is what "GetVersion" reports.
     TextCommandHost(QWidget& frame, TSkinManager& manager, DocumentWindows& windows, FileCommands& files,
-                    TVersionInfo version);
+                    PreferencesRunner& preferences, TVersionInfo version);
     ~TextCommandHost() override;
 
     // Starts accepting commands on the socket; false when another instance
@@ -60,6 +61,7 @@ private:
     TSkinManager& FManager;
     DocumentWindows& FWindows;
     FileCommands& FFiles;
+    PreferencesRunner& FPreferences;
     std::unique_ptr<TextCommandServer> FServer;
     std::unique_ptr<TTextCommandDispatcher> FDispatcher;
 };

@@ -53,4 +53,18 @@ void RestoreWindowPlacement(QWidget& window, const TCustomIniFile& settings, con
     window.resize(bounds.Width, bounds.Height);
 }
 
+void RestoreMainWindowPlacement(QWidget& window, const TCustomIniFile& settings)
+{
+    const QScreen* screen = window.screen();
+    // A window its program has sized already keeps that size as its default.
+    if (HasStoredPlacement(settings, PrefixOf(window, {})) || window.testAttribute(Qt::WA_Resized) ||
+        screen == nullptr) {
+        RestoreWindowPlacement(window, settings);
+        return;
+    }
+    const TScreenRect bounds = FirstStartBounds(ToScreenRect(screen->availableGeometry()));
+    window.move(bounds.Left, bounds.Top);
+    window.resize(bounds.Width, bounds.Height);
+}
+
 } // namespace gs

@@ -21,4 +21,8 @@ void SaveWindowPlacement(const QWidget& window, TCustomIniFile& settings, const 
 // Gives the window its stored place back, kept reachable on its monitor.
 void RestoreWindowPlacement(QWidget& window, const TCustomIniFile& settings, const std::string& name = {});
 
+// A main window's stored place, or on the first start FirstStartBounds of
+// its screen's work area unless the window was given a size already.
+void RestoreMainWindowPlacement(QWidget& window, const TCustomIniFile& settings);
+
 } // namespace gs

@@ -128,6 +128,30 @@ TEST_F(IconFormatListTest, RemovingAlphaWritesAnOpaquePictureOverTheFormatsFile)
     EXPECT_EQ(written.Pixel(5, 5), (TRGBQuad{10, 20, 30, 255}));
 }
 
+TEST_F(IconFormatListTest, TheNearestFormatStandsForTheIconAtASize)
+{
+    const auto format = [](const char* section, int width, int depth) {
+        return std::string("[") + section + "]\nWidth=" + std::to_string(width) +
+               "\nPixelFormat=" + std::to_string(depth) + "\n";
+    };
+    const struct {
+        std::string Formats;
+        std::string Nearest;
+    } cases[] = {
+        {format("Icon0", 48, 32) + format("Icon1", 16, 8) + format("Icon2", 16, 32) + format("Icon3", 32, 32), "Icon2"},
+        {format("Icon0", 24, 32) + format("Icon1", 8, 32), "Icon0"},
+        {format("Icon0", 256, 32) + format("Icon1", 48, 4) + format("Icon2", 48, 32), "Icon2"},
+        {format("Icon0", 20, 4) + format("Icon1", 12, 32), "Icon0"},
+        {"[Icon0]\nImage=a.png\n" + format("Icon1", 128, 32), "Icon1"},
+        {"[Icon0]\nImage=a.png\n", ""},
+        {"", ""},
+    };
+    for (const auto& row : cases) {
+        const auto document = Document("[Source]\nFile=/a.ico\n[Template]\nWidth=16\n" + row.Formats);
+        EXPECT_EQ(NearestFormatSection(*document, 16), row.Nearest) << row.Formats;
+    }
+}
+
 TEST(FormatRowsTest, HeightsPicturesAndCaptionColours)
 {
     EXPECT_EQ(FormatRowHeight(true, 256), 255);

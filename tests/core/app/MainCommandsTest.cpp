@@ -2,6 +2,7 @@
 
 #include "SkinManagerTestSupport.h"
 #include "core/app/AppSettings.h"
+#include "core/app/FileOpening.h"
 #include "core/app/IconFormatList.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,9 @@ TEST_F(MainCommandsTest, TabsShowFromTwoDocumentsWithTitlesAndHints)
     EXPECT_EQ(TabHint(*libraryIcon), "Name: tools - Icon 2\nFormat: Icon\nFile: " + FDir.File("tools.icl,2"));
     EXPECT_EQ(SaveAsProposal(*icon), FDir.File("app.ico"));
     EXPECT_EQ(SaveAsProposal(*libraryIcon), FDir.File("tools(Icon 2).ico"));
+    EXPECT_EQ(DocumentFolder(*icon), FDir.File(""));
+    EXPECT_EQ(DocumentFolder(*libraryIcon), FDir.File(""));
+    EXPECT_EQ(DocumentFolder(*FManager->Open("Undefined9.ico")), "") << "a new icon has no folder yet";
 }
 
 TEST(DialogFilterTest, PairsOfTextAndPatterns)
@@ -77,6 +81,13 @@ TEST(DialogFilterTest, OpenListsEveryContainerAndSaveAsTheWritableIconFiles)
         }
     }
     EXPECT_TRUE(lists(open[3], "*.gctheme") && lists(open[3], "*.png"));
+    // Every picture kind that opens as a new icon is offered.
+    for (const char* picture : {"*.bmp", "*.tga", "*.jpg", "*.png", "*.svg"}) {
+        EXPECT_TRUE(lists(open[2], picture)) << picture;
+        EXPECT_TRUE(lists(open[3], picture)) << picture;
+        EXPECT_EQ(ClassifyFileToOpen(std::string("/d/a") + (picture + 1)), TFileToOpen::Picture) << picture;
+    }
+    EXPECT_EQ(open[3].Description.rfind("All supported types (", 0), 0u) << open[3].Description;
 
     EXPECT_EQ(SplitDialogFilter(SaveIconDialogFilter()),
               (std::vector<TDialogFilter>{{"Icon files (*.ico)", {"*.ico"}},

@@ -24,6 +24,14 @@ TWindowState Window(TScreenRect bounds)
     return window;
 }
 
+TEST(WindowPlacementTest, AFirstStartFillsMostOfTheWorkAreaInItsMiddle)
+{
+    EXPECT_EQ(FirstStartBounds({0, 0, 1920, 1080}), (TScreenRect{192, 108, 1536, 864}));
+    EXPECT_EQ(FirstStartBounds({1920, 32, 1280, 992}), (TScreenRect{1920 + 128, 32 + 99, 1024, 793}));
+    EXPECT_FALSE(HasStoredPlacement(*IniFromText("[Windows]\nOtherLeft=5\n"), "TTGMMainForm"));
+    EXPECT_TRUE(HasStoredPlacement(*IniFromText("[Windows]\nTTGMMainFormLeft=0\n"), "TTGMMainForm"));
+}
+
 TEST(WindowPlacementTest, KeepReachableClampsEdgesOntoTheMonitor)
 {
     struct Case {
