@@ -34,6 +34,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <spawn.h>
@@ -66,12 +67,20 @@ struct QuietPrompt : UserPrompt {
     }
 };
 
-// The program as main() makes it, on a settings file of its own.
+// The program as main() makes it, on a settings file and a temporary folder
+// of its own: opening looks through the temporary folder for work folders to
+// recover, so the machine's own would make the figures depend on its state.
 struct Editor {
     explicit Editor(const std::filesystem::path& folder)
         : Registry((folder / "registry.ini").string()),
-          Program(GLYPHSMITH_DATA, (folder / "gsm.ini").string(), Registry, Shell, Instances)
+          Program(GLYPHSMITH_DATA, (folder / "gsm.ini").string(), Registry, Shell, Instances,
+                  [temp = (folder / "temp").string()](const std::string& name) -> std::optional<std::string> {
+                      if (name == "TEMP")
+                          return temp;
+                      return std::nullopt;
+                  })
     {
+        std::filesystem::create_directories(folder / "temp");
         std::ofstream(folder / "gsm.ini") << "[GENERAL]\nCacheDefinitions=0\n";
         Program.Startup({});
         Assembly = std::make_unique<ProgramAssembly>(Program, Prompt);
