@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTabBar>
+#include <QToolButton>
 #include <QToolTip>
 
 namespace gs {
@@ -42,6 +43,10 @@ DocumentTabs::DocumentTabs(const TSkinManager& manager, QWidget* parent)
     FBar->setMouseTracking(true);
     FRememberedHint = FBar->toolTip();
     addWidget(FBar);
+    // The tool bar's own button for what does not fit is named for screen
+    // readers too.
+    if (auto* more = findChild<QToolButton*>("qt_toolbar_ext_button"))
+        more->setAccessibleName("More documents");
     connect(FBar, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0)
             emit TabChosen(index);

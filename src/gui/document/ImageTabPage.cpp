@@ -9,6 +9,7 @@
 #include "gui/toolkit/FittedPicture.h"
 #include "gui/toolkit/Glyphs.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,6 +91,7 @@ ImageTabPage::ImageTabPage(TSkinFile& document, QWidget* parent)
     bar->addWidget(fileLabel);
     FFileName->setObjectName("EditFilename");
     FFileName->setAccessibleName("Image file");
+    FFileName->view()->setAccessibleName("Pictures of the work folder");
     FFileName->setToolTip("The picture of the work folder that the format shows");
     connect(FFileName, &QComboBox::activated, this, &ImageTabPage::FileChosen);
     bar->addWidget(FFileName, 1);

@@ -18,6 +18,7 @@
 #include "gui/toolkit/WindowTexts.h"
 #include "gui/toolkit/WindowTranslation.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QColorDialog>
@@ -152,6 +153,7 @@ void IconPreview::CreateToolBar(QVBoxLayout* panelLayout)
     FZoom = new QComboBox(this);
     FZoom->setObjectName("ZoomComboBox");
     FZoom->setAccessibleName("Zoom");
+    FZoom->view()->setAccessibleName("Magnifications");
     FZoom->setToolTip("Magnification of the preview");
     for (int zoom : ZoomChoices)
         FZoom->addItem(zoom == 0 ? QString("Fit") : QString("%1x").arg(zoom), zoom);
