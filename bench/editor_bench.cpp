@@ -1,9 +1,10 @@
 // The editor's windows on Qt's offscreen platform: opening a 10-format icon
 // (16 to 256 pixels, 32 bits) until its document window is shown and painted,
 // and the program's cold start until the main window is shown and painted,
-// each process started afresh; and an outside editor's save of a format's PNG
-// until the formats panel shows the new picture. Run with
-// --benchmark_repetitions to get medians.
+// each process started afresh; an outside editor's save of a format's PNG
+// until the formats panel shows the new picture; and the peak resident memory
+// of a process that opens twenty such icons. Run with --benchmark_repetitions
+// to get medians.
 
 #include "BenchSupport.h"
 #include "core/app/Application.h"
@@ -29,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -38,6 +40,7 @@
 #include <string>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +54,8 @@ using Clock = std::chrono::steady_clock;
 // The sizes of the benchmark icon's formats.
 constexpr int FormatSizes[] = {16, 20, 24, 32, 40, 48, 64, 96, 128, 256};
 constexpr const char* ColdStartSwitch = "--cold-start-once";
+constexpr const char* TwentyIconsSwitch = "--twenty-icons-once";
+constexpr int OpenIconCount = 20;
 
 // A desktop that registers nothing, and a user who answers OK.
 struct QuietShell : ShellIntegration {
@@ -193,22 +198,27 @@ void BM_OutsideSaveToFormatsPanel(benchmark::State& state)
 }
 BENCHMARK(BM_OutsideSaveToFormatsPanel)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Runs this program again with `mode` as its only argument and waits for it;
+// false when it could not be started or did not end well.
+bool RunSelf(const char* mode, rusage& usage)
+{
+    char self[4096] = {};
+    if (::readlink("/proc/self/exe", self, sizeof(self) - 1) <= 0)
+        return false;
+    char* arguments[] = {self, const_cast<char*>(mode), nullptr};
+    pid_t child = 0;
+    int status = 0;
+    return ::posix_spawn(&child, self, nullptr, nullptr, arguments, environ) == 0 &&
+           ::wait4(child, &status, 0, &usage) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // A new process of this program that shows the main window once and ends.
 void BM_ColdStartToShownMainWindow(benchmark::State& state)
 {
-    char self[4096] = {};
-    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
-    if (length <= 0) {
-        state.SkipWithError("cannot find the benchmark program");
-        return;
-    }
     for (auto _ : state) {
-        char* arguments[] = {self, const_cast<char*>(ColdStartSwitch), nullptr};
+        rusage usage{};
         const auto start = Clock::now();
-        pid_t child = 0;
-        int status = 0;
-        if (::posix_spawn(&child, self, nullptr, nullptr, arguments, environ) != 0 ||
-            ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!RunSelf(ColdStartSwitch, usage)) {
             state.SkipWithError("the cold start failed");
             return;
         }
@@ -216,6 +226,23 @@ void BM_ColdStartToShownMainWindow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ColdStartToShownMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A new process that opens twenty 10-format icons, each in its window; the
+// counter is the process's peak resident memory.
+void BM_TwentyIconsOpenResidentMemory(benchmark::State& state)
+{
+    long peakKiB = 0;
+    for (auto _ : state) {
+        rusage usage{};
+        if (!RunSelf(TwentyIconsSwitch, usage)) {
+            state.SkipWithError("opening twenty icons failed");
+            return;
+        }
+        peakKiB = std::max(peakKiB, usage.ru_maxrss);
+    }
+    state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+}
+BENCHMARK(BM_TwentyIconsOpenResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -230,6 +257,23 @@ int main(int argc, char** argv)
         // is not timed, so it ends here, leaving only its folder tidied.
         std::filesystem::remove_all(folder.Path());
         std::_Exit(0);
+    }
+    if (argc > 1 && std::string(argv[1]) == TwentyIconsSwitch) {
+        bench::TTemporaryFolder folder;
+        Editor editor(folder.Path());
+        const std::filesystem::path icon = TenFormatIcon(folder.Path());
+        for (int i = 0; i < OpenIconCount; ++i) {
+            // Twenty files: opening the same file again only brings its window forward.
+            const std::filesystem::path copy = folder.Path() / ("icon" + std::to_string(i) + ".ico");
+            std::filesystem::copy_file(icon, copy);
+            editor.Assembly->Files().OpenFile(copy.string(), true);
+            QCoreApplication::processEvents();
+        }
+        editor.Assembly->Window().MdiArea()->activeSubWindow()->grab();
+        const bool allOpen = editor.Assembly->Window().MdiArea()->subWindowList().size() == OpenIconCount;
+        editor.Assembly->Manager().CloseAll();
+        std::filesystem::remove_all(folder.Path());
+        std::_Exit(allOpen ? 0 : 1);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
