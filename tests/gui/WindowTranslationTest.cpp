@@ -206,6 +206,25 @@ TEST_F(WindowTranslationTest, WindowsAreTranslatedOnceWhenFirstShown)
     EXPECT_EQ(test.Ok->text(), "&Later");
 }
 
+// Windows share component names: the walk of one window must neither skip a
+// component because another window's code translated one of that name, nor
+// walk over the texts its own panels completed with values.
+TEST_F(WindowTranslationTest, TheWalkTellsTheTextsOfAWindowsOwnCodeFromThoseOfOtherWindows)
+{
+    StartIn(TestLanguage, "[Translation]\nLanguage=Testish\n"
+                          "[TColoringDialog]\nBigPictureCheckBox=Big picture (coloring)\n"
+                          "HueShiftLabel=Hue shift %1 (walked over)\n"
+                          "[TImageOverlayForm]\nBigPictureCheckBox=Big picture (overlay)\n");
+    // What the overlay window's code does with its own box of that name.
+    WindowTexts(*FApplication, "TImageOverlayForm")("BigPictureCheckBox", "See the &big picture");
+
+    TCheckedBitmapLists none;
+    TColoringDialog coloring(nullptr, none, FApplication.get());
+    TranslateWindow(FApplication->Translation(), coloring);
+    EXPECT_EQ(coloring.findChild<QCheckBox*>("BigPictureCheckBox")->text().toStdString(), "Big picture (coloring)");
+    EXPECT_EQ(coloring.findChild<QLabel*>("HueShiftLabel")->text().toStdString(), "Hue shift 0 °");
+}
+
 TEST_F(WindowTranslationTest, EnglishLeavesWindowsAndFilesAlone)
 {
     // An English folder holding a language file is not read.

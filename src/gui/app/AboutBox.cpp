@@ -39,6 +39,7 @@ AboutBox::AboutBox(Application& application, const TBitmap& splashPicture, QWidg
 {
     const WindowTexts texts(application, AboutBoxClass);
     setObjectName("AboutBox");
+    SetTextsClass(this, AboutBoxClass);
     setWindowTitle(texts("Caption", "About..."));
     setAccessibleName(windowTitle());
 

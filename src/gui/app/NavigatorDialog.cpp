@@ -63,6 +63,7 @@ NavigatorDialog::NavigatorDialog(Application& application, NavigatorServices ser
     : QDialog(parent), FApplication(application), FServices(std::move(services))
 {
     setObjectName(DialogClass);
+    SetTextsClass(this, DialogClass);
     const WindowTexts texts(application, DialogClass);
     const QString kind = Text(DocumentKindWord);
     setWindowTitle(texts("Caption", "%1 Navigator").arg(kind));

@@ -24,6 +24,8 @@ namespace gs {
 namespace {
 
 constexpr int RepaintDelayMs = 200;
+// The language-file section of the texts the form completes itself.
+constexpr const char* FormClass = "TColoringForm";
 constexpr QSize ScaleSize{180, 14};
 
 QString Signed(int value) { return QString::fromStdString(SignPrefix(value)) + QString::number(value); }
@@ -68,6 +70,7 @@ TColoringForm::TColoringForm(TSkinFile* document, QWidget* parent, Application* 
       FReset(new QPushButton("&Reset", this)), FTimer(new QTimer(this))
 {
     setObjectName("ColoringForm");
+    SetTextsClass(this, FormClass);
     setAccessibleName("Coloring");
 
     auto* layout = new QVBoxLayout(this);
@@ -195,7 +198,7 @@ ColoringSlider* TColoringForm::AddSlider(const char* name, const char* labelText
     // the value is looked up here instead (in the form's own section, the
     // same in the docked panel and in the dialog).
     KeepTexts(label);
-    const QString text = FApplication ? WindowTexts(*FApplication, "TColoringForm")(labelName.toLatin1().constData(),
+    const QString text = FApplication ? WindowTexts(*FApplication, FormClass)(labelName.toLatin1().constData(),
                                                                                      labelText)
                                       : QString(labelText);
     FLabelTexts.insert(label, text);

@@ -19,6 +19,7 @@
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/PanelToolButtons.h"
 #include "gui/toolkit/WindowTexts.h"
+#include "gui/toolkit/WindowTranslation.h"
 
 #include <QAction>
 #include <QDir>
@@ -76,6 +77,7 @@ IconLibraryWindow::IconLibraryWindow(Application& application, UserPrompt& promp
       FOpenDocument(std::move(openDocument))
 {
     setObjectName(WindowClass);
+    SetTextsClass(this, WindowClass);
     setAccessibleName(Text("Caption", DesignCaption));
     setMinimumSize(100, 300);
     BuildControls();

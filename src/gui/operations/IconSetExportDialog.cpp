@@ -5,6 +5,7 @@
 #include "gui/toolkit/ControlNames.h"
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/WindowTexts.h"
+#include "gui/toolkit/WindowTranslation.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -33,6 +34,7 @@ IconSetExportDialog::IconSetExportDialog(Kind kind, const QString& iconName, App
 {
     const WindowTexts& texts = FTexts;
     setObjectName(kind == Kind::IconTheme ? "IconThemeExportDialog" : "WebIconsExportDialog");
+    SetTextsClass(this, DialogClass);
     setWindowTitle(kind == Kind::IconTheme ? texts("ThemeCaption", "Export icon theme sizes")
                                            : texts("WebCaption", "Export web icons"));
     setAccessibleName(windowTitle());

@@ -9,6 +9,7 @@
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/QtWindowPlacement.h"
 #include "gui/toolkit/WindowTexts.h"
+#include "gui/toolkit/WindowTranslation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -170,6 +171,7 @@ TImageOverlayDialog::TImageOverlayDialog(QWidget* parent, TCheckedBitmapLists& i
     : QDialog(parent), FServices(services), FModel(std::make_unique<TImageOverlayModel>(items, folders))
 {
     setObjectName("ImageOverlayForm");
+    SetTextsClass(this, FormClass);
     setWindowTitle(Text("Caption", "Icon skin settings"));
     setAccessibleName(windowTitle());
     if (FServices.App != nullptr && FServices.App->SettingsOpen()) {

@@ -17,12 +17,6 @@ std::set<std::pair<std::string, std::string>>& CodeKeys()
     return keys;
 }
 
-std::set<std::string>& CodeKeyNames()
-{
-    static std::set<std::string> names;
-    return names;
-}
-
 } // namespace
 
 WindowTexts::WindowTexts(Application& application, std::string windowClass)
@@ -33,15 +27,14 @@ WindowTexts::WindowTexts(Application& application, std::string windowClass)
 QString WindowTexts::operator()(const char* component, const char* english) const
 {
     CodeKeys().emplace(FWindowClass, component);
-    CodeKeyNames().emplace(component);
     std::string text = english;
     FApplication.Translation().TranslateComponentText(text, FWindowClass, component);
     return QString::fromStdString(text);
 }
 
-bool TranslatedByWindowCode(const std::string& section, const std::string& key, bool anySection)
+bool TranslatedByWindowCode(const std::string& section, const std::string& key)
 {
-    return anySection ? CodeKeyNames().count(key) > 0 : CodeKeys().count({section, key}) > 0;
+    return CodeKeys().count({section, key}) > 0;
 }
 
 } // namespace gs

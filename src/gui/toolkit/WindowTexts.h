@@ -22,9 +22,9 @@ private:
 };
 
 // True when a window's own code looked up the component `key` through
-// WindowTexts under `section`, or under any section when `anySection` is set.
-// The walk of TranslateWindow leaves such components alone: their texts are
-// translated already and may have been completed with data since.
-bool TranslatedByWindowCode(const std::string& section, const std::string& key, bool anySection);
+// WindowTexts under `section`. The walk of TranslateWindow leaves such
+// components alone: their texts are translated already and may have been
+// completed with data since.
+bool TranslatedByWindowCode(const std::string& section, const std::string& key);
 
 } // namespace gs

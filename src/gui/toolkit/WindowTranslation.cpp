@@ -40,6 +40,7 @@ namespace {
 constexpr const char* WindowClassProperty = "gsWindowClass";
 constexpr const char* KeepTextsProperty = "gsKeepTexts";
 constexpr const char* TranslatedProperty = "gsTranslated";
+constexpr const char* TextsClassProperty = "gsTextsClass";
 
 bool IsTranslated(const QObject& object) { return object.property(TranslatedProperty).toBool(); }
 
@@ -64,30 +65,37 @@ bool HasOwnToolTip(const QAction& action)
 class WindowWalker {
 public:
     WindowWalker(TTranslation& translation, const QWidget& root)
-        : FTranslation(translation), FRoot(root), FExplicitClass(!root.property(WindowClassProperty).isNull())
+        : FTranslation(translation), FRoot(root), FCodeSection(TextsClassOf(root, WindowClassOf(root)))
     {
     }
 
-    void Walk(QObject& object, const std::string& section)
+    // `codeSection` is where the code of the window being walked looks up
+    // the texts it translates itself.
+    void Walk(QObject& object, const std::string& section, const std::string& codeSection)
     {
         if (object.property(KeepTextsProperty).toBool())
             return;
         std::string current = section;
+        std::string code = codeSection;
         if (auto* widget = qobject_cast<QWidget*>(&object)) {
             if (!object.property(WindowClassProperty).isNull()) {
                 // A panel shown before its window has been translated already.
                 if (widget != &FRoot && IsTranslated(*widget))
                     return;
                 current = WindowClassOf(*widget);
+                code = current;
                 widget->setProperty(TranslatedProperty, true);
             }
+            code = TextsClassOf(*widget, code);
+            FCodeSection = code;
             if (!TranslateWidget(*widget, current))
                 return;
         } else if (auto* action = qobject_cast<QAction*>(&object)) {
+            FCodeSection = code;
             TranslateAction(*action, current);
         }
         for (QObject* child : object.children())
-            Walk(*child, current);
+            Walk(*child, current, code);
     }
 
     // The title of a dialog: its caption under its own name.
@@ -103,13 +111,19 @@ public:
 private:
     static std::string Name(const QObject& object) { return object.objectName().toStdString(); }
 
+    static std::string TextsClassOf(const QWidget& widget, const std::string& fallback)
+    {
+        const QVariant given = widget.property(TextsClassProperty);
+        return given.isNull() ? fallback : given.toString().toStdString();
+    }
+
     // Looks `text` up under `key`; `apply` receives a translation that differs.
     // A control whose accessible name was its English text is named by the
     // translation too, so that a screen reader says what the window shows.
     void Translate(const std::string& section, const std::string& key, const QString& text,
                    const std::function<void(const QString&)>& apply, QWidget* named = nullptr)
     {
-        if (key.empty() || key.rfind("qt_", 0) == 0 || TranslatedByWindowCode(section, key, !FExplicitClass))
+        if (key.empty() || key.rfind("qt_", 0) == 0 || TranslatedByWindowCode(FCodeSection, key))
             return;
         const std::string english = text.toStdString();
         // Two components of one name with different texts would get the same
@@ -242,13 +256,15 @@ private:
 
     TTranslation& FTranslation;
     const QWidget& FRoot;
-    bool FExplicitClass;
+    std::string FCodeSection;
     std::map<std::string, std::string> FSeen;
 };
 
 } // namespace
 
 void SetWindowClass(QWidget* window, const char* windowClass) { window->setProperty(WindowClassProperty, windowClass); }
+
+void SetTextsClass(QWidget* component, const char* textsClass) { component->setProperty(TextsClassProperty, textsClass); }
 
 std::string WindowClassOf(const QWidget& window)
 {
@@ -287,7 +303,7 @@ void TranslateWindow(TTranslation& translation, QWidget& window)
     const std::string section = WindowClassOf(window);
     WindowWalker walker(translation, window);
     walker.TranslateTitle(window, section);
-    walker.Walk(window, section);
+    walker.Walk(window, section, WindowClassOf(window));
 }
 
 WindowTranslationFilter::WindowTranslationFilter(TTranslation& translation, QObject* parent)

@@ -14,6 +14,9 @@ class TTranslation;
 // of its own inside another one. Windows without one use their class name
 // without namespace.
 void SetWindowClass(QWidget* window, const char* windowClass);
+// Names the section under which the code of a window or panel looks up its
+// own texts (WindowTexts), where that is not the section of its window class.
+void SetTextsClass(QWidget* component, const char* textsClass);
 // The section under which the texts of `window` are kept.
 std::string WindowClassOf(const QWidget& window);
 // Marks a component whose texts are data (file names, sizes, the user's own
