@@ -60,7 +60,8 @@ QIcon NodeIcon(TBrowserNodeKind kind)
 } // namespace
 
 NavigatorDialog::NavigatorDialog(Application& application, NavigatorServices services, QWidget* parent)
-    : QDialog(parent), FApplication(application), FServices(std::move(services))
+    : QDialog(parent), FApplication(application), FServices(std::move(services)),
+      FOpenDialog(LocalFileDialog(WindowTexts(application, DialogClass), "OpenDialog", "Open", OpenDialogFilter()))
 {
     setObjectName(DialogClass);
     const WindowTexts texts(application, DialogClass);
@@ -451,7 +452,7 @@ void NavigatorDialog::Browse()
         return;
     const std::string start = FCurrentPath.empty() ? std::string() : ExtractFilePath(FCurrentPath);
     const FileDialogAnswer answer = FServices.Dialogs->OpenFiles(
-        this, {"Open", start, {}, OpenDialogFilter(), 1, {}});
+        this, {FOpenDialog.Caption, start, {}, FOpenDialog.Filter, 1, {}});
     if (answer.Files.empty())
         return;
     // The chosen files are opened here; the window closes with Cancel so

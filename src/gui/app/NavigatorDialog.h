@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/Navigator.h"
+#include "gui/toolkit/WindowTexts.h"
 
 #include <QDialog>
 #include <QHash>
@@ -97,6 +98,7 @@ private:
 
     Application& FApplication;
     NavigatorServices FServices;
+    FileDialogTexts FOpenDialog;
     std::unique_ptr<TMainThreadPoster> FOwnPoster;
     std::unique_ptr<TNavigatorTree> FTree;
     QHash<int, QTreeWidgetItem*> FItems;

@@ -80,7 +80,7 @@ void ProgramAssembly::CreateServices(Application& application, UserPrompt& promp
 {
     FWindows = std::make_unique<WindowRegistry>();
     if (seams.Replace == nullptr)
-        FOwnReplacePrompt = std::make_unique<DialogReplacePrompt>(FWindow.get());
+        FOwnReplacePrompt = std::make_unique<DialogReplacePrompt>(FWindow.get(), &application.Translation());
     if (seams.Dialogs == nullptr)
         FOwnDialogs = std::make_unique<QtFileDialogs>();
     if (seams.Launcher == nullptr)
