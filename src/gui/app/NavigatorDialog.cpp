@@ -455,13 +455,29 @@ void NavigatorDialog::Browse()
         this, {FOpenDialog.Caption, start, {}, FOpenDialog.Filter, 1, {}});
     if (answer.Files.empty())
         return;
-    // The chosen files are opened here; the window closes with Cancel so
-    // that the caller opens nothing more.
-    const std::vector<std::string> files = answer.Files;
-    reject();
+    // The chosen files are opened here, while the window is up: a package
+    // installed from it shows in the rebuilt tree, its folder selected. The
+    // window then closes with Cancel so that the caller opens nothing more.
+    std::string installed;
     if (FServices.OpenFile)
-        for (const std::string& file : files)
-            FServices.OpenFile(file);
+        for (const std::string& file : answer.Files)
+            if (std::string document = FServices.OpenFile(file); !document.empty())
+                installed = std::move(document);
+    if (!installed.empty()) {
+        TreeViewBrowserLoad();
+        SelectFolder(ExtractFilePath(installed));
+    }
+    reject();
+}
+
+void NavigatorDialog::SelectFolder(const std::string& folder)
+{
+    QTreeWidgetItem* item = ItemOf(FTree->FindFolder(folder));
+    if (item == nullptr)
+        return;
+    FTreeView->clearSelection();
+    FTreeView->setCurrentItem(item);
+    item->setSelected(true);
 }
 
 void NavigatorDialog::DeleteSelected()

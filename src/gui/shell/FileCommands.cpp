@@ -53,9 +53,9 @@ FileCommands::FileCommands(Services services)
 {
 }
 
-bool FileCommands::OpenFile(const std::string& path, bool mustExist)
+bool FileCommands::OpenFile(const std::string& path, bool mustExist, std::string* installedDocument)
 {
-    return WithWaitCursor([&] { return FServices.Opener.OpenFile(path, mustExist); });
+    return WithWaitCursor([&] { return FServices.Opener.OpenFile(path, mustExist, installedDocument); });
 }
 
 bool FileCommands::OpenNamedFile(const std::string& path)

@@ -40,7 +40,7 @@ public:
     explicit FileCommands(Services services);
 
     // Opens a file by its kind (see TFileOpener::OpenFile).
-    bool OpenFile(const std::string& path, bool mustExist);
+    bool OpenFile(const std::string& path, bool mustExist, std::string* installedDocument = nullptr);
     // Opens a file another program named (see TFileOpener::OpenNamedFile).
     bool OpenNamedFile(const std::string& path);
     // Opens the file of the command line or the most recent one.
