@@ -25,17 +25,18 @@ trap 'rm -rf "$work"' EXIT
 version=$("$bin/glyphsmith-cli" --version | sed -nE 's/.* ver ([0-9.]+), Build ([0-9]+).*/\1.\2/p')
 
 # One shot: the settings, then the editor started on the icon; `steps` runs
-# inside the X session before the picture is taken. Each shot has a folder
+# inside the X session before the picture is taken; `general` is added to
+# the [GENERAL] section. Each shot has a folder
 # of its own for the program's data and its work folders.
 shoot() {
-    local name=$1 icon=$2 settings=$3 steps=$4
+    local name=$1 icon=$2 settings=$3 steps=$4 general=${5:-}
     if [[ $only != "  " && $only != *" $name "* ]]; then
         return
     fi
     mkdir -p "$work/home/$name" "$work/temp/$name"
-    cp -r "$data/English" "$data/Template" "$data/Glyphs" "$data/icons" "$work/home/$name/"
-    printf '[GENERAL]\nCacheDefinitions=0\nLastBuild=%s\n[Windows]\nMainWindowLeft=0\nMainWindowTop=0\nMainWindowWidth=1100\nMainWindowHeight=720\n%s' \
-        "$version" "$settings" >"$work/home/$name/gsm.ini"
+    cp -r "$data/English" "$data/Deutsch" "$data/Template" "$data/Glyphs" "$data/icons" "$work/home/$name/"
+    printf '[GENERAL]\nCacheDefinitions=0\nLastBuild=%s\n%s[Windows]\nMainWindowLeft=0\nMainWindowTop=0\nMainWindowWidth=1100\nMainWindowHeight=720\n%s' \
+        "$version" "$general" "$settings" >"$work/home/$name/gsm.ini"
     xvfb-run -a -s "-screen 0 1100x720x24" env GLYPHSMITH_HOME="$work/home/$name" TEMP="$work/temp/$name" \
         XDG_CONFIG_HOME="$work/xdg" XDG_DATA_HOME="$work/xdg" bash -c "
         '$bin/glyphsmith' '$work/$icon' & program=\$!
@@ -82,3 +83,9 @@ editors=$'[ImageEditors]\nEditorName0=Krita\nEditorFile0=/usr/bin/krita\nEditorN
 open_preferences="xdotool search --sync --name 'Harrowgate Glyphsmith' windowfocus --sync key shift+ctrl+F11; sleep 1;
     xdotool search --sync --name 'Program preferences' windowfocus --sync key Down Down; sleep 1"
 shoot preferences-editors star.ico "$editors" "$open_preferences"
+# The shipped German language: an icon of a library, then the library itself
+# opened into its panel with File > Open.
+cp "$out/../../tests/data/icons/sample-library.icl" "$work/library.icl"
+open_library="xdotool search --sync --name 'Harrowgate Glyphsmith' windowfocus --sync key ctrl+o; sleep 1;
+    xdotool type --delay 20 '$work/library.icl'; xdotool key Return; sleep 2"
+shoot german "library.icl,0" "" "$open_library" $'Locale=Deutsch\n'

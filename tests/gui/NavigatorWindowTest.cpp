@@ -1,6 +1,7 @@
 #include "gui/app/NavigatorDialog.h"
 
 #include "EditorTestSupport.h"
+#include "platform/LibZipArchiver.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -140,6 +141,54 @@ TEST_F(NavigatorWindowTest, FillsFromTheThemeFolderAndOpensTheChosenIcon)
     // The main window opened the chosen icon as a document.
     ASSERT_EQ(FWindow->MdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(FProgram->Manager().Count(), 1);
+}
+
+TEST_F(NavigatorWindowTest, AThemePackageChosenWithBrowseIsInstalledSelectedAndTheWindowCloses)
+{
+    InstallIconThemes();
+    // A package holding the theme "Dusk".
+    const fs::path packed = FDir.Path() / "packed";
+    fs::create_directories(packed / "Dusk");
+    WriteFileBytes(packed / "Dusk" / "Dusk.gctheme", "[Package Info]\nAuthor=Dan\n");
+    fs::copy_file(TestDataPath("icons/png_colour_types.ico"), packed / "Dusk" / "Dusk.ico");
+    const fs::path archive = FDir.Path() / "downloads" / "Dusk.zip";
+    fs::create_directories(archive.parent_path());
+    LibZipArchiver(FPrompt).ZipFiles(archive, packed);
+    Start();
+
+    QStringList filledBefore, rebuilt;
+    QString selected;
+    bool closed = false;
+    WithModalNavigator([&](NavigatorDialog& navigator) {
+        QTreeWidgetItem* root = navigator.TreeView()->topLevelItem(0);
+        ASSERT_TRUE(ExpandAndWait(navigator, root));
+        filledBefore = Captions(root);
+        // Browse starts in the folder of the one node selected.
+        QTreeWidgetItem* aqua = ChildItem(root, "Aqua");
+        ASSERT_NE(aqua, nullptr);
+        navigator.TreeView()->clearSelection();
+        navigator.TreeView()->setCurrentItem(aqua);
+        aqua->setSelected(true);
+        FDialogs.Answers.push_back({{archive.string()}, 1});
+        QTest::mouseClick(navigator.findChild<QPushButton*>("BrowseButton"), Qt::LeftButton);
+        closed = !navigator.isVisible() && navigator.result() == QDialog::Rejected;
+        // The tree was built again: the themes wait to be filled, and the
+        // installed theme's folder is found as the node that shows it.
+        QTreeWidgetItem* current = navigator.TreeView()->currentItem();
+        rebuilt = Captions(navigator.TreeView()->topLevelItem(0));
+        selected = current != nullptr && current->isSelected() ? current->text(0) : QString();
+        EXPECT_EQ(navigator.Tree().FindFolder((Themes() / "Dusk").string()), navigator.Tree().Root());
+    });
+    Trigger("FileOpenItem");
+    ASSERT_TRUE(FNavigatorShown);
+    ASSERT_EQ(FDialogs.Requests.size(), 1u);
+    EXPECT_EQ(FDialogs.Requests[0].Folder, (Themes() / "Aqua").string() + "/");
+    EXPECT_EQ(filledBefore, QStringList{"Aqua"});
+    EXPECT_TRUE(fs::exists(Themes() / "Dusk" / "Dusk.gctheme")) << "the package is installed into the theme folder";
+    EXPECT_TRUE(fs::exists(Themes() / "Dusk" / "Dusk.ico"));
+    EXPECT_TRUE(closed) << "the navigator closes with Cancel, so that nothing more is opened";
+    EXPECT_EQ(rebuilt, QStringList{"Populating..."});
+    EXPECT_EQ(selected, "Glyphcrate Themes");
 }
 
 TEST_F(NavigatorWindowTest, ClosingWhileAThemeIsFillingStopsTheWorkers)

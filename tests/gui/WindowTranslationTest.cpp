@@ -3,18 +3,25 @@
 #include "EditorTestSupport.h"
 #include "core/app/Translation.h"
 #include "core/base/LocalStrings.h"
+#include "core/app/MainCommands.h"
 #include "gui/app/PreferencesDialog.h"
+#include "gui/app/ReplaceDialog.h"
 #include "gui/app/TranslationDialog.h"
 #include "gui/toolkit/WindowTexts.h"
 #include "gui/imaging/ColoringDialog.h"
+#include "gui/operations/IconLibraryList.h"
+#include "gui/operations/IconLibraryWindow.h"
 #include "gui/shell/LanguageChange.h"
+#include "gui/shell/LibraryDock.h"
 #include "platform/ProgramRestart.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -281,8 +288,16 @@ TEST_F(WindowTranslationTest, SelectingANewLanguageHarvestsTheEnglishTextsOfEver
         {"TImageOverlayForm", "OverlayBrowseButton", "B&rowse..."},
         {"BatchProgressDialog", "CancelButton", "Cancel"},
         {"TBrowserForm", "ToolButtonOpenSkin", "&Edit"},
+        // File dialogs: the caption under the dialog's name, the filter under name + "Filter".
+        {"TTGMMainForm", "OpenDialog", "Open"},
+        {"TTGMMainForm", "OpenDialogFilter", OpenDialogFilter().c_str()},
+        {"TTGMMainForm", "SaveDialog", "Save As"},
+        {"TIconLibraryIconSelectorForm", "ExportDialog", "Export icon"},
+        {"TPreferencesForm", "OpenProgramDialog", "Choose an image editor"},
+        // Texts completed with data are collected with their places, not the data.
+        {"TReplaceFileConfirmationForm", "LabelGeneralFileNameInfo", "Folder '%1' already contains a file named '%2'."},
+        {"TPreviewIconForm", "ZoomFitItem", "Fit"},
         // Data is not harvested.
-        {"TReplaceFileConfirmationForm", "LabelGeneralFileNameInfo", "<missing>"},
         {"AboutBox", "LabelVersion", "<missing>"},
         {"TTGMMainForm", "Recent0", "<missing>"},
     };
@@ -317,6 +332,12 @@ TEST_F(WindowTranslationTest, TheShippedLanguageTranslatesTheMainMenu)
     EXPECT_EQ(Action("PreferencesItem")->text().toStdString(), "Einstellungen");
     // Texts only the walk finds are translated too.
     EXPECT_EQ(window.findChild<QAction*>("PopupOpenTemplateImageItem")->text().toStdString(), "Vorlagenbild öffnen");
+    // So are the file dialogs' captions and filters.
+    FDialogs.Answers.push_back({});
+    Trigger("FileOpenItem");
+    ASSERT_EQ(FDialogs.Requests.size(), 1u);
+    EXPECT_EQ(FDialogs.Requests[0].Caption, "Öffnen");
+    EXPECT_EQ(SplitDialogFilter(FDialogs.Requests[0].Filter)[0].Description.substr(0, 9), "Symbole (");
 
     // A text that the window continues after the stored part keeps its blank,
     // which the language file cannot hold at the end of a value.
@@ -339,6 +360,67 @@ TEST_F(WindowTranslationTest, TheShippedLanguageTranslatesTheMainMenu)
     TCheckedBitmapLists none;
     const TColoringDialog coloring(&window, none, FApplication.get());
     EXPECT_EQ(coloring.findChild<QLabel*>("HueShiftLabel")->text().toStdString(), "Farbtonverschiebung 0 °");
+}
+
+// `filter` with every description marked as translated.
+std::string MarkedFilter(const std::string& filter)
+{
+    std::string marked;
+    for (const TDialogFilter& entry : SplitDialogFilter(filter)) {
+        std::string patterns;
+        for (const std::string& pattern : entry.Patterns)
+            patterns += (patterns.empty() ? "" : ";") + pattern;
+        marked += (marked.empty() ? "" : "|") + entry.Description + " (t)|" + patterns;
+    }
+    return marked;
+}
+
+TEST_F(WindowTranslationTest, FileDialogsAndTextsWithDataComeFromTheLanguageFile)
+{
+    const std::string openFilter = MarkedFilter(OpenDialogFilter());
+    ASSERT_NE(openFilter, OpenDialogFilter());
+    StartIn(TestLanguage, "[TTGMMainForm]\n"
+                          "OpenDialog=Ouvrir\n"
+                          "OpenDialogFilter=" + openFilter + "\n"
+                          "SaveDialog=Enregistrer sous\n"
+                          // The windows pick filters by their place: a filter of
+                          // another length is not used.
+                          "SaveDialogFilter=Icônes|*.ico\n"
+                          "[TReplaceFileConfirmationForm]\n"
+                          "LabelGeneralFileNameInfo=Le dossier '%1' contient déjà '%2'.\n"
+                          "[TPreviewIconForm]\n"
+                          "ZoomFitItem=Ajusté\n"
+                          "[TIconLibraryIconSelectorForm]\n"
+                          "FormatsCountText=%1 formats (t)\n");
+
+    FDialogs.Answers.push_back({});
+    Trigger("FileOpenItem");
+    ASSERT_EQ(FDialogs.Requests.size(), 1u);
+    EXPECT_EQ(FDialogs.Requests[0].Caption, "Ouvrir");
+    EXPECT_EQ(FDialogs.Requests[0].Filter, openFilter);
+
+    test::WriteSolidLibrary(FDir.File("tools.icl"), 3);
+    ASSERT_TRUE(FProgram->Files().OpenFile(FDir.File("tools.icl"), true));
+    ASSERT_TRUE(FProgram->Files().OpenFile(FDir.File("tools.icl,1"), true));
+    FDialogs.Answers.push_back({});
+    Trigger("FileSaveAsItem");
+    ASSERT_EQ(FDialogs.Requests.size(), 2u);
+    EXPECT_EQ(FDialogs.Requests[1].Caption, "Enregistrer sous");
+    EXPECT_EQ(FDialogs.Requests[1].Filter, SaveIconDialogFilter());
+
+    const IconLibraryWindow* library = FProgram->Library().Library();
+    ASSERT_NE(library, nullptr);
+    const QAbstractItemModel* rows = library->List()->model();
+    EXPECT_EQ(rows->index(0, 0).data(IconLibraryListModel::FormatsTextRole).toString().toStdString(), "2 formats (t)");
+    const auto* zoom = FWindow->findChild<QComboBox*>("ZoomComboBox");
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->itemText(0).toStdString(), "Ajusté");
+
+    const ReplaceFileDialog replace({ReplaceQuestion::Form::Replace, FDir.File("new.ico"), FDir.File("tools.icl"), true},
+                                    &FApplication->Translation());
+    const QString folder = QFileInfo(QString::fromStdString(FDir.File("tools.icl"))).dir().dirName();
+    EXPECT_EQ(replace.findChild<QLabel*>("LabelGeneralFileNameInfo")->text(),
+              "Le dossier '" + folder + "' contient déjà 'tools.icl'.");
 }
 
 class LanguagePageTest : public WindowTranslationTest {

@@ -76,7 +76,7 @@ std::string UntitledCursorName(int number) { return "Undefined" + std::to_string
 
 TFileOpener::TFileOpener(TSkinManager& manager, UserPrompt& prompt) : FManager(manager), FPrompt(prompt) {}
 
-bool TFileOpener::OpenFile(const std::string& path, bool mustExist)
+bool TFileOpener::OpenFile(const std::string& path, bool mustExist, std::string* installedDocument)
 {
     if (mustExist && !FileToOpenExists(path))
         return false;
@@ -84,6 +84,8 @@ bool TFileOpener::OpenFile(const std::string& path, bool mustExist)
     if (kind == TFileToOpen::Archive && FInstaller != nullptr) {
         // The package's document takes the place of the archive.
         const std::string document = FInstaller->InstallArchive(path);
+        if (installedDocument != nullptr)
+            *installedDocument = document;
         return !document.empty() && OpenFile(document, true);
     }
     if (kind == TFileToOpen::Picture && FPictures != nullptr)

@@ -53,8 +53,10 @@ public:
 
     // False when `mustExist` is set and the file is missing (the caller
     // reports it), when the kind cannot be opened yet, when a package was
-    // not installed, or when the document did not open.
-    bool OpenFile(const std::string& path, bool mustExist);
+    // not installed, or when the document did not open. For a package,
+    // `installedDocument` (when given) receives where the package's document
+    // was installed, also when it does not open; it stays empty otherwise.
+    bool OpenFile(const std::string& path, bool mustExist, std::string* installedDocument = nullptr);
     // A file named from outside the windows (the command line, another
     // program's text command): OpenFile with the existence check, and a
     // missing file is told to the user by its name. False when it did not open.

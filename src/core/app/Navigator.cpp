@@ -227,6 +227,34 @@ std::string TNavigatorTree::ThemeFileOf(int id) const
     return {};
 }
 
+int TNavigatorTree::FindFolder(const std::string& folder) const
+{
+    const std::string wanted = IncludeTrailingPathDelimiter(folder);
+    int found = 0;
+    std::size_t foundLength = 0;
+    for (const auto& [id, node] : FNodes) {
+        std::string own;
+        switch (node.Data.Kind) {
+        case TBrowserNodeKind::ThemeRoot:
+        case TBrowserNodeKind::FilledRoot:
+            own = node.Data.Path;
+            break;
+        case TBrowserNodeKind::Theme:
+        case TBrowserNodeKind::FilledTheme:
+            own = ExtractFilePath(node.Data.Path);
+            break;
+        default:
+            continue;
+        }
+        own = IncludeTrailingPathDelimiter(own);
+        if (own.size() > 1 && own.size() > foundLength && wanted.compare(0, own.size(), own) == 0) {
+            found = id;
+            foundLength = own.size();
+        }
+    }
+    return found;
+}
+
 int TNavigatorTree::FindByCaption(std::string_view caption) const
 {
     std::vector<int> pending{FRoot};

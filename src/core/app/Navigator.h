@@ -127,6 +127,11 @@ public:
     // The first node whose caption equals `caption` without regard to case,
     // in display order (depth first); 0 when none.
     int FindByCaption(std::string_view caption) const;
+    // The node shown for `folder`: the deepest node whose folder holds it (a
+    // theme's folder is its theme file's, the root's the theme folder), so
+    // that before the themes are filled a folder inside the theme folder is
+    // found as the root. 0 when no node's folder holds it.
+    int FindFolder(const std::string& folder) const;
     // How many workers are in the list, finished or not.
     std::size_t WorkerCount() const { return FWorkers.size(); }
     bool Populating() const;

@@ -60,7 +60,8 @@ QIcon NodeIcon(TBrowserNodeKind kind)
 } // namespace
 
 NavigatorDialog::NavigatorDialog(Application& application, NavigatorServices services, QWidget* parent)
-    : QDialog(parent), FApplication(application), FServices(std::move(services))
+    : QDialog(parent), FApplication(application), FServices(std::move(services)),
+      FOpenDialog(LocalFileDialog(WindowTexts(application, DialogClass), "OpenDialog", "Open", OpenDialogFilter()))
 {
     setObjectName(DialogClass);
     SetTextsClass(this, DialogClass);
@@ -452,16 +453,32 @@ void NavigatorDialog::Browse()
         return;
     const std::string start = FCurrentPath.empty() ? std::string() : ExtractFilePath(FCurrentPath);
     const FileDialogAnswer answer = FServices.Dialogs->OpenFiles(
-        this, {"Open", start, {}, OpenDialogFilter(), 1, {}});
+        this, {FOpenDialog.Caption, start, {}, FOpenDialog.Filter, 1, {}});
     if (answer.Files.empty())
         return;
-    // The chosen files are opened here; the window closes with Cancel so
-    // that the caller opens nothing more.
-    const std::vector<std::string> files = answer.Files;
-    reject();
+    // The chosen files are opened here, while the window is up: a package
+    // installed from it shows in the rebuilt tree, its folder selected. The
+    // window then closes with Cancel so that the caller opens nothing more.
+    std::string installed;
     if (FServices.OpenFile)
-        for (const std::string& file : files)
-            FServices.OpenFile(file);
+        for (const std::string& file : answer.Files)
+            if (std::string document = FServices.OpenFile(file); !document.empty())
+                installed = std::move(document);
+    if (!installed.empty()) {
+        TreeViewBrowserLoad();
+        SelectFolder(ExtractFilePath(installed));
+    }
+    reject();
+}
+
+void NavigatorDialog::SelectFolder(const std::string& folder)
+{
+    QTreeWidgetItem* item = ItemOf(FTree->FindFolder(folder));
+    if (item == nullptr)
+        return;
+    FTreeView->clearSelection();
+    FTreeView->setCurrentItem(item);
+    item->setSelected(true);
 }
 
 void NavigatorDialog::DeleteSelected()

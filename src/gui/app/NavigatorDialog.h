@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/Navigator.h"
+#include "gui/toolkit/WindowTexts.h"
 
 #include <QDialog>
 #include <QHash>
@@ -31,8 +32,10 @@ class UserPrompt;
 struct NavigatorServices {
     UserPrompt* Prompt = nullptr;
     FileDialogs* Dialogs = nullptr;
-    // Opens one file as the main window's OpenFile does (with the existence check).
-    std::function<void(const std::string&)> OpenFile;
+    // Opens one file as the main window's OpenFile does (with the existence
+    // check); returns where a package's document was installed, empty for
+    // other files.
+    std::function<std::string(const std::string&)> OpenFile;
     // Opens a folder or web address with the desktop's program for it.
     std::function<void(const std::string&)> ShellOpen;
     // nullptr: the event queue of the application, bound to the dialog.
@@ -82,6 +85,8 @@ private:
 
     void BuildControls();
     void TreeViewBrowserLoad();
+    // Selects the node shown for `folder` (see TNavigatorTree::FindFolder).
+    void SelectFolder(const std::string& folder);
     int NodeIdOf(const QTreeWidgetItem* item) const;
     int CurrentNode() const;
     void SelectionChanged();
@@ -97,6 +102,7 @@ private:
 
     Application& FApplication;
     NavigatorServices FServices;
+    FileDialogTexts FOpenDialog;
     std::unique_ptr<TMainThreadPoster> FOwnPoster;
     std::unique_ptr<TNavigatorTree> FTree;
     QHash<int, QTreeWidgetItem*> FItems;

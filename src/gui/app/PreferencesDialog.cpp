@@ -81,6 +81,8 @@ PreferencesDialog::PreferencesDialog(Application& application, FileDialogs& dial
     : QDialog(parent),
       FApplication(application),
       FDialogs(dialogs),
+      FProgramDialog(LocalFileDialog(WindowTexts(application, WindowClass), "OpenProgramDialog",
+                                     "Choose an image editor", "Any file|*")),
       FOptions(std::move(options)),
       FApplied(std::move(applied)),
       FState(ReadPreferences(application.Settings(), application.AppSettings(), application.Shell())),
@@ -388,9 +390,9 @@ void PreferencesDialog::AddEditor(const TImageEditor& editor)
 std::string PreferencesDialog::ChooseProgram()
 {
     FileDialogRequest request;
-    request.Caption = "Choose an image editor";
+    request.Caption = FProgramDialog.Caption;
     request.Folder = ProgramsFolder;
-    request.Filter = "Any file|*";
+    request.Filter = FProgramDialog.Filter;
     const FileDialogAnswer answer = FDialogs.OpenFiles(this, request);
     return answer.Files.empty() ? std::string() : answer.Files.front();
 }

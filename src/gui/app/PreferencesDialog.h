@@ -3,6 +3,7 @@
 #include "core/app/LanguageChoice.h"
 #include "core/app/Preferences.h"
 #include "gui/app/TranslationDialog.h"
+#include "gui/toolkit/WindowTexts.h"
 
 #include <QDialog>
 
@@ -86,6 +87,7 @@ private:
 
     Application& FApplication;
     FileDialogs& FDialogs;
+    FileDialogTexts FProgramDialog;
     PreferencesOptions FOptions;
     std::function<void()> FApplied;
     TPreferencesState FState;

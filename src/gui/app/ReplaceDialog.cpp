@@ -1,6 +1,7 @@
 #include "gui/app/ReplaceDialog.h"
 
 #include "core/base/LocalStrings.h"
+#include "gui/toolkit/WindowTexts.h"
 #include "gui/toolkit/WindowTranslation.h"
 
 #include <QDateTime>
@@ -71,10 +72,13 @@ QWidget* FilePart(const char* image, const char* size, const char* date, const Q
 
 } // namespace
 
-ReplaceFileDialog::ReplaceFileDialog(const ReplaceQuestion& question, QWidget* parent) : QDialog(parent)
+ReplaceFileDialog::ReplaceFileDialog(const ReplaceQuestion& question, TTranslation* translation, QWidget* parent)
+    : QDialog(parent)
 {
+    constexpr const char* WindowClass = "TReplaceFileConfirmationForm";
+    const WindowTexts texts(translation, WindowClass);
     setObjectName("ReplaceFileConfirmationForm");
-    SetWindowClass(this, "TReplaceFileConfirmationForm");
+    SetWindowClass(this, WindowClass);
     setWindowTitle("Confirm File Replace");
     setAccessibleName(windowTitle());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -87,10 +91,10 @@ ReplaceFileDialog::ReplaceFileDialog(const ReplaceQuestion& question, QWidget* p
     auto* questionPicture = NamedLabel("Image1", {}, this);
     questionPicture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
     const QString info = deleting ? Filled(GeneralText::zqFileRoutinesDeleteFile1, target.fileName(), folderName)
-                                  : QString("Folder '%1' already contains a file named '%2'.")
+                                  : texts("LabelGeneralFileNameInfo", "Folder '%1' already contains a file named '%2'.")
                                         .arg(folderName, target.fileName());
     top->addWidget(questionPicture);
-    // The question names the files: built-in texts translated already.
+    // The question names the files: its texts are translated already.
     QLabel* infoLabel = NamedLabel("LabelGeneralFileNameInfo", info, this);
     KeepTexts(infoLabel);
     top->addWidget(infoLabel, 1);
@@ -143,7 +147,7 @@ QPushButton* ReplaceFileDialog::AddButton(const char* name, const QString& text,
 
 PromptAnswer DialogReplacePrompt::AskReplace(const ReplaceQuestion& question)
 {
-    ReplaceFileDialog dialog(question, FParent);
+    ReplaceFileDialog dialog(question, FTranslation, FParent);
     dialog.exec();
     return dialog.Answer();
 }

@@ -110,7 +110,9 @@ void TemplateCanvas::mouseMoveEvent(QMouseEvent* event)
 }
 
 TemplatePanel::TemplatePanel(TSkinFile& document, DocumentServices& services, QWidget* parent)
-    : QWidget(parent), FDocument(document), FServices(services)
+    : QWidget(parent), FDocument(document), FServices(services),
+      FOpenDialog(LocalFileDialog(WindowTexts(services.App, PanelClass), "OpenPictureDialog", "Open",
+                                  TemplatePictureFilter))
 {
     setObjectName("ScratchPreviewForm");
     SetWindowClass(this, PanelClass);
@@ -278,7 +280,7 @@ void TemplatePanel::OpenImageInteractive()
     const TDialogStart start =
         PrepareOpenDialog(settings, FServices.App.Folders(), "bmp", QDir::currentPath().toStdString());
     const FileDialogAnswer answer =
-        FServices.Dialogs.OpenFiles(this, {"Open", start.Folder, {}, TemplatePictureFilter, 1, {}});
+        FServices.Dialogs.OpenFiles(this, {FOpenDialog.Caption, start.Folder, {}, FOpenDialog.Filter, 1, {}});
     if (answer.Files.empty())
         return;
     RememberDialogFolder(settings, answer.Files.front(), "bmp");

@@ -2,6 +2,7 @@
 
 #include "core/app/TemplateSelection.h"
 #include "core/imaging/Bitmap.h"
+#include "gui/toolkit/WindowTexts.h"
 
 #include <QImage>
 #include <QWidget>
@@ -95,6 +96,7 @@ private:
 
     TSkinFile& FDocument;
     DocumentServices& FServices;
+    FileDialogTexts FOpenDialog;
     TTemplateSelection FSelection;
     TBitmap FPicture;
     std::string FPath;

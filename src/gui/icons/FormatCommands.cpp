@@ -11,6 +11,7 @@
 #include "core/imaging/ImageFormatConversions.h"
 #include "gui/services/DocumentServices.h"
 #include "gui/toolkit/FileDialogs.h"
+#include "gui/toolkit/WindowTexts.h"
 #include "gui/toolkit/QtClipboard.h"
 
 #include <QDir>
@@ -39,8 +40,10 @@ bool ExportFormatAsImage(QWidget* parent, TSkinFile& document, const std::string
     const std::string folder = DocumentFolder(document);
     const TDialogStart start = PrepareOpenDialog(settings, services.App.Folders(), "bmp",
                                                  folder.empty() ? QDir::currentPath().toStdString() : folder);
+    const FileDialogTexts dialog =
+        LocalFileDialog(WindowTexts(services.App, "TIconSelectorForm"), "SaveDialog", "Save As", JoinedFilters());
     const FileDialogAnswer answer = services.Dialogs.SaveFile(
-        parent, {"Save As", start.Folder, document.GetTitle(TitleDisplayName), JoinedFilters(), ExportDefaultFilter, {}});
+        parent, {dialog.Caption, start.Folder, document.GetTitle(TitleDisplayName), dialog.Filter, ExportDefaultFilter, {}});
     if (answer.Files.empty())
         return false;
     const std::string fileName = ExportImageFileName(answer.Files.front(), answer.FilterIndex);

@@ -155,8 +155,9 @@ void IconPreview::CreateToolBar(QVBoxLayout* panelLayout)
     FZoom->setAccessibleName("Zoom");
     FZoom->view()->setAccessibleName("Magnifications");
     FZoom->setToolTip("Magnification of the preview");
+    const QString fit = texts("ZoomFitItem", "Fit");
     for (int zoom : ZoomChoices)
-        FZoom->addItem(zoom == 0 ? QString("Fit") : QString("%1x").arg(zoom), zoom);
+        FZoom->addItem(zoom == 0 ? fit : QString("%1x").arg(zoom), zoom);
     connect(FZoom, &QComboBox::activated, this, [this](int index) { SetZoom(FZoom->itemData(index).toInt()); });
 
     FHotspot = AddPanelToolButton(this, "HotspotToolButton", texts("HotspotToolButton", "Set hot spot"),

@@ -44,7 +44,9 @@ std::pair<TPicture, std::string> FirstReadablePicture(const std::vector<std::str
 
 BatchCommands::BatchCommands(Application& application, UserPrompt& prompt, FileDialogs& dialogs,
                              TFileReplacer& replacer, ZipArchiver& zip, QWidget* parent)
-    : FApplication(application), FPrompt(prompt), FDialogs(dialogs), FReplacer(replacer), FZip(zip), FParent(parent)
+    : FApplication(application), FPrompt(prompt), FDialogs(dialogs), FReplacer(replacer), FZip(zip), FParent(parent),
+      FOpenZipDialog(LocalFileDialog(WindowTexts(application, MainWindowClass), "OpenZipDialog", "Open")),
+      FSaveZipDialog(LocalFileDialog(WindowTexts(application, MainWindowClass), "SaveZipDialog", "Save As"))
 {
 }
 
@@ -185,7 +187,7 @@ void BatchCommands::SkinIconsInFolder()
 void BatchCommands::RecolourFilesInZip()
 {
     const FileDialogAnswer answer = FDialogs.OpenFiles(
-        FParent, {"Open", {}, {}, LocalText(GeneralText::tgZipRecolorFileOpenFilter), 1, {}});
+        FParent, {FOpenZipDialog.Caption, {}, {}, LocalText(GeneralText::tgZipRecolorFileOpenFilter), 1, {}});
     if (!answer.Files.empty())
         RecolourArchive(answer.Files.front());
 }
@@ -227,7 +229,7 @@ TBatchReport BatchCommands::RecolourArchive(const std::string& archive)
 
     const std::string extension = ExtractFileExt(archive);
     const FileDialogAnswer answer =
-        FDialogs.SaveFile(FParent, {"Save As", ExtractFilePath(archive), ExtractFileName(archive),
+        FDialogs.SaveFile(FParent, {FSaveZipDialog.Caption, ExtractFilePath(archive), ExtractFileName(archive),
                                     ZipSaveFilter(extension), 1, extension.empty() ? "" : extension.substr(1)});
     if (answer.Files.empty())
         return report;

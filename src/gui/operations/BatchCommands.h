@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/operations/BatchProcessing.h"
+#include "gui/toolkit/WindowTexts.h"
 
 #include <QString>
 
@@ -71,6 +72,9 @@ private:
     TFileReplacer& FReplacer;
     ZipArchiver& FZip;
     QWidget* FParent;
+    // The archive dialogs' filters are built-in texts; their captions are the main window's.
+    FileDialogTexts FOpenZipDialog;
+    FileDialogTexts FSaveZipDialog;
     std::function<void(BatchProgressDialog&)> FWatcher;
 };
 

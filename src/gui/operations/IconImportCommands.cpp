@@ -22,6 +22,8 @@ IconImportCommands::IconImportCommands(Application& application, UserPrompt& pro
     : FApplication(application),
       FPrompt(prompt),
       FDialogs(dialogs),
+      FOpenDialog(LocalFileDialog(WindowTexts(application, "TIconSelectorForm"), "OpenPictureDialog", "Open",
+                                  ImportPictureFilter)),
       FWindowOf(std::move(windowOf)),
       FCloseWindow(std::move(closeWindow)),
       FClipboard(std::make_unique<QtClipboardSource>())
@@ -70,7 +72,7 @@ bool IconImportCommands::ImportFromFile(TSkinFile& document, QWidget* parent)
     const TDialogStart start =
         PrepareOpenDialog(settings, FApplication.Folders(), "bmp", QDir::currentPath().toStdString());
     const FileDialogAnswer answer =
-        FDialogs.OpenFiles(parent, {"Open", start.Folder, {}, ImportPictureFilter, 1, "bmp"});
+        FDialogs.OpenFiles(parent, {FOpenDialog.Caption, start.Folder, {}, FOpenDialog.Filter, 1, "bmp"});
     if (answer.Files.empty())
         return false;
     const std::string& file = answer.Files.front();

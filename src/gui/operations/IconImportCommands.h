@@ -2,6 +2,7 @@
 
 #include "core/app/PictureImport.h"
 #include "gui/toolkit/ScreenColourPicker.h"
+#include "gui/toolkit/WindowTexts.h"
 
 #include <functional>
 #include <memory>
@@ -52,6 +53,8 @@ private:
     Application& FApplication;
     UserPrompt& FPrompt;
     FileDialogs& FDialogs;
+    // The picture dialog of the formats panel.
+    FileDialogTexts FOpenDialog;
     std::function<ImportTargetWindow*(const TSkinFile&)> FWindowOf;
     std::function<void(TSkinFile&)> FCloseWindow;
     std::unique_ptr<ClipboardSource> FClipboard;

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <utility>
+
 namespace gs {
 
 namespace {
@@ -27,8 +29,8 @@ QImage ThumbnailOf(const TBitmapList& bitmaps)
 
 // --- rows ---
 
-IconLibraryListModel::IconLibraryListModel(TIconLibraryModel& library, QObject* parent)
-    : QAbstractListModel(parent), FLibrary(library)
+IconLibraryListModel::IconLibraryListModel(TIconLibraryModel& library, QString formatsText, QObject* parent)
+    : QAbstractListModel(parent), FLibrary(library), FFormatsText(std::move(formatsText))
 {
 }
 
@@ -60,7 +62,7 @@ QVariant IconLibraryListModel::data(const QModelIndex& index, int role) const
         return {};
     const auto row = static_cast<std::size_t>(index.row());
     const QString name = QString::fromStdString(FLibrary.Name(row));
-    const QString formats = QString::number(FLibrary.Bitmaps(row).Count()) + " Formats";
+    const QString formats = FFormatsText.arg(FLibrary.Bitmaps(row).Count());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:

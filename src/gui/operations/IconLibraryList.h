@@ -22,7 +22,9 @@ public:
     // The text under the name: "<n> Formats".
     static constexpr int FormatsTextRole = Qt::UserRole + 1;
 
-    explicit IconLibraryListModel(TIconLibraryModel& library, QObject* parent = nullptr);
+    // `formatsText` is the format count's text in the window's language, its
+    // "%1" the count.
+    IconLibraryListModel(TIconLibraryModel& library, QString formatsText, QObject* parent = nullptr);
 
     // Rebuilds every row from the library (thumbnails included).
     void Reload();
@@ -40,6 +42,7 @@ signals:
 
 private:
     TIconLibraryModel& FLibrary;
+    QString FFormatsText;
     std::vector<QImage> FThumbnails;
 };
 

@@ -73,8 +73,14 @@ private:
 
 IconLibraryWindow::IconLibraryWindow(Application& application, UserPrompt& prompt, FileDialogs& dialogs,
                                      TFileReplacer& replacer, DocumentOpener openDocument, QWidget* parent)
-    : QWidget(parent), FApplication(application), FPrompt(prompt), FDialogs(dialogs), FReplacer(replacer),
-      FOpenDocument(std::move(openDocument))
+    : QWidget(parent), FApplication(application), FPrompt(prompt), FDialogs(dialogs),
+      FAddDialog(LocalFileDialog(WindowTexts(application, WindowClass), "AddDialog", "Add icons to library",
+                                 IconContainerDialogFilter(TIconContainerKind::Ico))),
+      FSaveDialog(LocalFileDialog(WindowTexts(application, WindowClass), "SaveDialog", "Save library as",
+                                  IconContainerDialogFilter(TIconContainerKind::Icl))),
+      FExportDialog(LocalFileDialog(WindowTexts(application, WindowClass), "ExportDialog", "Export icon",
+                                    SaveIconDialogFilter())),
+      FReplacer(replacer), FOpenDocument(std::move(openDocument))
 {
     setObjectName(WindowClass);
     SetTextsClass(this, WindowClass);
@@ -140,7 +146,7 @@ void IconLibraryWindow::BuildControls()
     FList = new IconLibraryListView(this);
     FList->setObjectName("ListBox");
     FList->setAccessibleName(Text("ListBox", "Icons of the library"));
-    FRows = new IconLibraryListModel(FLibrary, this);
+    FRows = new IconLibraryListModel(FLibrary, Text("FormatsCountText", "%1 Formats"), this);
     FList->setModel(FRows);
     FList->setItemDelegate(new IconLibraryRowDelegate(FList));
     FList->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -356,10 +362,10 @@ void IconLibraryWindow::AddIcons()
         return;
     TCustomIniFile& settings = FApplication.Settings();
     FileDialogRequest request;
-    request.Caption = Text("AddDialogCaption", "Add icons to library").toStdString();
+    request.Caption = FAddDialog.Caption;
     request.Folder =
         PrepareOpenDialog(settings, FApplication.Folders(), "ico", QDir::currentPath().toStdString()).Folder;
-    request.Filter = IconContainerDialogFilter(TIconContainerKind::Ico);
+    request.Filter = FAddDialog.Filter;
     request.DefaultSuffix = "ico";
     const FileDialogAnswer answer = FDialogs.OpenFiles(this, request);
     if (answer.Files.empty())
@@ -417,23 +423,21 @@ void IconLibraryWindow::SaveLibraryAs()
         FPrompt.Tell(LocalText(GeneralText::tgNoIconsInLibraryCannotSave), title, PromptIcon::Information);
         return;
     }
-    const std::string fileName =
-        ChooseSaveTarget(Text("SaveDialogCaption", "Save library as"), "icl", FLibrary.ProposedLibraryName(),
-                         IconContainerDialogFilter(TIconContainerKind::Icl));
+    const std::string fileName = ChooseSaveTarget(FSaveDialog, "icl", FLibrary.ProposedLibraryName());
     if (!fileName.empty())
         WriteLibrary(fileName);
 }
 
-std::string IconLibraryWindow::ChooseSaveTarget(const QString& caption, const char* kind, std::string proposedName,
-                                                const std::string& filter)
+std::string IconLibraryWindow::ChooseSaveTarget(const FileDialogTexts& dialog, const char* kind,
+                                                std::string proposedName)
 {
     TCustomIniFile& settings = FApplication.Settings();
     FileDialogRequest request;
-    request.Caption = caption.toStdString();
+    request.Caption = dialog.Caption;
     request.Folder =
         PrepareOpenDialog(settings, FApplication.Folders(), kind, QDir::currentPath().toStdString()).Folder;
     request.FileName = std::move(proposedName);
-    request.Filter = filter;
+    request.Filter = dialog.Filter;
     request.DefaultSuffix = kind;
     const FileDialogAnswer answer = FDialogs.SaveFile(this, request);
     if (answer.Files.empty())
@@ -464,9 +468,8 @@ void IconLibraryWindow::ExportIcon()
     const int row = CurrentRow();
     if (row < 0)
         return;
-    const std::string fileName = ChooseSaveTarget(Text("ExportDialogCaption", "Export icon"), "ico",
-                                                  FLibrary.ProposedExportName(static_cast<std::size_t>(row)),
-                                                  SaveIconDialogFilter());
+    const std::string fileName =
+        ChooseSaveTarget(FExportDialog, "ico", FLibrary.ProposedExportName(static_cast<std::size_t>(row)));
     if (fileName.empty())
         return;
     std::vector<std::string> leftOut;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/operations/IconLibraryModel.h"
+#include "gui/toolkit/WindowTexts.h"
 
 #include <QWidget>
 
@@ -94,8 +95,7 @@ private:
     // The file chosen in a save dialog of `kind` ("icl", "ico": the dialog's
     // remembered folder and the extension added to a bare name), once the
     // user agreed to replace it when it exists; empty when either was declined.
-    std::string ChooseSaveTarget(const QString& caption, const char* kind, std::string proposedName,
-                                 const std::string& filter);
+    std::string ChooseSaveTarget(const FileDialogTexts& dialog, const char* kind, std::string proposedName);
     void WriteLibrary(const std::string& fileName);
     // After a dialog changed the entries' formats in place.
     void FormatsChanged(int changed);
@@ -104,6 +104,9 @@ private:
     Application& FApplication;
     UserPrompt& FPrompt;
     FileDialogs& FDialogs;
+    FileDialogTexts FAddDialog;
+    FileDialogTexts FSaveDialog;
+    FileDialogTexts FExportDialog;
     TFileReplacer& FReplacer;
     DocumentOpener FOpenDocument;
     TIconLibraryModel FLibrary;

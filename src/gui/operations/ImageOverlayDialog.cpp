@@ -168,7 +168,10 @@ private:
 
 TImageOverlayDialog::TImageOverlayDialog(QWidget* parent, TCheckedBitmapLists& items,
                                          const TSkinImageFolders& folders, TImageOverlayServices services)
-    : QDialog(parent), FServices(services), FModel(std::make_unique<TImageOverlayModel>(items, folders))
+    : QDialog(parent), FServices(services),
+      FOpenDialog(LocalFileDialog(WindowTexts(services.App ? &services.App->Translation() : nullptr, FormClass),
+                                  "OpenImageDialog", "Open", ImportPictureFilter)),
+      FModel(std::make_unique<TImageOverlayModel>(items, folders))
 {
     setObjectName("ImageOverlayForm");
     SetTextsClass(this, FormClass);
@@ -490,7 +493,7 @@ void TImageOverlayDialog::Browse(QComboBox* combo, TSkinImageList& list)
         start = PrepareOpenDialog(FServices.App->Settings(), FServices.App->Folders(), "bmp",
                                   QDir::currentPath().toStdString());
     const FileDialogAnswer answer = FServices.Dialogs->OpenFiles(
-        this, {Text("OpenImageCaption", "Open").toStdString(), start.Folder, {}, ImportPictureFilter, 1, "bmp"});
+        this, {FOpenDialog.Caption, start.Folder, {}, FOpenDialog.Filter, 1, "bmp"});
     if (answer.Files.empty())
         return;
     if (FServices.App != nullptr && FServices.App->SettingsOpen())

@@ -3,6 +3,7 @@
 #include "core/imaging/ImageOverlaying.h"
 #include "core/operations/CheckedBitmapLists.h"
 #include "core/operations/ImageOverlayModel.h"
+#include "gui/toolkit/WindowTexts.h"
 
 #include <QDialog>
 #include <QHash>
@@ -71,6 +72,7 @@ private:
     void UpdateBigPicture();
 
     TImageOverlayServices FServices;
+    FileDialogTexts FOpenDialog;
     std::unique_ptr<TImageOverlayModel> FModel;
     TRepaintPostponer FPostponer;
     QImage FBigPicture;

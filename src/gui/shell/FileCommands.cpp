@@ -45,11 +45,17 @@ bool WithWaitCursor(Open open)
 
 } // namespace
 
-FileCommands::FileCommands(Services services) : FServices(services) {}
-
-bool FileCommands::OpenFile(const std::string& path, bool mustExist)
+FileCommands::FileCommands(Services services)
+    : FServices(services),
+      FOpenDialog(LocalFileDialog(WindowTexts(services.App, MainWindowClass), "OpenDialog", "Open", OpenDialogFilter())),
+      FOpenTemplateDialog(LocalFileDialog(WindowTexts(services.App, MainWindowClass), "OpenTemplateDialog", "Open",
+                                          TemplatePictureFilter))
 {
-    return WithWaitCursor([&] { return FServices.Opener.OpenFile(path, mustExist); });
+}
+
+bool FileCommands::OpenFile(const std::string& path, bool mustExist, std::string* installedDocument)
+{
+    return WithWaitCursor([&] { return FServices.Opener.OpenFile(path, mustExist, installedDocument); });
 }
 
 bool FileCommands::OpenNamedFile(const std::string& path)
@@ -66,19 +72,20 @@ void FileCommands::NewIcon() { FServices.Opener.OpenUntitledIcon(); }
 
 void FileCommands::NewCursor() { FServices.Opener.OpenUntitledCursor(); }
 
-std::vector<std::string> FileCommands::AskFilesToOpen(const char* typeWord, const std::string& filter,
+std::vector<std::string> FileCommands::AskFilesToOpen(const char* typeWord, const FileDialogTexts& dialog,
                                                       std::optional<int> filterIndex)
 {
     const TDialogStart start =
         PrepareOpenDialog(FServices.App.Settings(), FServices.App.Folders(), typeWord, QDir::currentPath().toStdString());
     return FServices.Dialogs
-        .OpenFiles(&FServices.DialogParent, {"Open", start.Folder, {}, filter, filterIndex.value_or(start.FilterIndex), {}})
+        .OpenFiles(&FServices.DialogParent, {dialog.Caption, start.Folder, {}, dialog.Filter,
+                                             filterIndex.value_or(start.FilterIndex), {}})
         .Files;
 }
 
 void FileCommands::NewIconFromImage()
 {
-    const std::vector<std::string> files = AskFilesToOpen("bmp", OpenDialogFilter());
+    const std::vector<std::string> files = AskFilesToOpen("bmp", FOpenDialog);
     if (files.empty())
         return;
     RememberDialogFolder(FServices.App.Settings(), files.front(), "bmp");
@@ -91,7 +98,7 @@ bool FileCommands::ClipboardOffersPicture() const { return gs::ClipboardOffersPi
 
 void FileCommands::OpenTemplateImage()
 {
-    const std::vector<std::string> files = AskFilesToOpen("bmp", TemplatePictureFilter, 1);
+    const std::vector<std::string> files = AskFilesToOpen("bmp", FOpenTemplateDialog, 1);
     if (files.empty())
         return;
     RememberDialogFolder(FServices.App.Settings(), files.front(), "bmp");
@@ -102,7 +109,7 @@ void FileCommands::Open()
 {
     // Linux dialogs do not change the working folder; the folder of the last
     // opened icon takes the place of the folder the dialog was left in.
-    const std::vector<std::string> files = AskFilesToOpen("ico", OpenDialogFilter());
+    const std::vector<std::string> files = AskFilesToOpen("ico", FOpenDialog);
     if (files.empty())
         return;
     TCustomIniFile& settings = FServices.App.Settings();
@@ -114,7 +121,7 @@ void FileCommands::Open()
 
 void FileCommands::OpenWebPackage()
 {
-    const std::vector<std::string> files = AskFilesToOpen("vpa", OpenDialogFilter());
+    const std::vector<std::string> files = AskFilesToOpen("vpa", FOpenDialog);
     if (files.empty())
         return;
     OpenFile(files.front(), true);

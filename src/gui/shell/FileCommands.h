@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/toolkit/WindowTexts.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,7 +40,7 @@ public:
     explicit FileCommands(Services services);
 
     // Opens a file by its kind (see TFileOpener::OpenFile).
-    bool OpenFile(const std::string& path, bool mustExist);
+    bool OpenFile(const std::string& path, bool mustExist, std::string* installedDocument = nullptr);
     // Opens a file another program named (see TFileOpener::OpenNamedFile).
     bool OpenNamedFile(const std::string& path);
     // Opens the file of the command line or the most recent one.
@@ -66,10 +68,13 @@ public:
 private:
     // The files chosen in the open dialog that starts in the folder remembered
     // for `typeWord`, on `filterIndex` or else on the filter remembered with it.
-    std::vector<std::string> AskFilesToOpen(const char* typeWord, const std::string& filter,
+    std::vector<std::string> AskFilesToOpen(const char* typeWord, const FileDialogTexts& dialog,
                                             std::optional<int> filterIndex = std::nullopt);
 
     Services FServices;
+    // The open dialogs of icons and pictures, and of template pictures.
+    FileDialogTexts FOpenDialog;
+    FileDialogTexts FOpenTemplateDialog;
 };
 
 } // namespace gs

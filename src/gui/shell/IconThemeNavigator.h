@@ -17,7 +17,9 @@ class WindowRegistry;
 // Open shows it unless the classic dialog is chosen.
 class IconThemeNavigator {
 public:
-    using FileOpener = std::function<void(const std::string& file)>;
+    // Opens a file as the main window's OpenFile does; returns where a
+    // package's document was installed, empty for other files.
+    using FileOpener = std::function<std::string(const std::string& file)>;
 
     IconThemeNavigator(Application& application, UserPrompt& prompt, FileDialogs& dialogs,
                        const WindowRegistry& windows, QWidget& parent, FileOpener openFile);

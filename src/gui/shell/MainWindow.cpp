@@ -3,6 +3,7 @@
 #include "core/app/Application.h"
 #include "core/ini/AcceleratedIniFile.h"
 #include "gui/toolkit/PanelToolButtons.h"
+#include "gui/toolkit/WindowTexts.h"
 #include "gui/toolkit/WindowTranslation.h"
 #include "gui/toolkit/QtWindowPlacement.h"
 
@@ -16,7 +17,7 @@ MainWindow::MainWindow(Application& application, UserPrompt& prompt, QWidget* pa
     : QMainWindow(parent), FApplication(application), FPrompt(prompt), FMdiArea(new QMdiArea(this))
 {
     setObjectName("TGMMainForm");
-    SetWindowClass(this, "TTGMMainForm");
+    SetWindowClass(this, MainWindowClass);
     FMdiArea->setObjectName("MdiArea");
     FMdiArea->setAccessibleName("Documents");
     setCentralWidget(FMdiArea);

@@ -27,7 +27,6 @@ namespace gs {
 
 namespace {
 
-constexpr const char* MainWindowClass = "TTGMMainForm";
 // The web addresses of the Internet menu that the identity does not name.
 constexpr const char* MakerWebAddress = "https://harrowgate.example.org";
 constexpr const char* TeamMailAddress = "mailto:team@glyphsmith.example.org";

@@ -80,7 +80,7 @@ void ProgramAssembly::CreateServices(Application& application, UserPrompt& promp
 {
     FWindows = std::make_unique<WindowRegistry>();
     if (seams.Replace == nullptr)
-        FOwnReplacePrompt = std::make_unique<DialogReplacePrompt>(FWindow.get());
+        FOwnReplacePrompt = std::make_unique<DialogReplacePrompt>(FWindow.get(), &application.Translation());
     if (seams.Dialogs == nullptr)
         FOwnDialogs = std::make_unique<QtFileDialogs>();
     if (seams.Launcher == nullptr)
@@ -124,7 +124,13 @@ void ProgramAssembly::CreateRoles(Application& application, UserPrompt& prompt)
     FFiles = std::make_unique<FileCommands>(FileCommands::Services{
         application, prompt, *FDialogs, *FManager, *FOpener, *FImports, *FDocuments, *FSaveAs, *FWindow});
     const auto openFile = [this](const std::string& file) { FFiles->OpenFile(file, true); };
-    FNavigator = std::make_unique<IconThemeNavigator>(application, prompt, *FDialogs, *FWindows, *FWindow, openFile);
+    const auto openFromNavigator = [this](const std::string& file) {
+        std::string installed;
+        FFiles->OpenFile(file, true, &installed);
+        return installed;
+    };
+    FNavigator =
+        std::make_unique<IconThemeNavigator>(application, prompt, *FDialogs, *FWindows, *FWindow, openFromNavigator);
     FRecent = std::make_unique<RecentFilesMenu>(application, FWindow->Actions().Recent, FWindow->Actions().PopupRecent,
                                                 openFile);
     FLibrary = std::make_unique<LibraryDock>(

@@ -10,6 +10,7 @@
 #include "gui/app/NavigatorDialog.h"
 #include "gui/app/PreferencesDialog.h"
 #include "gui/app/ReplaceDialog.h"
+#include "gui/toolkit/WindowTexts.h"
 #include "gui/toolkit/WindowTranslation.h"
 #include "gui/operations/IconLibraryWindow.h"
 #include "gui/imaging/ColoringDialog.h"
@@ -47,7 +48,7 @@ class HarvestedProgram : public QWidget {
 public:
     HarvestedProgram(const HarvestServices& services, QWidget* owner) : QWidget(owner)
     {
-        SetWindowClass(this, "TTGMMainForm");
+        SetWindowClass(this, MainWindowClass);
         ProgramSeams seams{&services.Replace, &services.Dialogs};
         seams.Harvest = true;
         FProgram = std::make_unique<ProgramAssembly>(services.App, services.Prompt, seams, this);
@@ -77,10 +78,10 @@ void ListProgramWindows(WindowRegistry& windows, const HarvestServices& services
         options.Pages = StandardPreferencePages();
         return std::make_unique<PreferencesDialog>(services.App, services.Dialogs, std::move(options), nullptr, owner);
     });
-    windows.Add<ReplaceFileDialog>([](QWidget* owner) -> std::unique_ptr<QWidget> {
+    windows.Add<ReplaceFileDialog>([services](QWidget* owner) -> std::unique_ptr<QWidget> {
         ReplaceQuestion question;
         question.OfferAll = true;
-        return std::make_unique<ReplaceFileDialog>(question, owner);
+        return std::make_unique<ReplaceFileDialog>(question, &services.App.Translation(), owner);
     });
     windows.Add<TBatchFoldersSelectorForm>([services](QWidget* owner) -> std::unique_ptr<QWidget> {
         return std::make_unique<TBatchFoldersSelectorForm>(services.App, services.Dialogs, owner);

@@ -15,7 +15,9 @@ namespace gs {
 
 SaveAsQuestion::SaveAsQuestion(Application& application, FileDialogs& dialogs, TFileReplacer& replacer,
                                QWidget& dialogParent)
-    : FApplication(application), FDialogs(dialogs), FReplacer(replacer), FParent(dialogParent)
+    : FApplication(application), FDialogs(dialogs), FReplacer(replacer), FParent(dialogParent),
+      FDialog(LocalFileDialog(WindowTexts(application, MainWindowClass), "SaveDialog", "Save As",
+                              SaveIconDialogFilter()))
 {
 }
 
@@ -27,7 +29,7 @@ std::string SaveAsQuestion::Ask(const TSkinFile& document)
     if (folder.empty())
         folder = PrepareOpenDialog(settings, FApplication.Folders(), "ico", QDir::currentPath().toStdString()).Folder;
     const FileDialogAnswer answer =
-        FDialogs.SaveFile(&FParent, {"Save As", folder, ExtractFileName(proposal), SaveIconDialogFilter(),
+        FDialogs.SaveFile(&FParent, {FDialog.Caption, folder, ExtractFileName(proposal), FDialog.Filter,
                                      SaveIconDialogFilterIndex(proposal), "ico"});
     if (answer.Files.empty())
         return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/toolkit/WindowTexts.h"
+
 #include <string>
 
 class QWidget;
@@ -26,6 +28,7 @@ private:
     FileDialogs& FDialogs;
     TFileReplacer& FReplacer;
     QWidget& FParent;
+    FileDialogTexts FDialog;
 };
 
 } // namespace gs

@@ -1,6 +1,7 @@
 #include "gui/toolkit/WindowTexts.h"
 
 #include "core/app/Application.h"
+#include "core/app/MainCommands.h"
 #include "core/app/Translation.h"
 
 #include <set>
@@ -20,16 +21,34 @@ std::set<std::pair<std::string, std::string>>& CodeKeys()
 } // namespace
 
 WindowTexts::WindowTexts(Application& application, std::string windowClass)
-    : FApplication(application), FWindowClass(std::move(windowClass))
+    : WindowTexts(&application.Translation(), std::move(windowClass))
 {
 }
 
-QString WindowTexts::operator()(const char* component, const char* english) const
+WindowTexts::WindowTexts(TTranslation* translation, std::string windowClass)
+    : FTranslation(translation), FWindowClass(std::move(windowClass))
+{
+}
+
+QString WindowTexts::operator()(const std::string& component, const std::string& english) const
 {
     CodeKeys().emplace(FWindowClass, component);
     std::string text = english;
-    FApplication.Translation().TranslateComponentText(text, FWindowClass, component);
+    if (FTranslation != nullptr)
+        FTranslation->TranslateComponentText(text, FWindowClass, component);
     return QString::fromStdString(text);
+}
+
+FileDialogTexts LocalFileDialog(const WindowTexts& texts, const std::string& dialogName, const std::string& caption,
+                                const std::string& filter)
+{
+    FileDialogTexts local{texts(dialogName, caption).toStdString(), filter};
+    if (filter.empty())
+        return local;
+    std::string translated = texts(dialogName + "Filter", filter).toStdString();
+    if (SplitDialogFilter(translated).size() == SplitDialogFilter(filter).size())
+        local.Filter = std::move(translated);
+    return local;
 }
 
 bool TranslatedByWindowCode(const std::string& section, const std::string& key)

@@ -219,6 +219,31 @@ TEST_F(NavigatorTest, ExpandingFillsThemesAndThenTheirIcons)
     EXPECT_NE(Tree.FindByCaption("AQUA"), 0);
 }
 
+TEST_F(NavigatorTest, AFolderIsFoundAsTheDeepestNodeShownThatHoldsIt)
+{
+    Tree.Load();
+    const int root = Tree.Root();
+    // Before the themes are filled, a theme's folder is found as the root.
+    EXPECT_EQ(Tree.FindFolder(ThemeFolder() + "Aqua/"), root);
+    ExpandAndWait(root);
+    const int aqua = Child(root, "Aqua");
+    const struct {
+        std::string Folder;
+        int Node;
+    } cases[] = {
+        {ThemeFolder() + "Aqua/", aqua},
+        {ThemeFolder() + "Aqua", aqua},
+        {ThemeFolder() + "Aqua/sub/", aqua},
+        {ThemeFolder(), root},
+        // A name that merely begins like a theme's folder is not inside it.
+        {ThemeFolder() + "Aquamarine/", root},
+        {(Dir.Path() / "Glyphcrate").string() + "/", 0},
+        {"", 0},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(Tree.FindFolder(row.Folder), row.Node) << row.Folder;
+}
+
 TEST_F(NavigatorTest, AFolderWithoutThemesLosesItsPlaceholder)
 {
     TNavigatorTree tree((Dir.Path() / "Glyphcrate" / "Themes" / "Aqua" / "sub").string() + "/", Poster, Listener);
