@@ -138,7 +138,7 @@ TEST_F(EditorJourneyTest, ProgramIconsAreSavedUnderANewNameAndLibraryIconsInThei
     FDialogs.Answers.push_back({{saved}, 1});
     Trigger("FileSaveItem");
     ASSERT_EQ(FDialogs.Requests.size(), 1u);
-    EXPECT_EQ(FDialogs.Requests[0].FileName, "stub(Icon 0).ico");
+    EXPECT_EQ(FDialogs.Requests[0].FileName, "stub (103).ico") << "the icon's name in the program";
     EXPECT_EQ(FDialogs.Requests[0].Folder, FDir.File("") );
     EXPECT_TRUE(fs::exists(saved + ".ico"));
     EXPECT_FALSE(Active()->Skin().Modified());

@@ -8,7 +8,6 @@
 #include "core/document/AcceleratedSkinFile.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace gs {
 
@@ -81,15 +80,8 @@ std::string TabHint(const TSkinFile& document)
 
 std::string SaveAsProposal(const TSkinFile& document)
 {
-    const std::string& source = document.SourceFileName();
-    const std::string library = TIconSourceName::Parse(source).File;
-    if (library == source)
-        return source;
-    int number = 0;
-    const char* digits = source.data() + library.size() + 1;
-    if (std::from_chars(digits, source.data() + source.size(), number).ec != std::errc())
-        return source;
-    return LibraryIconFileName(source, number);
+    const std::string iconName = document.SourceIconName();
+    return iconName.empty() ? document.SourceFileName() : LibraryIconFileName(document.SourceFileName(), iconName);
 }
 
 std::string DocumentFolder(const TSkinFile& document)

@@ -39,14 +39,14 @@ TTabMenuStates TabMenuStates(const TSkinManager& manager);
 
 // The tab strip shows from two open documents on.
 bool TabStripVisible(int documentCount);
-// A tab's text: the document's caption ("tools ( Icon 3 ) - (Icon)").
+// A tab's text: the document's caption ("tools (Icon 3) - (Icon)").
 std::string TabTitle(const TSkinFile& document);
 // A tab's hint: "Name: %s\nFormat: %s\nFile: %s" with the display name, the
 // kind of document and the source file.
 std::string TabHint(const TSkinFile& document);
 
 // The name Save As proposes: the source file, or for an icon taken out of
-// a library or program "<library>(Icon <n>).ico" beside it.
+// a library or program its LibraryIconFileName ("tools (Icon 3).ico").
 std::string SaveAsProposal(const TSkinFile& document);
 
 // The folder the document's file is in (the library's for an icon taken out

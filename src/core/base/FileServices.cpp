@@ -183,11 +183,14 @@ bool SameExtension(const std::string& a, const std::string& b)
     return SameText(extensionOf(a), extensionOf(b));
 }
 
-std::string LibraryIconFileName(const std::string& libraryPath, int iconNumber)
+std::string LibraryIconName(const std::string& libraryPath, const std::string& iconName)
 {
-    const std::string library = TIconSourceName::Parse(libraryPath).File;
-    return ExtractFilePath(library) + FileNameWithoutExtension(library) + "(Icon " +
-           std::to_string(iconNumber) + ").ico";
+    return FileNameWithoutExtension(TIconSourceName::Parse(libraryPath).File) + " (" + iconName + ")";
+}
+
+std::string LibraryIconFileName(const std::string& libraryPath, const std::string& iconName)
+{
+    return ExtractFilePath(TIconSourceName::Parse(libraryPath).File) + LibraryIconName(libraryPath, iconName) + ".ico";
 }
 
 int NextUntitledNumber() { return ++UntitledCounter(); }

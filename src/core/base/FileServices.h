@@ -44,9 +44,12 @@ std::string FileNameWithoutExtension(const std::string& path);
 // a name without a dot counts as an extension as a whole.
 bool SameExtension(const std::string& a, const std::string& b);
 
-// The file that receives icon `iconNumber` taken out of a library:
-// library folder + library name without extension + "(Icon <n>).ico".
-std::string LibraryIconFileName(const std::string& libraryPath, int iconNumber);
+// The name of the icon `iconName` taken out of a library or program: the
+// library's name without folder and extension, then the icon's name (as the
+// library lists it) in brackets: "tools (Icon 2)", "shell32 (Folder)".
+std::string LibraryIconName(const std::string& libraryPath, const std::string& iconName);
+// The file that receives that icon: the library's folder + LibraryIconName + ".ico".
+std::string LibraryIconFileName(const std::string& libraryPath, const std::string& iconName);
 
 // The next number for a new untitled document: 1, 2, 3, ... per process;
 // safe from several threads.

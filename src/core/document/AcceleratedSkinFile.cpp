@@ -318,18 +318,24 @@ void TSkinFile::WriteThrough(const std::string& section, const std::string* key,
         WriteProfileString(FileName(), section, *key, *value);
 }
 
+std::string TSkinFile::SourceIconName() const
+{
+    const auto kind = IconContainerKindOfName(FSourceFileName);
+    const TIconSourceName source = TIconSourceName::Parse(FSourceFileName);
+    if (FDocumentType != IconDocumentType || !kind || !HoldsManyIcons(*kind) || !source.Index)
+        return {};
+    // A work folder that does not keep the name knows the icon's place only.
+    return TAcceleratedIniFile::ReadString("Source", "Name", "Icon " + FSourceFileName.substr(source.File.size() + 1));
+}
+
 std::string TSkinFile::GetTitle(int form) const
 {
     if (FDocumentType == IconDocumentType) {
         if (form == TitleTypeName)
             return "Icon";
-        std::string title = FileNameWithoutExtension(FSourceFileName);
-        const auto kind = IconContainerKindOfName(FSourceFileName);
-        const TIconSourceName source = TIconSourceName::Parse(FSourceFileName);
-        if (kind && HoldsManyIcons(*kind) && source.Index) {
-            const std::string number = FSourceFileName.substr(source.File.size() + 1);
-            title += form == TitleCaption ? " ( Icon " + number + " )" : " - Icon " + number;
-        }
+        const std::string iconName = SourceIconName();
+        std::string title = iconName.empty() ? FileNameWithoutExtension(FSourceFileName)
+                                             : LibraryIconName(FSourceFileName, iconName);
         if (form == TitleCaption)
             title += " - (Icon)";
         return title;

@@ -88,6 +88,9 @@ public:
     // Icon documents may change their source (saving under another name);
     // others refuse a second name with gs::Exception.
     void SetSourceFileName(const std::string& name);
+    // For an icon document taken out of a library or a program, the icon's
+    // name as the library lists it ("Pillow", "103"); empty otherwise.
+    std::string SourceIconName() const;
 
     // Writes one key (value nullptr: removes it) or removes a whole section
     // (key nullptr) in the file on disk at once, inside an update bracket and

@@ -69,6 +69,8 @@ void WriteDocument(const TBitmapList& formats, const std::string& iconFileName, 
     const std::string folder = ExtractFilePath(documentPath);
     TSkinFile document(documentPath, IconDocumentMode);
     document.WriteString("Source", "File", iconFileName);
+    if (!formats.IconName().empty())
+        document.WriteString("Source", "Name", formats.IconName());
     const bool cursor = formats.ResourceType() == CursorResourceType;
     int storedIndex = 0;
     for (std::size_t i = 0; i < formats.Count(); ++i) {

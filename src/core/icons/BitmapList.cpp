@@ -60,7 +60,7 @@ bool SamePixels(const TBitmap& a, const TBitmap& b)
 TBitmapList::TBitmapList(TBitmapList&& other) noexcept
     : FEntries(std::exchange(other.FEntries, {})), FKeepBitmaps(other.FKeepBitmaps),
       FLargestIndex(std::exchange(other.FLargestIndex, -1)), FResourceType(other.FResourceType),
-      FProblems(std::exchange(other.FProblems, {}))
+      FIconName(std::move(other.FIconName)), FProblems(std::exchange(other.FProblems, {}))
 {
 }
 
@@ -72,6 +72,7 @@ TBitmapList& TBitmapList::operator=(TBitmapList&& other) noexcept
         FKeepBitmaps = other.FKeepBitmaps;
         FLargestIndex = std::exchange(other.FLargestIndex, -1);
         FResourceType = other.FResourceType;
+        FIconName = std::move(other.FIconName);
         FProblems = std::exchange(other.FProblems, {});
     }
     return *this;
@@ -105,7 +106,10 @@ TBitmapList TBitmapList::CreateFromFile(const std::string& fileName)
     if (!kind)
         throw EIconError("Invalid file extension in TBitmapList.LoadFromIcon");
     TIconLibrary library = OpenLibrary(name.File);
-    return CreateFromIcon(LibraryIcon(library, IconNumber(name)));
+    const int number = IconNumber(name);
+    TBitmapList list = CreateFromIcon(LibraryIcon(library, number));
+    list.FIconName = library.Icons().Names(static_cast<std::size_t>(number));
+    return list;
 }
 
 TBitmapList TBitmapList::CreateFromIcon(TMultiResIcon& icon) { return FromIcon(icon, false); }

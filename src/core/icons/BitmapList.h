@@ -59,6 +59,9 @@ public:
     // 1 for the formats of an icon, 2 for those of a cursor.
     std::uint16_t ResourceType() const { return FResourceType; }
     void SetResourceType(std::uint16_t type) { FResourceType = type; }
+    // The name the library or program the formats were read from gives
+    // their icon; empty for an icon of a file of its own.
+    const std::string& IconName() const { return FIconName; }
     // The formats the file that made the list held but that could not be
     // read, one sentence each.
     const std::vector<std::string>& Problems() const { return FProblems; }
@@ -118,6 +121,7 @@ private:
     bool FKeepBitmaps = false;
     int FLargestIndex = -1;
     std::uint16_t FResourceType = IconResourceType;
+    std::string FIconName;
     std::vector<std::string> FProblems;
 };
 

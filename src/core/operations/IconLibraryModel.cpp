@@ -214,7 +214,7 @@ std::string TIconLibraryModel::ProposedLibraryName() const
 
 std::string TIconLibraryModel::ProposedExportName(std::size_t index) const
 {
-    return ExtractFilePath(FFileName) + FileNameWithoutExtension(FFileName) + " (" + FEntries.at(index).Name + ").ico";
+    return LibraryIconFileName(FFileName, FEntries.at(index).Name);
 }
 
 std::string TIconLibraryModel::EditName(std::size_t index) const

@@ -4,6 +4,7 @@
 #include "core/app/AppSettings.h"
 #include "core/app/FileOpening.h"
 #include "core/app/IconFormatList.h"
+#include "core/operations/IconLibraryModel.h"
 
 #include <gtest/gtest.h>
 
@@ -46,10 +47,14 @@ TEST_F(MainCommandsTest, TabsShowFromTwoDocumentsWithTitlesAndHints)
     const TSkinFile* icon = FManager->Open(MakeIcon("app.ico"));
     const TSkinFile* libraryIcon = FManager->Open(FDir.File("tools.icl,2"));
     EXPECT_EQ(TabTitle(*icon), "app - (Icon)");
-    EXPECT_EQ(TabTitle(*libraryIcon), "tools ( Icon 2 ) - (Icon)");
-    EXPECT_EQ(TabHint(*libraryIcon), "Name: tools - Icon 2\nFormat: Icon\nFile: " + FDir.File("tools.icl,2"));
+    EXPECT_EQ(TabTitle(*libraryIcon), "tools (icon2) - (Icon)");
+    EXPECT_EQ(TabHint(*libraryIcon), "Name: tools (icon2)\nFormat: Icon\nFile: " + FDir.File("tools.icl,2"));
     EXPECT_EQ(SaveAsProposal(*icon), FDir.File("app.ico"));
-    EXPECT_EQ(SaveAsProposal(*libraryIcon), FDir.File("tools(Icon 2).ico"));
+    EXPECT_EQ(SaveAsProposal(*libraryIcon), FDir.File("tools (icon2).ico"));
+    TIconLibraryModel library;
+    library.Load(FDir.File("tools.icl"));
+    EXPECT_EQ(library.Name(2), "icon2") << "the library's row";
+    EXPECT_EQ(library.ProposedExportName(2), SaveAsProposal(*libraryIcon)) << "exporting the row proposes the same name";
     EXPECT_EQ(DocumentFolder(*icon), FDir.File(""));
     EXPECT_EQ(DocumentFolder(*libraryIcon), FDir.File(""));
     EXPECT_EQ(DocumentFolder(*FManager->Open("Undefined9.ico")), "") << "a new icon has no folder yet";

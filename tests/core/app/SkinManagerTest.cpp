@@ -499,7 +499,7 @@ TEST_F(SkinManagerTest, ClosedDocumentsEnterTheRecentList)
 
     EXPECT_TRUE(FManager->CloseAll());
     EXPECT_EQ(FSettingsFile->ReadString("RecentlyUsed", "File0", ""), FDir.File("tools.icl,2"));
-    EXPECT_EQ(FSettingsFile->ReadString("RecentlyUsed", "Name0", ""), "tools - Icon 2");
+    EXPECT_EQ(FSettingsFile->ReadString("RecentlyUsed", "Name0", ""), "tools (icon2)");
     EXPECT_EQ(FSettingsFile->ReadInteger("RecentlyUsed", "Type0", 0), 255);
     EXPECT_EQ(FSettingsFile->ReadString("RecentlyUsed", "File1", ""), a);
     EXPECT_FALSE(FSettingsFile->ValueExists("RecentlyUsed", "File2")) << "untitled icons have no file";

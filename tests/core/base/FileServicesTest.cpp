@@ -317,11 +317,22 @@ TEST(FileNamesTest, PathDelimiters)
     EXPECT_EQ(ExtractFileName("/a/b.ico"), "b.ico");
 }
 
-TEST(FileNamesTest, LibraryIconFileName)
+TEST(FileNamesTest, LibraryIconNameAndFileName)
 {
-    EXPECT_EQ(LibraryIconFileName("/icons/set.icl", 3), "/icons/set(Icon 3).ico");
-    EXPECT_EQ(LibraryIconFileName("/icons/set.icl,7", 7), "/icons/set(Icon 7).ico");
-    EXPECT_EQ(LibraryIconFileName("prog.exe", 0), "prog(Icon 0).ico");
+    const struct {
+        const char* Library;
+        const char* Icon;
+        const char* Name;
+        const char* FileName;
+    } cases[] = {
+        {"/icons/set.icl", "Icon 3", "set (Icon 3)", "/icons/set (Icon 3).ico"},
+        {"/icons/set.icl,7", "Folder", "set (Folder)", "/icons/set (Folder).ico"},
+        {"prog.exe", "103", "prog (103)", "prog (103).ico"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(LibraryIconName(row.Library, row.Icon), row.Name);
+        EXPECT_EQ(LibraryIconFileName(row.Library, row.Icon), row.FileName);
+    }
 }
 
 TEST(UntitledNumbersTest, CountFromOneAndRestart)

@@ -141,21 +141,25 @@ TEST_F(SkinFileTest, TitlesOfIconDocuments)
 {
     const struct {
         const char* Source;
+        const char* IconName;
         const char* DisplayName;
         const char* Caption;
     } cases[] = {
-        {"/icons/Tools.icl,3", "Tools - Icon 3", "Tools ( Icon 3 ) - (Icon)"},
-        {"/programs/Setup.EXE,12", "Setup - Icon 12", "Setup ( Icon 12 ) - (Icon)"},
-        {"/icons/App.ico", "App", "App - (Icon)"},
-        {"Undefined3.ico", "Undefined3", "Undefined3 - (Icon)"},
+        // A document that does not keep its icon's name knows its place.
+        {"/icons/Tools.icl,3", "", "Tools (Icon 3)", "Tools (Icon 3) - (Icon)"},
+        {"/programs/Setup.EXE,12", "", "Setup (Icon 12)", "Setup (Icon 12) - (Icon)"},
+        {"/programs/shell.dll,4", "Folder", "shell (Folder)", "shell (Folder) - (Icon)"},
+        {"/icons/App.ico", "Folder", "App", "App - (Icon)"},
+        {"Undefined3.ico", "", "Undefined3", "Undefined3 - (Icon)"},
     };
-    TSkinFile document(WriteDocument("[Source]\r\nFile=x\r\n"), IconDocumentMode);
     for (const auto& row : cases) {
+        const std::string name = *row.IconName ? std::string("Name=") + row.IconName + "\r\n" : "";
+        TSkinFile document(WriteDocument("[Source]\r\nFile=x\r\n" + name), IconDocumentMode);
         document.SetSourceFileName(row.Source);
         EXPECT_EQ(document.GetTitle(TitleDisplayName), row.DisplayName);
         EXPECT_EQ(document.GetTitle(TitleCaption), row.Caption);
+        EXPECT_EQ(document.GetTitle(TitleTypeName), "Icon");
     }
-    EXPECT_EQ(document.GetTitle(TitleTypeName), "Icon");
 
     TSkinFile other(FDir.File("other.ini"), DetectDocumentMode);
     other.SetSourceFileName("/skins/first.zip");

@@ -150,7 +150,7 @@ TEST_F(IconDocumentTest, OneIconOfALibraryRoundTripsAndTheOthersKeepTheirBytes)
     const std::string path = IconToDocument(library + ",3", false, Temp(), test::WriteOptions);
     TSkinFile document(path, DetectDocumentMode);
     document.SetSourceFileName(library + ",3");
-    EXPECT_EQ(document.GetTitle(TitleDisplayName), "Tools - Icon 3");
+    EXPECT_EQ(document.GetTitle(TitleDisplayName), "Tools (icon3)") << "named as the library names the icon";
     ReplacePicture(ExtractFilePath(path) + "Icon0.png", SolidBitmap(32, {9, 9, 9, 255}));
     document.SaveDocument();
 
