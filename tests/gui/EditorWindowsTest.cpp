@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QMainWindow>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -216,6 +217,26 @@ TEST_F(EditorWindowsTest, TheWindowKeepsItsLayoutInTheSettings)
 
     window = OpenIcon("b.ico", {{16, 32}});
     EXPECT_TRUE(window->FormatsDock()->isHidden()) << "the panel stays hidden";
+}
+
+// Tools that do not fit wait behind their row's overflow button, so that the
+// window fits beside the library panel on a small screen; at first the
+// formats panel is as wide as its tools.
+TEST_F(EditorWindowsTest, TheWindowFitsANarrowFrameAndTheFormatsPanelStartsWithItsToolsInView)
+{
+    Start();
+    DocumentWindow* window = OpenIcon("a.ico", {{16, 32}});
+    QApplication::processEvents();
+    EXPECT_LE(window->minimumSizeHint().width(), 600);
+    const auto* tools = window->FormatsDock()->findChild<QToolBar*>("FormatToolBar");
+    ASSERT_NE(tools, nullptr);
+    EXPECT_GE(tools->width(), tools->sizeHint().width());
+
+    // A narrower panel lays its rows out again, as wide as the list.
+    QListView* list = window->Formats()->List();
+    window->DockArea()->resizeDocks({window->FormatsDock()}, {tools->sizeHint().width() / 2}, Qt::Horizontal);
+    QApplication::processEvents();
+    EXPECT_LE(list->visualRect(list->model()->index(0, 0)).width(), list->viewport()->width());
 }
 
 TEST_F(EditorWindowsTest, PicturesChangedOnDiskReachThePanels)

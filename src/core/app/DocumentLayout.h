@@ -33,12 +33,13 @@ enum class TTabSide { Top, Bottom, Left, Right };
 TTabSide ReadTabSide(const TCustomIniFile& settings, const std::string& key);
 void WriteTabSide(TCustomIniFile& settings, const std::string& key, TTabSide side);
 
-// The sizes of [Explorer] <prefix>LeftSplitter (default 240),
+// The sizes of [Explorer] <prefix>LeftSplitter (default 0: as wide as the
+// left host's panel would be, its tools in view),
 // <prefix>RightTopPaneHeight (default 430), <prefix>LefBottomPanelHeight (the
 // left-bottom host, default 210) and <prefix>RightSplitter (the width of the
 // central host beside the right one, default 440).
 struct TDocumentSizes {
-    int LeftWidth = 240;
+    int LeftWidth = 0;
     int TopHeight = 430;
     int LeftBottomHeight = 210;
     int CentralWidth = 440;

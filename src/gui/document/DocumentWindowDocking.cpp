@@ -277,7 +277,8 @@ void DocumentWindow::ApplySizes()
         for (const DockedPanel& panel : FPanels) {
             const TDockHost host = PanelHost(panel.Content);
             if (host == TDockHost::Left && !std::exchange(left, true))
-                FInner->resizeDocks({panel.Dock}, {FSizes.LeftWidth}, Qt::Horizontal);
+                FInner->resizeDocks({panel.Dock}, {FSizes.LeftWidth > 0 ? FSizes.LeftWidth : panel.Dock->sizeHint().width()},
+                                    Qt::Horizontal);
             else if (host == TDockHost::LeftBottom && !std::exchange(leftBottom, true))
                 FInner->resizeDocks({panel.Dock}, {FSizes.LeftBottomHeight}, Qt::Vertical);
             else if (host == TDockHost::Right && !std::exchange(right, true))

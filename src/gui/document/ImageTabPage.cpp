@@ -8,6 +8,7 @@
 #include "gui/toolkit/BitmapImages.h"
 #include "gui/toolkit/FittedPicture.h"
 #include "gui/toolkit/Glyphs.h"
+#include "gui/toolkit/PanelToolButtons.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -60,24 +62,26 @@ ImageTabPage::ImageTabPage(TSkinFile& document, QWidget* parent)
     setAccessibleName("Image");
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
+    QToolBar* tools = NewPanelToolRow(this, "ImageToolBar", "Image tools");
+    bar->addWidget(tools);
     // Edit waits for the image editors to be attached to it.
     FEdit->setEnabled(false);
-    bar->addWidget(FEdit);
+    tools->addWidget(FEdit);
     // Paste and Import make formats through the import dialog.
     QToolButton* paste = ImageButton(this, "PasteToolButton", "Paste", Glyph::Paste);
     connect(paste, &QToolButton::clicked, this, [this] { emit ImageCommandRequested(icFromClipboard); });
-    bar->addWidget(paste);
+    tools->addWidget(paste);
     QToolButton* import = ImageButton(this, "CreateFromTemplateToolButton", "Import", Glyph::Import);
     auto* importMenu = new QMenu(import);
     importMenu->setObjectName("ImportPopupMenu");
     FillImportMenu(importMenu, "Import", [this](int number) { emit ImageCommandRequested(number); });
     import->setMenu(importMenu);
     import->setPopupMode(QToolButton::InstantPopup);
-    bar->addWidget(import);
+    tools->addWidget(import);
     QToolButton* recolor = ImageButton(this, "ColorizeToolButton", "Recolor", Glyph::Colorize);
     recolor->setToolTip("Change images colors");
     connect(recolor, &QToolButton::clicked, this, &ImageTabPage::ColoringRequested);
-    bar->addWidget(recolor);
+    tools->addWidget(recolor);
     // Shown only in debug mode (the window decides).
     FRemoveAlpha = ImageButton(this, "StripAlphaButton", "Remove Alpha", Glyph::Delete);
     FRemoveAlpha->setToolTip("Make the picture opaque, 24 bits per pixel");
@@ -93,6 +97,9 @@ ImageTabPage::ImageTabPage(TSkinFile& document, QWidget* parent)
     FFileName->setAccessibleName("Image file");
     FFileName->view()->setAccessibleName("Pictures of the work folder");
     FFileName->setToolTip("The picture of the work folder that the format shows");
+    // Long names do not widen the page; the drop-down shows them whole.
+    FFileName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    FFileName->setMinimumContentsLength(8);
     connect(FFileName, &QComboBox::activated, this, &ImageTabPage::FileChosen);
     bar->addWidget(FFileName, 1);
     layout->addLayout(bar);

@@ -29,6 +29,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -120,8 +121,7 @@ TemplatePanel::TemplatePanel(TSkinFile& document, DocumentServices& services, QW
     setAccessibleName(texts("Caption", "Template"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QWidget(this);
-    bar->setObjectName("ToolBar");
+    QToolBar* bar = NewPanelToolRow(this, "ToolBar", texts("ToolBar", "Template tools"));
     CreateToolBar(bar);
     layout->addWidget(bar);
 
@@ -172,11 +172,9 @@ TemplatePanel::TemplatePanel(TSkinFile& document, DocumentServices& services, QW
     UpdateCommands();
 }
 
-void TemplatePanel::CreateToolBar(QWidget* bar)
+void TemplatePanel::CreateToolBar(QToolBar* bar)
 {
     const WindowTexts texts(FServices.App, PanelClass);
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(2, 2, 2, 2);
     FOpen = AddPanelToolButton(bar, "OpenImageToolButton", texts("OpenImageToolButton", "Open file"),
                                texts("OpenImageToolButtonHint", "Open image as a template for cutting"));
     FOpen->setIcon(GlyphIcon(Glyph::Open));
@@ -223,9 +221,8 @@ void TemplatePanel::CreateToolBar(QWidget* bar)
 
     for (QToolButton* button : {FOpen, FEditButton, FCut, FSelectionButton}) {
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        layout->addWidget(button);
+        bar->addWidget(button);
     }
-    layout->addStretch(1);
 }
 
 void TemplatePanel::UpdateCommands()

@@ -14,6 +14,7 @@ class QPlainTextEdit;
 class QScrollArea;
 class QSpinBox;
 class QTimer;
+class QToolBar;
 class QToolButton;
 
 namespace gs {
@@ -88,7 +89,7 @@ public:
     TemplateCanvas* Canvas() const { return FCanvas; }
 
 private:
-    void CreateToolBar(QWidget* bar);
+    void CreateToolBar(QToolBar* bar);
     void FillRecentMenu();
     void OpenRecent(const std::string& path);
     void SelectionFeedback();

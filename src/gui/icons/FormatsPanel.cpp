@@ -22,10 +22,10 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QColorDialog>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -66,6 +66,8 @@ FormatsPanel::FormatsPanel(TSkinFile& document, DocumentServices& services, QWid
     FList->setModel(FModel);
     FList->setItemDelegate(FDelegate);
     FList->setUniformItemSizes(false);
+    // Rows are as wide as the list: a narrower panel lays them out again.
+    FList->setResizeMode(QListView::Adjust);
     FList->setSelectionMode(QAbstractItemView::SingleSelection);
     FList->setContextMenuPolicy(Qt::CustomContextMenu);
     FList->installEventFilter(this);
@@ -100,8 +102,7 @@ void FormatsPanel::CreateToolBar(QVBoxLayout* panelLayout)
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         return button;
     };
-    auto* bar = new QHBoxLayout;
-    bar->setSpacing(2);
+    QToolBar* bar = NewPanelToolRow(this, "FormatToolBar", texts("FormatToolBar", "Format tools"));
 
     // Add cuts a new format from a template picture; its menu imports from elsewhere.
     QToolButton* add = AddToolButton("AddIconToolButton", texts("AddIconToolButton", "Add"), {});
@@ -159,8 +160,7 @@ void FormatsPanel::CreateToolBar(QVBoxLayout* panelLayout)
 
     for (QToolButton* button : {add, deleteButton, edit, background, FProportional, colorize})
         bar->addWidget(button);
-    bar->addStretch(1);
-    panelLayout->addLayout(bar);
+    panelLayout->addWidget(bar);
 }
 
 void FormatsPanel::CreateListMenu()

@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QMenu>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace gs {
@@ -36,6 +37,17 @@ QActionGroup* AttachBackgroundMenu(QToolButton* button, const QStringList& choic
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);
     return group;
+}
+
+QToolBar* NewPanelToolRow(QWidget* panel, const char* name, const QString& caption)
+{
+    auto* row = new QToolBar(caption, panel);
+    row->setObjectName(name);
+    row->setAccessibleName(caption);
+    row->setMovable(false);
+    row->setFloatable(false);
+    NameOverflowButtons(*row);
+    return row;
 }
 
 void NameOverflowButtons(QWidget& root)

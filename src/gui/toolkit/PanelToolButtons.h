@@ -6,6 +6,7 @@
 #include <functional>
 
 class QActionGroup;
+class QToolBar;
 class QToolButton;
 class QWidget;
 
@@ -15,6 +16,11 @@ namespace gs {
 // readers (the text is its accessible name, the hint its description) and
 // reachable with Tab.
 QToolButton* AddPanelToolButton(QWidget* panel, const char* name, const QString& text, const QString& hint);
+
+// A row for a panel's tool buttons: what does not fit in the panel's width
+// waits behind the row's overflow button instead of widening the panel (and
+// with it the window beyond the screen).
+QToolBar* NewPanelToolRow(QWidget* panel, const char* name, const QString& caption);
 
 // Names the overflow buttons that Qt puts at the end of crowded tool bars
 // below `root` ("More tools"); they have no name of their own for screen

@@ -118,7 +118,7 @@ TEST(DocumentLayoutTest, TheTopAreaLeavesRoomForTheBottomPage)
     TAcceleratedIniFile settings = SettingsOf("[Explorer]\nIconLeftSplitter=180\n");
     EXPECT_EQ(ReadDocumentSizes(settings, "Icon").LeftWidth, 180);
     EXPECT_EQ(ReadDocumentSizes(settings, "Icon").TopHeight, 430);
-    EXPECT_EQ(ReadDocumentSizes(settings, "").LeftWidth, 240);
+    EXPECT_EQ(ReadDocumentSizes(settings, "").LeftWidth, 0) << "none stored: the panel's own width";
     WriteDocumentSizes(settings, "Icon", {200, 500});
     EXPECT_EQ(ReadDocumentSizes(settings, "Icon").TopHeight, 500);
 }
