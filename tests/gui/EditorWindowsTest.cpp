@@ -10,6 +10,7 @@
 #include "gui/icons/FormatsPanel.h"
 #include "gui/icons/IconPreview.h"
 #include "gui/icons/ScalableImageGrid.h"
+#include "gui/shell/MainWindow.h"
 #include "gui/toolkit/FittedPicture.h"
 
 #include <QAbstractButton>
@@ -19,12 +20,15 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QKeySequence>
+#include <QMenuBar>
 #include <QMainWindow>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <filesystem>
+#include <set>
 #include <thread>
 
 namespace gs {
@@ -238,6 +242,37 @@ TEST_F(EditorWindowsTest, TheWindowFitsANarrowFrameAndTheFormatsPanelStartsWithI
     QApplication::processEvents();
     EXPECT_LE(list->visualRect(list->model()->index(0, 0)).width(), list->viewport()->width());
 }
+
+// Alt and a letter opens the frame's menu of that letter; a label of the icon
+// window with the same letter would take the key from the menu. In English
+// and in the shipped German.
+class IconWindowAltKeysTest : public EditorWindowsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(IconWindowAltKeysTest, TheIconWindowsLabelsLeaveTheMenusAltKeysAlone)
+{
+    const std::string language = GetParam();
+    if (!language.empty()) {
+        std::filesystem::create_directories(FDir.File("app"));
+        std::filesystem::copy(test::DataPath(language), FDir.File("app/" + language),
+                              std::filesystem::copy_options::recursive);
+    }
+    Start(language.empty() ? std::string() : "Locale=" + language + "\n");
+    DocumentWindow* window = OpenIcon("a.ico", {{16, 32}});
+    QApplication::processEvents();
+    std::set<int> menuKeys;
+    for (const QAction* menu : FProgram->Window().menuBar()->actions())
+        if (menu->isVisible())
+            menuKeys.insert(QKeySequence::mnemonic(menu->text())[0].toCombined());
+    ASSERT_GE(menuKeys.size(), 5u);
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        const QKeySequence key = QKeySequence::mnemonic(label->text());
+        if (label->buddy() != nullptr && !key.isEmpty()) {
+            EXPECT_FALSE(menuKeys.count(key[0].toCombined())) << label->text().toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, IconWindowAltKeysTest, ::testing::Values("", "Deutsch"));
 
 TEST_F(EditorWindowsTest, PicturesChangedOnDiskReachThePanels)
 {

@@ -89,7 +89,8 @@ ImageTabPage::ImageTabPage(TSkinFile& document, QWidget* parent)
     connect(FRemoveAlpha, &QToolButton::clicked, this, &ImageTabPage::RemoveAlphaRequested);
     bar->addWidget(FRemoveAlpha);
     // The pictures of the work folder; choosing one points the format at it.
-    auto* fileLabel = new QLabel("&File:", this);
+    // Alt+L and Alt+S: the letters of "File" and "Hot" open the frame's menus.
+    auto* fileLabel = new QLabel("Fi&le:", this);
     fileLabel->setObjectName("EditFilenameLabel");
     fileLabel->setBuddy(FFileName);
     bar->addWidget(fileLabel);
@@ -107,7 +108,7 @@ ImageTabPage::ImageTabPage(TSkinFile& document, QWidget* parent)
     FHotspotRow->setObjectName("HotspotPanel");
     auto* hotspotLayout = new QHBoxLayout(FHotspotRow);
     hotspotLayout->setContentsMargins(0, 0, 0, 0);
-    auto* hotspotLabel = new QLabel("&Hot spot:", FHotspotRow);
+    auto* hotspotLabel = new QLabel("Hot &spot:", FHotspotRow);
     hotspotLabel->setObjectName("HotspotLabel");
     hotspotLabel->setBuddy(FHotspotX);
     hotspotLayout->addWidget(hotspotLabel);

@@ -145,8 +145,9 @@ TemplatePanel::TemplatePanel(TSkinFile& document, DocumentServices& services, QW
     };
     FEditX = AddEdit("EditX", "&X:", "Selection left");
     FEditY = AddEdit("EditY", "&Y:", "Selection top");
-    FEditWidth = AddEdit("EditWidth", "&Width:", "Selection width");
-    FEditHeight = AddEdit("EditHeight", "&Height:", "Selection height");
+    // Not Alt+W and Alt+H: they open the frame's Window and Help menus.
+    FEditWidth = AddEdit("EditWidth", "Wi&dth:", "Selection width");
+    FEditHeight = AddEdit("EditHeight", "Hei&ght:", "Selection height");
     resizer->addStretch(1);
     FResizer->setVisible(false);
     layout->addWidget(FResizer);
