@@ -77,7 +77,7 @@ for size in 48 32; do
         --resize ${size}x$size >/dev/null
 done
 "$bin/glyphsmith-cli" create --cursor -o "$work/pointer.cur" "$work/pointer48.png" "$work/pointer32.png" >/dev/null
-shoot cursor-hotspot pointer.cur "" "xdotool mousemove 531 106 click 1; sleep 1; xdotool mousemove 707 374 click 1; sleep 1"
+shoot cursor-hotspot pointer.cur "" "xdotool mousemove 582 87 click 1; sleep 1; xdotool mousemove 734 362 click 1; sleep 1"
 # Tools > Preferences, then "Image editors" in the navigation tree.
 editors=$'[ImageEditors]\nEditorName0=Krita\nEditorFile0=/usr/bin/krita\nEditorName1=GNU Image Manipulation Program\nEditorFile1=/usr/bin/gimp\nEditorName2=Shell Edit\nEditorFile2=Shell\\Edit\nEditorName3=Shell Open\nEditorFile3=Shell\\Open\n'
 open_preferences="xdotool search --sync --name 'Harrowgate Glyphsmith' windowfocus --sync key shift+ctrl+F11; sleep 1;
