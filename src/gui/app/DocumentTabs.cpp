@@ -3,7 +3,7 @@
 #include "core/app/MainCommands.h"
 #include "core/app/SkinManager.h"
 #include "core/document/AcceleratedSkinFile.h"
-#include "gui/app/DocumentIcon.h"
+#include "gui/icons/DocumentIcon.h"
 
 #include <QAction>
 #include <QEvent>

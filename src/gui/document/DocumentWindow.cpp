@@ -19,6 +19,7 @@
 #include "core/operations/IconRecolouring.h"
 #include "gui/document/ImageTabPage.h"
 #include "gui/document/TemplatePanel.h"
+#include "gui/icons/DocumentIcon.h"
 #include "gui/icons/FormatCommands.h"
 #include "gui/icons/FormatsPanel.h"
 #include "gui/icons/IconPreview.h"
@@ -219,6 +220,9 @@ void DocumentWindow::SubscribeEventDispatchers()
 
 void DocumentWindow::EventDispatcher(int event)
 {
+    // The window's own icon is the icon's small format.
+    if (event == veRefreshAll || event == veImagesChanged)
+        setWindowIcon(DocumentIcon(FDocument));
     if (event != veRefreshAll)
         FImagePage->Refresh();
 }
@@ -302,7 +306,11 @@ void DocumentWindow::NameChanged()
     Dispatch(veRedrawPreviews);
 }
 
-void DocumentWindow::RefreshFormats() { FFormats->FillFromDocument(); }
+void DocumentWindow::RefreshFormats()
+{
+    FFormats->FillFromDocument();
+    setWindowIcon(DocumentIcon(FDocument));
+}
 
 void DocumentWindow::ReloadPreviews() { FPreview->ConstructPreview(); }
 

@@ -36,7 +36,8 @@ struct DocumentServices;
 // centre and the Image page at the bottom. Each panel goes to the docking
 // host its settings name: the left host, the left-bottom host below it, the
 // right host (not in icon windows), the central page control, or a floating
-// window of its own. It dispatches the document's events to its panels, asks
+// window of its own. Its own icon is the icon's small format, drawn again
+// when the pictures change. It dispatches the document's events to its panels, asks
 // before closing a modified document, and keeps its layout in the settings.
 // Freeing the window removes its document from the list of open documents.
 class DocumentWindow : public QMdiSubWindow, public TIntegratorCore, public ImportTargetWindow {
@@ -71,7 +72,8 @@ public:
     // follows it, and the panels show or hide the hot spot when the document
     // became a cursor or stopped being one.
     void NameChanged();
-    // The document's formats changed: the panel reads them again.
+    // The document's formats changed: the panel and the window's icon read
+    // them again.
     void RefreshFormats();
     void ReloadPreviews();
     QWidget* ImportDialogParent() override { return this; }

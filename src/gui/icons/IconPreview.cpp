@@ -158,7 +158,10 @@ void IconPreview::CreateToolBar(QVBoxLayout* panelLayout)
     const QString fit = texts("ZoomFitItem", "Fit");
     for (int zoom : ZoomChoices)
         FZoom->addItem(zoom == 0 ? fit : QString("%1x").arg(zoom), zoom);
-    connect(FZoom, &QComboBox::activated, this, [this](int index) { SetZoom(FZoom->itemData(index).toInt()); });
+    connect(FZoom, &QComboBox::activated, this, [this](int index) {
+        SetZoom(FZoom->itemData(index).toInt());
+        StoreSettings();
+    });
 
     FHotspot = AddPanelToolButton(this, "HotspotToolButton", texts("HotspotToolButton", "Set hot spot"),
                                   "Click the picture to place the cursor's hot spot");
@@ -201,7 +204,6 @@ void IconPreview::SetShowGrid(bool show)
 void IconPreview::SetZoom(int zoom)
 {
     FSettings.Zoom = std::clamp(zoom, 0, MaxMagnification);
-    StoreSettings();
     FScrollBox->setHorizontalScrollBarPolicy(FSettings.Zoom == 0 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     FScrollBox->setVerticalScrollBarPolicy(FSettings.Zoom == 0 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     if (FSettings.Zoom == 0)

@@ -2,7 +2,6 @@
 
 #include "core/document/AcceleratedSkinFile.h"
 #include "core/document/DocumentViews.h"
-#include "gui/app/DocumentIcon.h"
 #include "gui/services/DocumentServices.h"
 #include "gui/document/DocumentWindow.h"
 #include "gui/shell/SaveAsQuestion.h"
@@ -63,7 +62,6 @@ void DocumentWindows::FinishDocumentWindow(TSkinFile& document)
 {
     DocumentWindow* window = WindowOf(document);
     window->PostOpen();
-    window->setWindowIcon(DocumentIcon(document));
     window->showMaximized();
     FArea.setActiveSubWindow(window);
 }
@@ -92,10 +90,8 @@ void DocumentWindows::BringToFront(TSkinFile& document)
 void DocumentWindows::DocumentsChanged()
 {
     for (int index = 0; index < FManager->Count(); ++index)
-        if (DocumentWindow* window = WindowOf(*FManager->Item(index))) {
+        if (DocumentWindow* window = WindowOf(*FManager->Item(index)))
             window->NameChanged();
-            window->setWindowIcon(DocumentIcon(window->Skin()));
-        }
     emit ListChanged();
 }
 
@@ -113,10 +109,8 @@ void DocumentWindows::SaveEnded(TSkinFile& document, const std::string& caption)
 
 void DocumentWindows::RefreshSectionEntry(TSkinFile& document, const std::string& /*section*/)
 {
-    if (DocumentWindow* window = WindowOf(document)) {
+    if (DocumentWindow* window = WindowOf(document))
         window->RefreshFormats();
-        window->setWindowIcon(DocumentIcon(document));
-    }
 }
 
 void DocumentWindows::ReloadPreviews(TSkinFile& document)

@@ -1,4 +1,4 @@
-#include "gui/app/DocumentIcon.h"
+#include "gui/icons/DocumentIcon.h"
 
 #include "core/app/IconFormatList.h"
 #include "core/document/AcceleratedSkinFile.h"
